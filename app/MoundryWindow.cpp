@@ -1,0 +1,150 @@
+#include "app/MoundryWindow.h"
+
+#include "app/SiteDisplay.h"
+#include "machines/Machine.h"
+
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Value_Slider.H>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+void redrawView(MoundryWindow* window) {
+    window->view->damage(FL_DAMAGE_CHILD);
+}
+
+Fl_Button* makeViewpointButton(int x, int width, const char* label, MoundryWindow* window) {
+    Fl_Button* button = new Fl_Button(x, 132, width, 20, label);
+    button->type(FL_RADIO_BUTTON);
+    button->selection_color(FL_YELLOW);
+    button->callback(viewModeCallback, window);
+    return button;
+}
+
+// How many of the machine's parameters the sliders show.
+int boundCount(const MoundryWindow* window, const Machine* machine) {
+    return int(std::min(window->sliders.size(), machine->parameters.size()));
+}
+
+}  // namespace
+
+MoundryWindow::MoundryWindow(int x, int y)
+    : Fl_Double_Window(x, y, 800, 600, "Moundry"), selectedMachine(nullptr) {
+    panel = new Fl_Group(630, 0, 170, 590);
+
+    machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
+    machineList->type(FL_HOLD_BROWSER);
+    panel->resizable(machineList);
+    machineList->callback(machineChosenCallback, this);
+
+    addRockButton = new Fl_Button(635, 170, 75, 20, "Add Rock");
+    clearRocksButton = new Fl_Button(715, 170, 80, 20, "Clear Rocks");
+    addRockButton->callback(addRockCallback, this);
+    clearRocksButton->callback(clearRocksCallback, this);
+
+    for (int i = 0; i < SliderCount; ++i) {
+        Fl_Value_Slider* slider = new Fl_Value_Slider(635, 200 + 40 * i, 160, 20, "unused");
+        sliders.push_back(slider);
+        slider->type(FL_HOR_SLIDER);
+        slider->minimum(-100.0);
+        slider->maximum(100.0);
+        slider->step(1);
+        slider->deactivate();
+        slider->callback(sliderCallback, this);
+    }
+
+    worldButton = makeViewpointButton(635, 50, "world", this);
+    worldButton->value(1);
+    machineButton = makeViewpointButton(685, 60, "machine", this);
+    driverButton = makeViewpointButton(745, 50, "driver", this);
+
+    Fl_Button* resetButton = new Fl_Button(635, 152, 50, 18, "reset");
+    resetButton->callback(resetCallback, this);
+    panel->end();
+
+    view = new SiteDisplay(5, 5, 625, 590, nullptr);
+    view->window = this;
+    end();
+}
+
+MoundryWindow::~MoundryWindow() = default;
+
+void MoundryWindow::addMachine(Machine* machine) {
+    machines.push_back(machine);
+    machineList->add(machine->name.c_str(), machine);
+    machine->owner = this;
+}
+
+void MoundryWindow::selectMachine(Machine* machine) {
+    if (machine) {
+        const int n = boundCount(this, machine);
+        for (int i = 0; i < n; ++i) {
+            Fl_Valuator* slider = sliders[i];
+            slider->activate();
+            slider->bounds(machine->parameterRanges[i].first, machine->parameterRanges[i].second);
+            // The label points at the machine's own text, which never changes.
+            slider->label(machine->parameterNames[i].c_str());
+            slider->value(machine->parameters[i]);
+        }
+        for (int i = n; i < SliderCount; ++i) {
+            sliders[i]->label("unused");
+            sliders[i]->deactivate();
+        }
+    } else {
+        for (Fl_Valuator* slider : sliders) slider->deactivate();
+    }
+    selectedMachine = machine;
+    redrawView(this);
+}
+
+void machineChosenCallback(Fl_Widget*, void* data) {
+    MoundryWindow* window = static_cast<MoundryWindow*>(data);
+    const int line = window->machineList->value();
+    if (line == 0) {
+        window->selectMachine(nullptr);
+        return;
+    }
+    Machine* machine = static_cast<Machine*>(window->machineList->data(line));
+    std::printf("Selected Machine %d '%s'\n", line, machine->name.c_str());
+    std::fflush(stdout);  // a pipe or file reader sees the line at once
+    window->selectMachine(machine);
+}
+
+void sliderCallback(Fl_Widget*, void* data) {
+    MoundryWindow* window = static_cast<MoundryWindow*>(data);
+    Machine* machine = window->selectedMachine;
+    if (!machine) return;
+    // Every bound slider is copied, not only the one that moved.
+    const int n = boundCount(window, machine);
+    for (int i = 0; i < n; ++i) machine->parameters[i] = float(window->sliders[i]->value());
+    redrawView(window);
+}
+
+void viewModeCallback(Fl_Widget*, void* data) {
+    redrawView(static_cast<MoundryWindow*>(data));
+}
+
+void addRockCallback(Fl_Widget*, void* data) {
+    MoundryWindow* window = static_cast<MoundryWindow*>(data);
+    if (!window->selectedMachine) return;
+    float x, y, z;
+    if (!window->selectedMachine->getToolPosition(x, y, z)) return;
+    window->rocks.push_back(Rock(x, y, z));
+    redrawView(window);
+}
+
+void clearRocksCallback(Fl_Widget*, void* data) {
+    MoundryWindow* window = static_cast<MoundryWindow*>(data);
+    window->rocks.clear();
+    redrawView(window);
+}
+
+void resetCallback(Fl_Widget*, void* data) {
+    MoundryWindow* window = static_cast<MoundryWindow*>(data);
+    window->view->resetCamera();
+    redrawView(window);
+}

@@ -1,0 +1,56 @@
+#ifndef MOUNDRY_APP_MOUNDRYWINDOW_H
+#define MOUNDRY_APP_MOUNDRYWINDOW_H
+
+#include "app/Rock.h"
+
+#include <FL/Fl_Double_Window.H>
+
+#include <vector>
+
+class Fl_Browser;
+class Fl_Button;
+class Fl_Group;
+class Fl_Valuator;
+class Fl_Widget;
+class Machine;
+class SiteDisplay;
+
+// The main window: the site view on the left, the control panel on the right
+// (machine list, viewpoint buttons, "reset", rock buttons and ten parameter
+// sliders). It keeps the registered machines (not owned) and the rocks.
+class MoundryWindow : public Fl_Double_Window {
+public:
+    static constexpr int SliderCount = 10;
+
+    MoundryWindow(int x, int y);
+    ~MoundryWindow() override;
+
+    // Lists the machine and makes this window its owner; selects nothing.
+    void addMachine(Machine* machine);
+    // Binds the machine's first ten parameters to the sliders (null unbinds
+    // them all) and asks the view to redraw.
+    void selectMachine(Machine* machine);
+
+    SiteDisplay* view;
+    Fl_Group* panel;
+    Fl_Browser* machineList;
+    std::vector<Fl_Valuator*> sliders;
+    Fl_Button* worldButton;
+    Fl_Button* machineButton;
+    Fl_Button* driverButton;
+    Fl_Button* addRockButton;
+    Fl_Button* clearRocksButton;
+    std::vector<Machine*> machines;
+    Machine* selectedMachine;
+    std::vector<Rock> rocks;
+};
+
+// Toolkit callbacks; each takes the main window as its user data.
+void machineChosenCallback(Fl_Widget* widget, void* window);
+void sliderCallback(Fl_Widget* widget, void* window);
+void viewModeCallback(Fl_Widget* widget, void* window);
+void addRockCallback(Fl_Widget* widget, void* window);
+void clearRocksCallback(Fl_Widget* widget, void* window);
+void resetCallback(Fl_Widget* widget, void* window);
+
+#endif

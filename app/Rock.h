@@ -1,0 +1,10 @@
+#ifndef MOUNDRY_APP_ROCK_H
+#define MOUNDRY_APP_ROCK_H
+
+// A rock dropped on the site: the world position of its centre.
+struct Rock {
+    Rock(float x, float y, float z) : x(x), y(y), z(z) {}
+    float x, y, z;
+};
+
+#endif

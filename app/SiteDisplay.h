@@ -1,0 +1,27 @@
+#ifndef MOUNDRY_APP_SITEDISPLAY_H
+#define MOUNDRY_APP_SITEDISPLAY_H
+
+#include "render/OrbitCamera.h"
+
+#include <FL/Fl_Gl_Window.H>
+
+class MoundryWindow;
+
+// The OpenGL view of the work site. Each draw pass reads the machines, rocks,
+// selection and viewpoint buttons from the main window; mouse events go to the
+// world camera while the "world" viewpoint is chosen.
+class SiteDisplay : public Fl_Gl_Window {
+public:
+    SiteDisplay(int x, int y, int w, int h, const char* label);
+    ~SiteDisplay() override;
+
+    // Puts the world camera at its tilted start pose (called by "reset").
+    void resetCamera();
+    void draw() override;
+    int handle(int event) override;
+
+    OrbitCamera camera;
+    MoundryWindow* window;
+};
+
+#endif

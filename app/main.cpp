@@ -1,0 +1,13 @@
+#include "app/MoundryWindow.h"
+
+#include <FL/Fl.H>
+
+// Builds the work site and runs the toolkit's loop until the window closes.
+// Command-line arguments are ignored. The window and the machines live until
+// the process ends; nothing is deleted at exit.
+int main() {
+    MoundryWindow* window = new MoundryWindow(50, 50);
+    window->show();
+    Fl::run();
+    return 0;
+}

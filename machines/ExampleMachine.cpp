@@ -1,0 +1,32 @@
+#include "machines/ExampleMachine.h"
+
+#include "render/DrawingUtilities.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+ExampleMachine::ExampleMachine(const char* name, float x, float z, float orientation, float size)
+    : Machine(name, 4) {
+    parameters[0] = x;
+    parameters[1] = z;
+    parameters[2] = orientation;
+    parameterNames[3] = "size";
+    parameterRanges[3] = {1, 20};
+    parameters[3] = size;
+}
+
+void ExampleMachine::draw() {
+    // The cube's centre stands on the floor, so its lower half is hidden.
+    drawCube(parameters[0], 0, parameters[1], parameters[3], parameters[2]);
+}
+
+void ExampleMachine::setupMachineView(float aspect) {
+    const double x = parameters[0], z = parameters[1], size = parameters[3];
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40, aspect, 0.1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // Follows the cube's position and size, never its heading.
+    glTranslatef(float(-x), float(-size - 2), float(-z - 25 - 2 * size));
+}

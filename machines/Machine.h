@@ -1,0 +1,45 @@
+#ifndef MOUNDRY_MACHINES_MACHINE_H
+#define MOUNDRY_MACHINES_MACHINE_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class MoundryWindow;
+
+// Every machine turns degrees into radians with this factor before a sine or
+// cosine. It is 0.01745, a little short of pi/180, and that shortfall is part
+// of where the machines put their tools: keep it.
+constexpr float DEG2RAD = 0.01745f;
+
+// A machine on the work site: a named list of numeric parameters with labels
+// and slider ranges, and four operations. Parameters 0, 1 and 2 are always
+// "X", "Z" (world units) and "Orientation" (degrees about +Y); a subclass adds
+// its joints from index 3 on and keeps no other state.
+class Machine {
+public:
+    Machine(const char* name, unsigned count);
+
+    // Draws the machine in world coordinates. Called once per frame inside the
+    // site view's draw pass, modelview current; leaves the matrix as found.
+    virtual void draw() = 0;
+
+    // Writes the world point where "Add Rock" drops a rock and returns true.
+    // A machine without a tool returns false and writes nothing.
+    virtual bool getToolPosition(float& x, float& y, float& z);
+
+    // Loads projection and modelview for the chase camera ("machine" view).
+    virtual void setupMachineView(float aspect) = 0;
+
+    // Loads projection and modelview for the driver's seat and returns true.
+    // A machine without a driver's view returns false and touches no GL state.
+    virtual bool setupDriverView(float aspect);
+
+    std::vector<float> parameters;
+    std::string name;
+    std::vector<std::string> parameterNames;
+    std::vector<std::pair<float, float>> parameterRanges;
+    MoundryWindow* owner;
+};
+
+#endif

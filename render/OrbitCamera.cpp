@@ -1,0 +1,170 @@
+#include "render/OrbitCamera.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+void projectToSphere(float x, float y, float& px, float& py, float& pz) {
+    const float s = x * x + y * y;
+    if (s > 1) {
+        const float k = 1 / std::sqrt(s);
+        px = x * k;
+        py = y * k;
+        pz = 0;
+    } else {
+        px = x;
+        py = y;
+        pz = std::sqrt(1 - s);
+    }
+}
+
+OrbitCamera::OrbitCamera()
+    : dragStartX(0),
+      dragStartY(0),
+      dragMode(Idle),
+      lastPanX(0),
+      lastPanY(0),
+      panX(0),
+      panY(0),
+      distance(20),
+      startDistance(20),
+      fieldOfView(40),
+      startSpinX(0),
+      startSpinY(0),
+      startSpinZ(0),
+      display(nullptr) {}
+
+void OrbitCamera::setup(Fl_Gl_Window* display, float fieldOfView, float distance, float x, float y,
+                        float z) {
+    this->display = display;
+    this->fieldOfView = fieldOfView;
+    this->distance = distance;
+    startDistance = distance;
+    panX = 0;
+    panY = 0;
+    startSpinX = x;
+    startSpinY = y;
+    startSpinZ = z;
+    resetRotation();
+    spin(startSpinX, startSpinY, startSpinZ);
+}
+
+void OrbitCamera::resetRotation() {
+    rotation = Quaternion();
+    dragRotation = Quaternion();
+}
+
+void OrbitCamera::spin(float x, float y, float z) {
+    rotation = dragRotation * rotation;
+    dragRotation = Quaternion();
+    const float s = x * x + y * y + z * z;
+    const float w = s < 1 ? std::sqrt(1 - s) : 0;
+    Quaternion newq(x, y, z, w);
+    newq.normalize();
+    rotation = newq * rotation;
+    rotation.normalize();
+}
+
+void OrbitCamera::setProjection(bool loadIdentity) {
+    glMatrixMode(GL_PROJECTION);
+    if (loadIdentity) glLoadIdentity();
+    gluPerspective(fieldOfView, double(display->w()) / double(display->h()), 0.1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glTranslatef(-panX, -panY, -distance);
+    applyRotation();
+}
+
+void OrbitCamera::normalizedMouse(float& x, float& y) const {
+    const float ex = float(Fl::event_x());
+    const float ey = float(Fl::event_y());
+    const float width = float(display->w());
+    const float height = float(display->h());
+    x = ex / width * 2 - 1;
+    y = (height - ey) / height * 2 - 1;  // up is positive
+}
+
+void OrbitCamera::beginDrag(float x, float y) {
+    rotation = dragRotation * rotation;
+    dragRotation = Quaternion();
+    dragStartX = x;
+    dragStartY = y;
+    lastPanX = 0;
+    lastPanY = 0;
+}
+
+void OrbitCamera::drag(float x, float y) {
+    if (dragMode == Rotating) {
+        // Recomputed from the down point on every step: a turn about
+        // down x mouse by twice the arc between the two points.
+        float dx, dy, dz, mx, my, mz;
+        projectToSphere(dragStartX, dragStartY, dx, dy, dz);
+        projectToSphere(x, y, mx, my, mz);
+        dragRotation = Quaternion(dy * mz - dz * my, dz * mx - dx * mz, dx * my - dy * mx,
+                                  dx * mx + dy * my + dz * mz);
+        dragRotation.normalize();
+    } else if (dragMode == Panning) {
+        // Only the new part of the movement is added, scaled by the distance
+        // current at this step.
+        const float tx = (x - dragStartX) * distance;
+        const float ty = (y - dragStartY) * distance;
+        panX = (lastPanX - tx) + panX;
+        panY = (lastPanY - ty) + panY;
+        lastPanX = tx;
+        lastPanY = ty;
+    }
+}
+
+void OrbitCamera::rotationMatrix(float m[16]) const {
+    // OpenGL reads the row-major matrix of the conjugate column by column,
+    // which is the rotation of the orientation itself.
+    (dragRotation * rotation).conjugate().toMatrix(m);
+}
+
+void OrbitCamera::applyRotation() const {
+    float m[16];
+    rotationMatrix(m);
+    glMultMatrixf(m);
+}
+
+int OrbitCamera::handle(int event) {
+    switch (event) {
+    case FL_PUSH:
+        dragMode = Idle;
+        if (Fl::event_button() != FL_RIGHT_MOUSE) return 0;
+        if (Fl::event_clicks()) {
+            setup(display, fieldOfView, startDistance, startSpinX, startSpinY, startSpinZ);
+        } else {
+            float x, y;
+            normalizedMouse(x, y);
+            beginDrag(x, y);
+            dragMode = (Fl::event_state() & FL_ALT) ? Panning : Rotating;
+        }
+        display->damage(FL_DAMAGE_CHILD);
+        return 1;
+    case FL_RELEASE:
+        if (dragMode == Idle) return 0;
+        display->damage(FL_DAMAGE_CHILD);
+        dragMode = Idle;
+        return 1;
+    case FL_DRAG:
+        if (dragMode == Idle) return 0;
+        {
+            float x, y;
+            normalizedMouse(x, y);
+            drag(x, y);
+        }
+        display->damage(FL_DAMAGE_CHILD);
+        return 1;
+    case FL_MOUSEWHEEL:
+        // Wheel away from the user zooms out; zero counts as towards.
+        distance *= Fl::event_dy() < 0 ? 1.1f : 0.9090909f;
+        display->damage(FL_DAMAGE_CHILD);
+        return 1;
+    default:
+        return 0;
+    }
+}

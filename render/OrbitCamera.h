@@ -1,0 +1,58 @@
+#ifndef MOUNDRY_RENDER_ORBITCAMERA_H
+#define MOUNDRY_RENDER_ORBITCAMERA_H
+
+#include "render/Quaternion.h"
+
+class Fl_Gl_Window;
+
+// Pulls (x, y) onto the unit arcball: inside the unit circle onto the front of
+// the sphere, outside it onto the rim (pz = 0). The result has length 1.
+void projectToSphere(float x, float y, float& px, float& py, float& pz);
+
+// The mouse-driven world camera: an arcball orientation, an eye-space pan and
+// a distance in front of the eye. Right-drag turns, Alt+right-drag pans, the
+// wheel zooms and a right double click returns to the last set-up pose.
+class OrbitCamera {
+public:
+    enum DragMode { Idle = 0, Rotating = 1, Panning = 2 };
+
+    OrbitCamera();
+
+    void setup(Fl_Gl_Window* display, float fieldOfView, float distance, float x, float y, float z);
+    void resetRotation();
+    // Turns the committed orientation by the unit quaternion with vector part
+    // (x, y, z); a vector of length 1 or more gives a half turn.
+    void spin(float x, float y, float z);
+    // Loads the perspective projection, then the modelview
+    // T(-panX, -panY, -distance) * R(dragRotation * rotation). Leaves GL in
+    // modelview mode.
+    void setProjection(bool loadIdentity);
+    // Mouse press, drag, release and wheel; returns 1 when the event was used.
+    int handle(int event);
+
+    void normalizedMouse(float& x, float& y) const;
+    void beginDrag(float x, float y);
+    void drag(float x, float y);
+    // The 16 floats glMultMatrixf needs to turn the scene by the orientation shown.
+    void rotationMatrix(float m[16]) const;
+    void applyRotation() const;
+
+    Quaternion rotation;
+    Quaternion dragRotation;
+    float dragStartX;
+    float dragStartY;
+    int dragMode;
+    float lastPanX;
+    float lastPanY;
+    float panX;
+    float panY;
+    float distance;
+    float startDistance;
+    float fieldOfView;
+    float startSpinX;
+    float startSpinY;
+    float startSpinZ;
+    Fl_Gl_Window* display;
+};
+
+#endif

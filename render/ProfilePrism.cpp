@@ -1,0 +1,22 @@
+#include "render/ProfilePrism.h"
+
+#include <GL/gl.h>
+
+void drawOutlineFace(const ProfileOutline& outline, double z, double normalZ) {
+    glBegin(GL_POLYGON);
+    glNormal3d(0, 0, normalZ);
+    for (int i = 0; i < outline.count; ++i) glVertex3d(outline.x[i], outline.y[i], z);
+    glEnd();
+}
+
+void drawOutlineSide(const ProfileOutline& outline, int i, double zFirst, double zSecond,
+                     double normalX, double normalY) {
+    const int next = (i + 1) % outline.count;
+    glBegin(GL_POLYGON);
+    glNormal3d(normalX, normalY, 0);
+    glVertex3d(outline.x[i], outline.y[i], zFirst);
+    glVertex3d(outline.x[i], outline.y[i], zSecond);
+    glVertex3d(outline.x[next], outline.y[next], zSecond);
+    glVertex3d(outline.x[next], outline.y[next], zFirst);
+    glEnd();
+}
