@@ -1,4 +1,5 @@
 #include "app/MoundryWindow.h"
+#include "app/SiteRoster.h"
 
 #include <FL/Fl.H>
 
@@ -7,6 +8,7 @@
 // the process ends; nothing is deleted at exit.
 int main() {
     MoundryWindow* window = new MoundryWindow(50, 50);
+    addSiteMachines(window);
     window->show();
     Fl::run();
     return 0;

@@ -1,0 +1,5 @@
+#include "app/SiteRoster.h"
+
+#include "app/MoundryWindow.h"
+
+void addSiteMachines(MoundryWindow*) {}
