@@ -21,3 +21,13 @@ build=$top/build-test
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 with_display ctest --test-dir "$build" --output-on-failure -j "$jobs"
+
+# The same suite once more, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+asan=$top/build-asan
+cmake -S "$top" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMOUNDRY_TESTS=ON -DMOUNDRY_SANITIZE=ON >/dev/null
+cmake --build "$asan" -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export LSAN_OPTIONS=suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0
+with_display ctest --test-dir "$asan" --output-on-failure -j "$jobs"
