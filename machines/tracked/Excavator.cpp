@@ -1,0 +1,278 @@
+#include "machines/tracked/Excavator.h"
+
+#include "machines/tracked/TrackedPrism.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+// Model frame: Y up, standing on Y = 0, +X the front of the undercarriage
+// (where the arm points at Spin 0), Z across the machine. Every outline
+// below is listed clockwise as seen from +Z.
+
+namespace {
+
+// Model units to world units; the tool point uses the same factor.
+constexpr float ModelScale = 4;
+
+// The sine and cosine of 45 and 65 taken as radians, not degrees:
+// sin 45 = 0.8509, cos 45 = 0.5253, sin 65 = 0.8268, cos 65 = -0.5625. The
+// chamfers and the cab's back are lit by these directions; keep them.
+const double Sin45 = std::sin(45.0);
+const double Cos45 = std::cos(45.0);
+const double Sin65 = std::sin(65.0);
+const double Cos65 = std::cos(65.0);
+
+// Track: K0..K7 and K0 once more, so the end faces close on their first
+// point. Both tracks share it: the right one spans Z 1.5 to 3, the left one
+// -1.5 to -3.
+constexpr double TrackX[] = {5, -5, -5.5, -5.5, -5, 5, 5.5, 5.5, 5};
+constexpr double TrackY[] = {0, 0, 0.66, 1.32, 2, 2, 1.32, 0.66, 0};
+constexpr ProfileOutline Track(TrackX, TrackY);
+
+// N0..N7, the direction each side face of the track (and of the house, which
+// has the same chamfers) looks in, edge Ki to Ki+1.
+const double NormalX[] = {0, -Sin45, -1, -Sin45, 0, Sin45, 1, Sin45};
+const double NormalY[] = {-1, -Cos45, 0, Cos45, 1, Cos45, 0, -Cos45};
+const EdgeDirections Normal(NormalX, NormalY);
+
+// 1. right track's end faces (outer, then inner), 2. left track's (outer,
+// then inner), 3. the side faces of both tracks edge by edge, right first.
+void drawTracks(float normalLength) {
+    drawPrismCaps(Track, 3, 1.5, normalLength);
+    drawPrismCaps(Track, -3, -1.5, normalLength);
+    for (int i = 0; i < 8; ++i) {
+        const double nx = normalLength * NormalX[i], ny = normalLength * NormalY[i];
+        drawOutlineSide(Track, i, 1.5, 3, nx, ny);
+        drawOutlineSide(Track, i, -1.5, -3, nx, ny);
+    }
+}
+
+// House body: the track outline cut shorter at the front, H0..H7 and H0 once
+// more, Z from -2.5 to 2.5. Its sides use the track's directions N0..N7.
+constexpr double HouseX[] = {4, -5, -5.5, -5.5, -5, 4, 4.5, 4.5, 4};
+constexpr double HouseY[] = {0, 0, 0.66, 1.32, 2, 2, 1.32, 0.66, 0};
+constexpr ProfileOutline House(HouseX, HouseY);
+
+// Cab: C0..C3, sloped back, flat roof, front, on the house's -Z side. It
+// rises from inside the house body, so its bottom edge C3-C0 stays open.
+constexpr double CabX[] = {-2, 0, 3.5, 4};
+constexpr double CabY[] = {1, 5, 5, 1};
+constexpr ProfileOutline Cab(CabX, CabY);
+
+// M0..M2, the directions of the cab's back, roof and front faces.
+const double CabNormalX[] = {-Cos65, 0, 1};
+const double CabNormalY[] = {Sin65, 1, 0};
+const EdgeDirections CabNormal(CabNormalX, CabNormalY);
+
+// Boom: O0..O5 and O0 once more. It is bent: the underside runs O5-O0-O1
+// with the inner corner at O0, the top O2-O3-O4. Not convex, but O0 sees
+// every other point, so a fan from O0 covers it. The pivot is the origin.
+constexpr double BoomX[] = {4.5, 0, -2, 4, 10, 10, 4.5};
+constexpr double BoomY[] = {2, -1, 0, 4, 1, 0, 2};
+constexpr ProfileOutline Boom(BoomX, BoomY);
+
+// Stick: S0..S3, the edge after S3 closing back to S0.
+constexpr double StickX[] = {0, -0.5, 8, 8};
+constexpr double StickY[] = {0, 1.3, 0.6, 0};
+constexpr ProfileOutline Stick(StickX, StickY);
+
+// Bucket: U0..U4, U0 on the pivot, U4 the cutting edge. The edge U4-U0 is the
+// open mouth.
+constexpr double BucketX[] = {0, 0.8, 2.5, 3.3, 3.6};
+constexpr double BucketY[] = {0, 1, 2, 1, -0.1};
+constexpr ProfileOutline Bucket(BucketX, BucketY);
+
+// Ten teeth, each 0.2 wide across the bucket, hanging 0.4 below the cutting
+// edge in the plane X = 3.6.
+constexpr int ToothCount = 10;
+constexpr double toothZ(int i) { return -1.0 + 0.1 * i; }
+
+}  // namespace
+
+Excavator::Excavator(const char* name, float x, float z, float heading, float spin, float arm, float elbow,
+                     float bucket)
+    : Machine(name, 7) {
+    parameters[0] = x;
+    parameters[1] = z;
+    parameters[2] = heading;
+    parameterNames[3] = "Spin";
+    parameterRanges[3] = {-90, 90};
+    parameters[3] = spin;
+    parameterNames[4] = "Arm";
+    parameterRanges[4] = {0, 80};
+    parameters[4] = arm;
+    parameterNames[5] = "Elbow";
+    parameterRanges[5] = {-60, 140};
+    parameters[5] = elbow;
+    parameterNames[6] = "Bucket";
+    parameterRanges[6] = {-80, 140};
+    parameters[6] = bucket;
+}
+
+void Excavator::draw() {
+    drawUndercarriage(parameters[0], 0, parameters[1], parameters[2], parameters[3], parameters[4],
+                      parameters[5], parameters[6]);
+}
+
+void Excavator::drawUndercarriage(float x, float y, float z, float heading, float spin, float arm, float elbow,
+                                  float bucket) {
+    // 1. Place, size and turn the model.
+    glPushMatrix();
+    glTranslated(x, y, z);
+    const float scale = ModelScale;
+    glScalef(scale, scale, scale);
+    glRotatef(heading, 0, 1, 0);
+    // Normals are 3 long, not 1: the scale of 4 shortens them to 0.75 in eye
+    // space and nothing renormalises them, which sets how bright the machine
+    // looks.
+    const float normalLength = scale - 1;
+
+    // 2. The tracks.
+    glColor3d(0.3, 0.3, 0.2);
+    drawTracks(normalLength);
+
+    // 3. The house, its floor 0.1 above the tracks' top.
+    glPushMatrix();
+    glTranslated(0, 2.1, 0);
+    drawHouse(spin, arm, elbow, bucket, normalLength);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void Excavator::drawHouse(float spin, float arm, float elbow, float bucket, float normalLength) {
+    // The house turns about the machine's vertical axis.
+    glPushMatrix();
+    glRotatef(spin, 0, 1, 0);
+    glColor3d(1, 1, 0);
+
+    // 1. The body, 2. the cab on its -Z side.
+    drawPrismCaps(House, 2.5, -2.5, normalLength);
+    drawPrismSides(House, 8, 2.5, -2.5, Normal, normalLength);
+    drawPrismCaps(Cab, -2.5, -0.5, normalLength);
+    drawPrismSides(Cab, 3, -2.5, -0.5, CabNormal, normalLength);
+
+    // 3. The boom, pivoting about house point (2, 2).
+    glPushMatrix();
+    glTranslated(2, 2, 0);
+    drawBoom(arm, elbow, bucket, normalLength);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void Excavator::drawBoom(float arm, float elbow, float bucket, float normalLength) {
+    // A positive arm angle raises the boom.
+    glPushMatrix();
+    glRotatef(arm, 0, 0, 1);
+    glColor3d(1, 1, 0);
+
+    // 1. The boom; every side face carries the upward normal.
+    drawPrismCaps(Boom, 0.5, -0.5, normalLength);
+    drawPrismSides(Boom, 6, 0.5, -0.5, 0, normalLength);
+
+    // 2. The stick, its frame starting at boom point (9.5, 0).
+    glPushMatrix();
+    glTranslated(9.5, 0, 0);
+    drawStick(elbow, bucket, normalLength);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void Excavator::drawStick(float elbow, float bucket, float normalLength) {
+    // The stick turns about its own point (0, 0.5); a positive elbow angle
+    // folds it downward.
+    glPushMatrix();
+    glTranslated(0, 0.5, 0);
+    glRotatef(-elbow, 0, 0, 1);
+    glTranslated(0, -0.5, 0);
+    glColor3d(1, 1, 0);
+
+    // 1. The stick; every side face carries the upward normal.
+    drawPrismCaps(Stick, 0.5, -0.5, normalLength);
+    drawPrismSides(Stick, 4, 0.5, -0.5, 0, normalLength);
+
+    // 2. The bucket, its frame starting at stick point (7.8, 0.4).
+    glPushMatrix();
+    glTranslated(7.8, 0.4, 0);
+    drawBucket(bucket, normalLength);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void Excavator::drawBucket(float bucket, float normalLength) {
+    // The bucket turns about its frame origin; a positive angle curls it
+    // downward.
+    glPushMatrix();
+    glRotatef(-bucket, 0, 0, 1);
+    glColor3d(1, 1, 0);
+
+    // 1. The bucket, twice the stick's width, open at the mouth U4-U0; every
+    // side face carries the upward normal.
+    drawPrismCaps(Bucket, 1, -1, normalLength);
+    drawPrismSides(Bucket, 4, 1, -1, 0, normalLength);
+
+    // 2. The teeth, one triangle each, also with the upward normal.
+    for (int j = 0; j < ToothCount; ++j) {
+        glBegin(GL_TRIANGLES);
+        glNormal3d(0, normalLength, 0);
+        glVertex3d(3.6, -0.1, toothZ(2 * j));
+        glVertex3d(3.6, -0.5, toothZ(2 * j + 1));
+        glVertex3d(3.6, -0.1, toothZ(2 * j + 2));
+        glEnd();
+    }
+    glPopMatrix();
+}
+
+bool Excavator::getToolPosition(float& x, float& y, float& z) {
+    const float scale = ModelScale;
+    const float k = DEG2RAD;
+    const float a = parameters[4], e = parameters[5], b = parameters[6];
+    const float boom = a * k, stick = (a - e) * k, bucket = (a - e - b) * k;
+    // A plain chain from a boom pivot at house point (2, 4) with members 9.5,
+    // 7.8 and 3.0 long, ending inside the bucket short of its cutting edge.
+    // The drawn joints sit a little higher (the pivot at 4.1, the elbow and
+    // bucket pivots raised), so the rock lands about 2 world units from the
+    // drawn bucket point. Leave the two apart: the rocks land there.
+    const float r = scale * 2.0f + scale * 9.5f * std::cos(boom) + scale * 7.8f * std::cos(stick) +
+                    scale * 3.0f * std::cos(bucket);
+    y = scale * 4.0f + scale * 9.5f * std::sin(boom) + scale * 7.8f * std::sin(stick) +
+        scale * 3.0f * std::sin(bucket);
+    // Heading and spin add, as the two turns about Y do in the model.
+    const float turn = (parameters[2] + parameters[3]) * k;
+    x = parameters[0] + r * std::cos(turn);
+    z = parameters[1] - r * std::sin(turn);
+    return true;
+}
+
+void Excavator::setupMachineView(float aspect) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40, aspect, 0.1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The eye at (X + 35, 60, Z + 110), looking 15 degrees down, turned 20
+    // degrees from -Z toward -X.
+    glRotatef(15, 1, 0, 0);
+    glRotatef(-20, 0, 1, 0);
+    glTranslatef(-parameters[0] - 35, -60, -parameters[1] - 110);
+}
+
+bool Excavator::setupDriverView(float aspect) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(70, aspect, 0.1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    // The eye sits at height 20, 20 world units out from the machine's
+    // vertical axis along the house's front, (X + 20 cos(turn), 20,
+    // Z - 20 sin(turn)) with turn = heading + spin, and looks level along
+    // that front toward the boom. The X steps of 20 and -X - 20 add up to
+    // -X. It ignores the arm.
+    glRotatef(90, 0, 1, 0);
+    glTranslatef(-20, 0, 0);
+    glRotatef(-parameters[2] - parameters[3], 0, 1, 0);
+    glTranslatef(20, 0, 0);
+    glTranslatef(-parameters[0] - 20, -20, -parameters[1]);
+    return true;
+}
