@@ -3,10 +3,14 @@
 #include "app/MoundryWindow.h"
 #include "machines/tracked/Bulldozer.h"
 #include "machines/tracked/Excavator.h"
+#include "machines/wheeled/DumpTruck.h"
+#include "machines/wheeled/TruckCrane.h"
 
 void addSiteMachines(MoundryWindow* window) {
     // Name, then X, Z, Orientation and the machine's own joints. The list
     // numbers the machines in this order.
     window->addMachine(new Bulldozer("Bulldozer", 10, -70, 90, 0));
     window->addMachine(new Excavator("Excavator", 70, 10, 180, 0, 45, 100, 50));
+    window->addMachine(new DumpTruck("DumpTruck", -70, 0, 270, 0));
+    window->addMachine(new TruckCrane("TruckCrane", 0, 70, 180, 0, 0, 0.5f, 0.5f, 4));
 }

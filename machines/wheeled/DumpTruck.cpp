@@ -1,0 +1,134 @@
+#include "machines/wheeled/DumpTruck.h"
+
+#include "machines/wheeled/TruckFrame.h"
+#include "machines/wheeled/TruckPrism.h"
+#include "machines/wheeled/TruckWheel.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+DumpTruck::DumpTruck(const char* name, float x, float z, float heading, float bed)
+    : Machine(name, 4) {
+    parameters[0] = x;
+    parameters[1] = z;
+    parameters[2] = heading;
+    // The slider starts at 1, while the truck itself starts with its bed flat
+    // at 0: once the user touches the slider the bed cannot be made flat again.
+    parameterNames[3] = "Bucket";
+    parameterRanges[3] = {1, 90};
+    parameters[3] = bed;
+}
+
+void DumpTruck::draw() {
+    drawDumpTruck(parameters[0], 0, parameters[1], parameters[2], parameters[3]);
+}
+
+// 1. truck frame, 2. red chassis, 3. the bed on its hinge, 4. six wheels:
+// the front axle and the two rear axles of the +Z row, then of the -Z row.
+void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float bedAngle) {
+    const float normalLength = openTruckFrame(x, y, z, heading);
+    glColor3d(1, 0, 0);
+
+    // Chassis, nose at +X: nose front, bonnet, windshield, cab roof, back of
+    // the cab, deck, rear end, underside (P7 back to P0). Several normals do
+    // not face the way their side does (the back of the cab, the deck, the
+    // rear end, the underside): that is how the chassis is lit, leave them.
+    constexpr double TruckX[] = {5, 5, 4, 3, 1, 0, -5, -5};
+    constexpr double TruckY[] = {2, 4, 4, 6, 6, 3, 3, 2};
+    constexpr double NormalX[] = {1, 0, 1, 0, 1, -1, 0, -1};
+    constexpr double NormalY[] = {0, 1, 0, 1, 0, 0, 1, 0};
+    drawTruckPrism(ProfileOutline(TruckX, TruckY), SideNormals(NormalX, NormalY), 2,
+                   SideOrder::MinusDepthFirst, normalLength);
+
+    drawBed(bedAngle, normalLength);
+
+    constexpr double AxleX[] = {2.7, -1.5, -4};
+    placeWheels(AxleX, [&] { drawWheel(normalLength); });
+
+    closeTruckFrame();
+}
+
+// The bed turns by bedAngle degrees about the hinge line through (-5, 3),
+// parallel to Z, at the rear end of the deck: a positive angle lifts its
+// front and tips the load out over the rear.
+void DumpTruck::drawBed(float bedAngle, float normalLength) {
+    glPushMatrix();
+    glTranslated(-5, 3, 0);
+    glRotatef(bedAngle, 0, 0, 1);
+    glTranslated(5, -3, 0);
+    glColor3d(0.5, 0.5, 0.5);
+
+    // Front wall (rising behind the cab to one unit above its roof), floor,
+    // tailgate; the top from P3 back to P0 is open. The floor's front end
+    // sits 0.01 above the deck so the two never share a plane. The tailgate
+    // normal is the sine and cosine of the plain number 45 taken as radians,
+    // not of 45 degrees: it is part of the bed's shading.
+    constexpr double TruckX[] = {1, 0, -5, -6};
+    constexpr double TruckY[] = {7, 3.01, 3, 5};
+    const double NormalX[] = {1, 0, -std::sin(45.0)};
+    const double NormalY[] = {0, 1, -std::cos(45.0)};
+    drawTruckPrism(ProfileOutline(TruckX, TruckY), SideNormals(NormalX, NormalY), 2,
+                   SideOrder::MinusDepthFirst, normalLength);
+
+    glPopMatrix();
+}
+
+void DumpTruck::drawWheel(float normalLength) {
+    drawTruckWheel(normalLength, {0.1, 0.1, 0.1}, {0.5, 0.5, 0.5});
+}
+
+// The drop point is the model point (-5 + 2 cos b, 3.5 + 2 sin b), scaled and
+// turned with the heading: it swings about (-5, 3.5), half a unit above the
+// drawn hinge, so it does not stay fixed on the tipping bed. The angles go
+// through DEG2RAD, so at large headings the point drifts slightly from the
+// drawn truck, which turns by the exact angle.
+bool DumpTruck::getToolPosition(float& x, float& y, float& z) {
+    const float scale = TruckScale;
+    const float heading = parameters[2] * DEG2RAD;
+    const float bed = parameters[3] * DEG2RAD;
+    const float r = scale * -5 + scale * 2 * std::cos(bed);
+    x = parameters[0] + std::cos(heading) * r;
+    y = scale * 3.5f + scale * 2 * std::sin(bed);
+    z = parameters[1] - std::sin(heading) * r;
+    return true;
+}
+
+// The chase camera stands at (X + 25, 50, Z + 80), pitched 20 degrees down
+// and turned 20 degrees toward -X. It follows the truck's position, never
+// its heading or bed.
+void DumpTruck::setupMachineView(float aspect) {
+    const float x = parameters[0], z = parameters[1];
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(40, aspect, 0.1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(20, 1, 0, 0);
+    glRotatef(-20, 0, 1, 0);
+    glTranslatef(-x - 25, -50, -z - 80);
+}
+
+// The driver's eye stands 15 world units ahead of the truck origin and 22 up,
+// half a model unit in front of the windshield, looking level along the
+// truck's forward axis (cos h, 0, -sin h). Read from the last call back:
+// 1. the last two moves together bring the point 22 above the truck origin
+//    to the origin;
+// 2. the heading is undone, so the truck faces world +X;
+// 3. the eye moves 15 units out along that axis;
+// 4. the view turns to look along it.
+bool DumpTruck::setupDriverView(float aspect) {
+    const float x = parameters[0], z = parameters[1], heading = parameters[2];
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(70, aspect, 0.1, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(90, 0, 1, 0);
+    glTranslatef(-15, 0, 0);
+    glRotatef(-heading, 0, 1, 0);
+    glTranslatef(15, 0, 0);
+    glTranslatef(-x - 15, -22, -z);
+    return true;
+}

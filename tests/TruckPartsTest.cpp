@@ -1,0 +1,224 @@
+#include "machines/Machine.h"
+#include "machines/wheeled/TruckFrame.h"
+#include "machines/wheeled/TruckPrism.h"
+#include "machines/wheeled/TruckWheel.h"
+
+#include "support/GlTestContext.h"
+#include "support/GlTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A 2 x 1 rectangle, the same with its first point repeated at the end, and
+// side normals that differ edge by edge so a side drawn with the wrong
+// normal shows.
+constexpr double BoxX[] = {0, 0, 2, 2};
+constexpr double BoxY[] = {0, 1, 1, 0};
+constexpr double RepeatX[] = {0, 0, 2, 2, 0};
+constexpr double RepeatY[] = {0, 1, 1, 0, 0};
+constexpr double FourNormalX[] = {-1, 0, 1, 0.5};
+constexpr double FourNormalY[] = {0, 1, 0, -0.5};
+constexpr double ThreeNormalX[] = {-1, 0, 1};
+constexpr double ThreeNormalY[] = {0, 1, 0};
+
+struct PrismCase {
+    const char* what;
+    ProfileOutline outline;
+    SideNormals normals;
+    SideOrder order;
+    std::vector<std::pair<int, int>> edges;  // the outline edge of each side, in order
+};
+
+std::vector<TracedPrimitive> tracePrism(const PrismCase& c, double halfDepth, double normalLength) {
+    makeTestContextCurrent();
+    startGlTrace();
+    drawTruckPrism(c.outline, c.normals, halfDepth, c.order, normalLength);
+    return tracedPrimitives(stopGlTrace());
+}
+
+void expectVertex(const TracedVertex& v, double x, double y, double z) {
+    EXPECT_NEAR(v.x, x, 1e-12);
+    EXPECT_NEAR(v.y, y, 1e-12);
+    EXPECT_NEAR(v.z, z, 1e-12);
+}
+
+}  // namespace
+
+TEST(TruckPrism, DrawsBothFacesThenOneSidePerNormalInItsVertexOrder) {
+    const std::vector<PrismCase> cases = {
+        {"as many normals as points: the last side closes back to the first point",
+         ProfileOutline(BoxX, BoxY), SideNormals(FourNormalX, FourNormalY), SideOrder::MinusDepthFirst,
+         {{0, 1}, {1, 2}, {2, 3}, {3, 0}}},
+        {"the same, corners +d first", ProfileOutline(BoxX, BoxY),
+         SideNormals(FourNormalX, FourNormalY), SideOrder::PlusDepthFirst,
+         {{0, 1}, {1, 2}, {2, 3}, {3, 0}}},
+        {"fewer normals than points: the last edge stays open", ProfileOutline(BoxX, BoxY),
+         SideNormals(ThreeNormalX, ThreeNormalY), SideOrder::MinusDepthFirst, {{0, 1}, {1, 2}, {2, 3}}},
+        {"the last point repeats the first: no extra closing side", ProfileOutline(RepeatX, RepeatY),
+         SideNormals(FourNormalX, FourNormalY), SideOrder::PlusDepthFirst,
+         {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
+    };
+    const double d = 0.7, length = 3;
+    for (const PrismCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<TracedPrimitive> prims = tracePrism(c, d, length);
+        ASSERT_EQ(prims.size(), 2 + c.edges.size());
+
+        // The two faces: every point in table order, at +d then at -d, each
+        // with its own outward normal of the given length.
+        for (int face = 0; face < 2; ++face) {
+            const double z = face == 0 ? d : -d;
+            const TracedPrimitive& p = prims[face];
+            EXPECT_EQ(p.mode, GLenum(GL_POLYGON));
+            ASSERT_EQ(int(p.vertices.size()), c.outline.count);
+            for (int i = 0; i < c.outline.count; ++i) {
+                expectVertex(p.vertices[i], c.outline.x[i], c.outline.y[i], z);
+                EXPECT_EQ(p.vertices[i].nz, face == 0 ? length : -length);
+            }
+        }
+
+        // Each side: (Pi, first), (Pi, second), (Pj, second), (Pj, first).
+        const double first = c.order == SideOrder::MinusDepthFirst ? -d : d;
+        for (std::size_t s = 0; s < c.edges.size(); ++s) {
+            const TracedPrimitive& p = prims[2 + s];
+            const int i = c.edges[s].first, j = c.edges[s].second;
+            EXPECT_EQ(p.mode, GLenum(GL_POLYGON));
+            ASSERT_EQ(p.vertices.size(), 4u);
+            expectVertex(p.vertices[0], c.outline.x[i], c.outline.y[i], first);
+            expectVertex(p.vertices[1], c.outline.x[i], c.outline.y[i], -first);
+            expectVertex(p.vertices[2], c.outline.x[j], c.outline.y[j], -first);
+            expectVertex(p.vertices[3], c.outline.x[j], c.outline.y[j], first);
+            EXPECT_DOUBLE_EQ(p.vertices[0].nx, length * c.normals.x[s]);
+            EXPECT_DOUBLE_EQ(p.vertices[0].ny, length * c.normals.y[s]);
+            EXPECT_EQ(p.vertices[0].nz, 0);
+        }
+    }
+}
+
+TEST(TruckWheel, IsSixtyGonDiscsAroundAClosedRingOfSixtyTyreStrips) {
+    const WheelColour tyre{0.1, 0.2, 0.3}, hub{0.7, 0.8, 0.9};
+    makeTestContextCurrent();
+    const int depth = modelviewDepth();
+    startGlTrace();
+    drawTruckWheel(3, tyre, hub);
+    const std::vector<GlCall> calls = stopGlTrace();
+    EXPECT_EQ(modelviewDepth(), depth);
+    EXPECT_EQ(callsNamed(calls, "glPushMatrix").size(), callsNamed(calls, "glPopMatrix").size());
+
+    const std::vector<TracedPrimitive> prims = tracedPrimitives(calls);
+    ASSERT_EQ(prims.size(), 2u + 60u + 2u);
+    for (const TracedPrimitive& p : prims) EXPECT_EQ(p.mode, GLenum(GL_POLYGON));
+
+    // Rim angle k is 6k degrees through DEG2RAD, in single precision.
+    auto angle = [](int k) { return float(6 * k) * DEG2RAD; };
+
+    // 1. Rim discs (tyre colour) and hub discs (hub colour): 60 points each,
+    //    rising angle from (r, 0), facing away from the wheel's middle.
+    struct Disc {
+        int primitive;
+        double radius, z;
+        WheelColour colour;
+    };
+    const Disc discs[] = {{0, 1.2, 0.3, tyre}, {1, 1.2, -0.3, tyre}, {62, 0.5, 0.31, hub}, {63, 0.5, -0.31, hub}};
+    for (const Disc& disc : discs) {
+        SCOPED_TRACE(disc.primitive);
+        const std::vector<TracedVertex>& v = prims[disc.primitive].vertices;
+        ASSERT_EQ(v.size(), 60u);
+        expectVertex(v[0], disc.radius, 0, disc.z);
+        for (int k = 0; k < 60; ++k) {
+            EXPECT_NEAR(std::atan2(v[k].y, v[k].x), std::remainder(angle(k), 2 * M_PI), 1e-6);
+            EXPECT_NEAR(std::hypot(v[k].x, v[k].y), disc.radius, 1e-6);
+            EXPECT_EQ(v[k].z, disc.z);
+            EXPECT_EQ(v[k].nz, disc.z > 0 ? 3 : -3);
+            EXPECT_EQ(v[k].r, disc.colour.r);
+            EXPECT_EQ(v[k].b, disc.colour.b);
+        }
+    }
+
+    // 2. Tyre strips: strip k runs from rim angle k (near edge, +0.3 then
+    //    -0.3) to rim angle k + 1 (far edge, -0.3 then +0.3); each edge carries
+    //    its own outward normal 3 long. The last strip ends on the first one's
+    //    near edge, so the ring is closed.
+    for (int k = 0; k < 60; ++k) {
+        SCOPED_TRACE(k);
+        const std::vector<TracedVertex>& v = prims[2 + k].vertices;
+        const std::vector<TracedVertex>& next = prims[2 + (k + 1) % 60].vertices;
+        ASSERT_EQ(v.size(), 4u);
+        EXPECT_NEAR(std::atan2(v[0].y, v[0].x), std::remainder(angle(k), 2 * M_PI), 1e-6);
+        EXPECT_EQ(v[0].z, 0.3);
+        EXPECT_EQ(v[1].z, -0.3);
+        EXPECT_EQ(v[2].z, -0.3);
+        EXPECT_EQ(v[3].z, 0.3);
+        EXPECT_EQ(v[1].x, v[0].x);
+        EXPECT_EQ(v[1].y, v[0].y);
+        EXPECT_EQ(v[2].x, next[0].x);
+        EXPECT_EQ(v[2].y, next[0].y);
+        EXPECT_EQ(v[3].x, next[0].x);
+        EXPECT_EQ(v[3].y, next[0].y);
+        EXPECT_NEAR(v[0].nx, 3 * v[0].x / 1.2, 1e-9);
+        EXPECT_NEAR(v[0].ny, 3 * v[0].y / 1.2, 1e-9);
+        EXPECT_NEAR(v[2].nx, 3 * v[2].x / 1.2, 1e-9);
+        EXPECT_NEAR(v[2].ny, 3 * v[2].y / 1.2, 1e-9);
+        EXPECT_EQ(v[0].g, tyre.g);
+    }
+}
+
+TEST(TruckFrame, StandsTheModelAtItsPlaceScaledByFourAndTurnedByTheHeading) {
+    // Model +X (forward) lands at world (cos h, 0, -sin h) * 4 from the truck
+    // origin and model +Y at 4 above it.
+    const double headings[] = {0, 90, 180, 270, 30};
+    for (double heading : headings) {
+        SCOPED_TRACE(heading);
+        float normalLength = 0;
+        int depthBefore = 0, depthAfter = 0;
+        const std::vector<FeedbackPrimitive> prims = captureFeedback([&] {
+            depthBefore = modelviewDepth();
+            normalLength = openTruckFrame(-7, 1, 5, float(heading));
+            glBegin(GL_POINTS);
+            glVertex3d(1, 0, 0);
+            glVertex3d(0, 1, 0);
+            glEnd();
+            closeTruckFrame();
+            depthAfter = modelviewDepth();
+        });
+        EXPECT_EQ(normalLength, 3);
+        EXPECT_EQ(depthAfter, depthBefore);
+        ASSERT_EQ(prims.size(), 2u);
+        const double h = heading * M_PI / 180;
+        EXPECT_NEAR(prims[0].vertices[0].x, -7 + 4 * std::cos(h), 1e-3);
+        EXPECT_NEAR(prims[0].vertices[0].y, 1, 1e-3);
+        EXPECT_NEAR(prims[0].vertices[0].z, 5 - 4 * std::sin(h), 1e-3);
+        EXPECT_NEAR(prims[1].vertices[0].x, -7, 1e-3);
+        EXPECT_NEAR(prims[1].vertices[0].y, 5, 1e-3);
+        EXPECT_NEAR(prims[1].vertices[0].z, 5, 1e-3);
+    }
+}
+
+TEST(TruckFrame, PlacesWheelsFrontToBackInThePlusZRowThenTheMinusZRow) {
+    constexpr double AxleX[] = {2, -1, -3.5};
+    int depthBefore = 0, depthAfter = 0;
+    const std::vector<FeedbackPrimitive> prims = captureFeedback([&] {
+        depthBefore = modelviewDepth();
+        placeWheels(AxleX, [] {
+            glBegin(GL_POINTS);
+            glVertex3d(0, 0, 0);
+            glEnd();
+        });
+        depthAfter = modelviewDepth();
+    });
+    EXPECT_EQ(depthAfter, depthBefore);
+    const double expected[][3] = {{2, 1.5, 2.1},  {-1, 1.5, 2.1},  {-3.5, 1.5, 2.1},
+                                  {2, 1.5, -2.1}, {-1, 1.5, -2.1}, {-3.5, 1.5, -2.1}};
+    ASSERT_EQ(prims.size(), 6u);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(prims[i].vertices[0].x, expected[i][0], 1e-3);
+        EXPECT_NEAR(prims[i].vertices[0].y, expected[i][1], 1e-3);
+        EXPECT_NEAR(prims[i].vertices[0].z, expected[i][2], 1e-3);
+    }
+}
