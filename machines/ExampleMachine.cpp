@@ -1,9 +1,9 @@
 #include "machines/ExampleMachine.h"
 
+#include "machines/MachineCamera.h"
 #include "render/DrawingUtilities.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 ExampleMachine::ExampleMachine(const char* name, float x, float z, float orientation, float size)
     : Machine(name, 4) {
@@ -22,11 +22,7 @@ void ExampleMachine::draw() {
 
 void ExampleMachine::setupMachineView(float aspect) {
     const double x = parameters[0], z = parameters[1], size = parameters[3];
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40, aspect, 0.1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    loadMachinePerspective(40, aspect);
     // Follows the cube's position and size, never its heading.
     glTranslatef(float(-x), float(-size - 2), float(-z - 25 - 2 * size));
 }

@@ -1,9 +1,9 @@
 #include "machines/tracked/Bulldozer.h"
 
+#include "machines/MachineCamera.h"
 #include "machines/tracked/TrackedPrism.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -146,24 +146,12 @@ bool Bulldozer::getToolPosition(float& x, float& y, float& z) {
 }
 
 void Bulldozer::setupMachineView(float aspect) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40, aspect, 0.1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // The eye at (X + 30, 50, Z + 80), looking 25 degrees down, turned 20
-    // degrees from -Z toward -X.
-    glRotatef(25, 1, 0, 0);
-    glRotatef(-20, 0, 1, 0);
-    glTranslatef(-parameters[0] - 30, -50, -parameters[1] - 80);
+    // The eye at (X + 30, 50, Z + 80), looking 25 degrees down.
+    loadChaseCamera(aspect, 25, parameters[0] + 30, 50, parameters[1] + 80);
 }
 
 bool Bulldozer::setupDriverView(float aspect) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(70, aspect, 0.1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    loadMachinePerspective(70, aspect);
     // The eye at (X, 25, Z), just above the cab roof, looking level along the
     // machine's front, (-cos heading, 0, sin heading). It ignores the blade.
     glRotatef(-90, 0, 1, 0);

@@ -1,9 +1,9 @@
 #include "machines/tracked/Excavator.h"
 
+#include "machines/MachineCamera.h"
 #include "machines/tracked/TrackedPrism.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -246,33 +246,15 @@ bool Excavator::getToolPosition(float& x, float& y, float& z) {
 }
 
 void Excavator::setupMachineView(float aspect) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40, aspect, 0.1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    // The eye at (X + 35, 60, Z + 110), looking 15 degrees down, turned 20
-    // degrees from -Z toward -X.
-    glRotatef(15, 1, 0, 0);
-    glRotatef(-20, 0, 1, 0);
-    glTranslatef(-parameters[0] - 35, -60, -parameters[1] - 110);
+    // The eye at (X + 35, 60, Z + 110), looking 15 degrees down.
+    loadChaseCamera(aspect, 15, parameters[0] + 35, 60, parameters[1] + 110);
 }
 
 bool Excavator::setupDriverView(float aspect) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(70, aspect, 0.1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
     // The eye sits at height 20, 20 world units out from the machine's
     // vertical axis along the house's front, (X + 20 cos(turn), 20,
     // Z - 20 sin(turn)) with turn = heading + spin, and looks level along
-    // that front toward the boom. The X steps of 20 and -X - 20 add up to
-    // -X. It ignores the arm.
-    glRotatef(90, 0, 1, 0);
-    glTranslatef(-20, 0, 0);
-    glRotatef(-parameters[2] - parameters[3], 0, 1, 0);
-    glTranslatef(20, 0, 0);
-    glTranslatef(-parameters[0] - 20, -20, -parameters[1]);
+    // that front toward the boom. It ignores the arm.
+    loadSeatCamera(aspect, parameters[0], parameters[1], parameters[2] + parameters[3], 20, 20);
     return true;
 }

@@ -1,11 +1,11 @@
 #include "machines/wheeled/DumpTruck.h"
 
+#include "machines/MachineCamera.h"
 #include "machines/wheeled/TruckFrame.h"
 #include "machines/wheeled/TruckPrism.h"
 #include "machines/wheeled/TruckWheel.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -100,35 +100,14 @@ bool DumpTruck::getToolPosition(float& x, float& y, float& z) {
 // its heading or bed.
 void DumpTruck::setupMachineView(float aspect) {
     const float x = parameters[0], z = parameters[1];
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40, aspect, 0.1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(20, 1, 0, 0);
-    glRotatef(-20, 0, 1, 0);
-    glTranslatef(-x - 25, -50, -z - 80);
+    loadChaseCamera(aspect, 20, x + 25, 50, z + 80);
 }
 
 // The driver's eye stands 15 world units ahead of the truck origin and 22 up,
 // half a model unit in front of the windshield, looking level along the
-// truck's forward axis (cos h, 0, -sin h). Read from the last call back:
-// 1. the last two moves together bring the point 22 above the truck origin
-//    to the origin;
-// 2. the heading is undone, so the truck faces world +X;
-// 3. the eye moves 15 units out along that axis;
-// 4. the view turns to look along it.
+// truck's forward axis (cos h, 0, -sin h).
 bool DumpTruck::setupDriverView(float aspect) {
     const float x = parameters[0], z = parameters[1], heading = parameters[2];
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(70, aspect, 0.1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(90, 0, 1, 0);
-    glTranslatef(-15, 0, 0);
-    glRotatef(-heading, 0, 1, 0);
-    glTranslatef(15, 0, 0);
-    glTranslatef(-x - 15, -22, -z);
+    loadSeatCamera(aspect, x, z, heading, 15, 22);
     return true;
 }

@@ -1,11 +1,11 @@
 #include "machines/wheeled/TruckCrane.h"
 
+#include "machines/MachineCamera.h"
 #include "machines/wheeled/TruckFrame.h"
 #include "machines/wheeled/TruckPrism.h"
 #include "machines/wheeled/TruckWheel.h"
 
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <cmath>
 
@@ -230,35 +230,14 @@ bool TruckCrane::getToolPosition(float& x, float& y, float& z) {
 // its heading or joints.
 void TruckCrane::setupMachineView(float aspect) {
     const float x = parameters[0], z = parameters[1];
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40, aspect, 0.1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(20, 1, 0, 0);
-    glRotatef(-20, 0, 1, 0);
-    glTranslatef(-x - 30, -50, -z - 90);
+    loadChaseCamera(aspect, 20, x + 30, 50, z + 90);
 }
 
 // The driver's eye stands 33 world units ahead of the truck origin and 18 up,
 // inside the cab, looking level along the truck's forward axis whatever the
-// spin. Read from the last call back:
-// 1. the last two moves together bring the point 18 above the truck origin
-//    to the origin;
-// 2. the heading is undone, so the truck faces world +X;
-// 3. the eye moves 33 units out along that axis;
-// 4. the view turns to look along it.
+// spin.
 bool TruckCrane::setupDriverView(float aspect) {
     const float x = parameters[0], z = parameters[1], heading = parameters[2];
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(70, aspect, 0.1, 1000);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(90, 0, 1, 0);
-    glTranslatef(-33, 0, 0);
-    glRotatef(-heading, 0, 1, 0);
-    glTranslatef(33, 0, 0);
-    glTranslatef(-x - 33, -18, -z);
+    loadSeatCamera(aspect, x, z, heading, 33, 18);
     return true;
 }
