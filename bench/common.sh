@@ -1,0 +1,65 @@
+# shellcheck shell=bash
+# Sourced by the benchmark, start-up and soak scripts: building the Release
+# tree, running the real program on an X display and watching its window.
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bench_build=$top/build-bench
+# shellcheck source=../scripts/packages.sh
+source "$top/scripts/packages.sh"
+
+# Installs what building and watching need, then builds the program and the
+# frame benchmark in Release in build-bench.
+build_bench_tree() {
+    need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libbenchmark-dev xvfb xauth \
+        x11-utils xdotool imagemagick
+    cmake -S "$top" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DMOUNDRY_BENCH=ON \
+        -DMOUNDRY_TESTS=OFF >/dev/null
+    cmake --build "$bench_build" -j "$(nproc)" --target moundry moundry_bench >/dev/null
+}
+
+# Starts the script again under a private Xvfb when there is no display.
+need_display() {
+    if [ -z "${DISPLAY:-}" ]; then
+        exec xvfb-run -a -s '-screen 0 1024x768x24' bash "$@"
+    fi
+}
+
+# Runs a command with an X display: the current one, or a private Xvfb.
+with_display() {
+    if [ -n "${DISPLAY:-}" ]; then
+        "$@"
+    else
+        xvfb-run -a -s '-screen 0 1024x768x24' "$@"
+    fi
+}
+
+# Milliseconds since the epoch, without starting a process.
+now_ms() {
+    local t=${EPOCHREALTIME/[.,]/}
+    echo $((t / 1000))
+}
+
+# The id of the visible window titled "Moundry", or nothing.
+moundry_window() {
+    { xdotool search --onlyvisible --name '^Moundry$' 2>/dev/null || true; } | head -n 1
+}
+
+# "R G B" (0-255) of the pixel at (x, y) of a window, or nothing when the
+# window cannot be read.
+window_pixel() {
+    { import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- 2>/dev/null || true; } |
+        sed -n 's/.*srgb(\([0-9]*\),\([0-9]*\),\([0-9]*\)).*/\1 \2 \3/p'
+}
+
+# True when the pixel at (x, y) of the window shows the site view's clear
+# colour, the dark blue (0, 0, 0.3) behind the scene: the view has drawn.
+shows_sky() {
+    local r g b
+    read -r r g b < <(window_pixel "$1" "$2" "$3") || return 1
+    [ -n "$b" ] && [ "$r" -lt 12 ] && [ "$g" -lt 12 ] && [ "$b" -ge 64 ] && [ "$b" -le 90 ]
+}
+
+# Resident memory of a process in KiB: VmRSS or VmHWM (the peak).
+memory_kib() {
+    awk -v field="$2:" '$1 == field { print $2 }' "/proc/$1/status" 2>/dev/null
+}

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-bench) and runs them all: the site
+# view's frame times against their display-list ceiling, with heap
+# allocations per frame, then the program's start-up time and peak memory.
+# Installs what is missing first; runs under a private Xvfb when there is no
+# display. Arguments go to the frame benchmark (e.g. --benchmark_filter=Machine).
+set -euo pipefail
+# shellcheck source=common.sh
+source "$(dirname "$0")/common.sh"
+
+build_bench_tree
+echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+echo
+with_display "$bench_build/bench/moundry_bench" "$@"
+echo
+bash "$top/bench/startup.sh" "$bench_build/moundry"
