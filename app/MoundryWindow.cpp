@@ -81,7 +81,12 @@ MoundryWindow::MoundryWindow(int x, int y)
     end();
 }
 
-MoundryWindow::~MoundryWindow() = default;
+MoundryWindow::~MoundryWindow() {
+    // Hiding sends the site view its last event, and the view's handler reads
+    // this window's viewpoint buttons: hide while the window is still whole,
+    // not later in the toolkit's own destructor.
+    hide();
+}
 
 void MoundryWindow::addMachine(Machine* machine) {
     machines.push_back(machine);

@@ -29,8 +29,8 @@ void drawCube(float x, float y, float z, float size, float yaw) {
     glColor3d(0.5, 0.3, 0.1);
     glBegin(GL_QUADS);
     for (const CubeFace& face : CubeFaces) {
-        glNormal3dv(face.normal);
-        for (const auto& corner : face.corners) glVertex3dv(corner);
+        glNormal3d(face.normal[0], face.normal[1], face.normal[2]);
+        for (const auto& c : face.corners) glVertex3d(c[0], c[1], c[2]);
     }
     glEnd();
     glPopMatrix();

@@ -1,0 +1,65 @@
+#include "machines/Machine.h"
+
+#include "support/GlTestContext.h"
+#include "support/GlTrace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// A machine that writes nothing of its own, to show what the base leaves.
+class BareMachine final : public Machine {
+public:
+    BareMachine(const char* name, unsigned count) : Machine(name, count) {}
+    void draw() override {}
+    void setupMachineView(float) override {}
+};
+
+}  // namespace
+
+TEST(Machine, BaseConstructorNamesAndBoundsTheFirstThreeParameters) {
+    char name[] = "digger";
+    const BareMachine machine(name, 4);
+    std::strcpy(name, "other");  // the name was copied
+    EXPECT_EQ(machine.name, "digger");
+    EXPECT_EQ(machine.parameters, (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_EQ(machine.parameterNames, (std::vector<std::string>{"X", "Z", "Orientation", ""}));
+    const std::vector<std::pair<float, float>> ranges = {
+        {-100, 100}, {-100, 100}, {0, 360}, {0, 0}};
+    EXPECT_EQ(machine.parameterRanges, ranges);
+    EXPECT_EQ(machine.owner, nullptr);
+}
+
+TEST(Machine, EveryListHasCountEntries) {
+    for (unsigned count : {3u, 7u, 12u}) {
+        const BareMachine machine("m", count);
+        EXPECT_EQ(machine.parameters.size(), count);
+        EXPECT_EQ(machine.parameterNames.size(), count);
+        EXPECT_EQ(machine.parameterRanges.size(), count);
+        EXPECT_EQ(machine.parameterNames[count - 1], count == 3 ? "Orientation" : "");
+    }
+}
+
+TEST(Machine, BaseHasNoToolAndNoDriversView) {
+    BareMachine machine("m", 4);
+    float x = 1, y = 2, z = 3;
+    EXPECT_FALSE(machine.getToolPosition(x, y, z));
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 2);
+    EXPECT_EQ(z, 3);
+
+    makeTestContextCurrent();
+    glMatrixMode(GL_PROJECTION);
+    startGlTrace();
+    EXPECT_FALSE(machine.setupDriverView(1.0f));
+    EXPECT_TRUE(stopGlTrace().empty());
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_PROJECTION);
+    glMatrixMode(GL_MODELVIEW);
+}

@@ -1,0 +1,572 @@
+#include "render/OrbitCamera.h"
+
+#include "support/GlTestContext.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+// The window the camera serves. 600 x 400 puts the centre of the view on a
+// whole pixel (300, 200) and the right edge at x = 600, so pointer positions
+// map onto round normalised values.
+class DisplayWindow : public Fl_Gl_Window {
+public:
+    DisplayWindow() : Fl_Gl_Window(10, 10, 600, 400, "camera display") {}
+    void draw() override {}
+};
+
+DisplayWindow* shownDisplay() {
+    static DisplayWindow* display = nullptr;
+    if (!display) {
+        display = new DisplayWindow;
+        display->show();
+        while (!display->shown()) Fl::wait(0.05);
+        Fl::check();
+    }
+    return display;
+}
+
+// The pointer in view pixels and which buttons and keys are down, as the
+// toolkit reports them to handle().
+void setPointer(int x, int y, int button = 3, bool alt = false, int clicks = 0) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_keysym = FL_Button + button;
+    Fl::e_state = alt ? FL_ALT : 0;
+    Fl::e_clicks = clicks;
+}
+
+// The world camera as the site view sets it up at start.
+OrbitCamera startCamera() {
+    OrbitCamera camera;
+    camera.resetRotation();
+    camera.setup(shownDisplay(), 40, 250, 0, 0, 0);
+    camera.spin(0.2f, 0.4f, 0);
+    return camera;
+}
+
+// Hands `event` to the camera and reports whether it asked for a redraw.
+struct Handled {
+    int result;
+    bool redraw;
+};
+Handled send(OrbitCamera& camera, int event) {
+    camera.display->clear_damage();
+    const int result = camera.handle(event);
+    return {result, (camera.display->damage() & FL_DAMAGE_CHILD) != 0};
+}
+
+void expectQuaternion(const Quaternion& q, float x, float y, float z, float w,
+                      float tolerance = 1e-6f) {
+    EXPECT_NEAR(q.x, x, tolerance);
+    EXPECT_NEAR(q.y, y, tolerance);
+    EXPECT_NEAR(q.z, z, tolerance);
+    EXPECT_NEAR(q.w, w, tolerance);
+}
+
+bool isIdentity(const Quaternion& q) {
+    return q.x == 0 && q.y == 0 && q.z == 0 && q.w == 1;
+}
+
+// Where the current GL modelview puts a world point, in eye coordinates.
+std::vector<float> eyePoint(float x, float y, float z) {
+    GLfloat m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    std::vector<float> eye(3);
+    for (int row = 0; row < 3; ++row)
+        eye[row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
+    return eye;
+}
+
+void expectPoint(const std::vector<float>& p, float x, float y, float z, float tolerance = 1e-4f) {
+    EXPECT_NEAR(p[0], x, tolerance);
+    EXPECT_NEAR(p[1], y, tolerance);
+    EXPECT_NEAR(p[2], z, tolerance);
+}
+
+}  // namespace
+
+TEST(OrbitCamera, ConstructorStartsIdleAtDistanceTwentyWithNoDisplay) {
+    const OrbitCamera camera;
+    EXPECT_TRUE(isIdentity(camera.rotation));
+    EXPECT_TRUE(isIdentity(camera.dragRotation));
+    EXPECT_EQ(camera.dragMode, 0);
+    EXPECT_EQ(camera.lastPanX, 0);
+    EXPECT_EQ(camera.lastPanY, 0);
+    EXPECT_EQ(camera.panX, 0);
+    EXPECT_EQ(camera.panY, 0);
+    EXPECT_EQ(camera.distance, 20);
+    EXPECT_EQ(camera.startDistance, 20);
+    EXPECT_EQ(camera.fieldOfView, 40);
+    EXPECT_EQ(camera.startSpinX, 0);
+    EXPECT_EQ(camera.startSpinY, 0);
+    EXPECT_EQ(camera.startSpinZ, 0);
+    EXPECT_EQ(camera.display, nullptr);
+}
+
+TEST(OrbitCamera, StartPoseIsTiltedAboutFiftyThreeDegrees) {
+    const OrbitCamera camera = startCamera();
+    expectQuaternion(camera.rotation, 0.2f, 0.4f, 0, 0.8944272f);
+    EXPECT_TRUE(isIdentity(camera.dragRotation));
+    EXPECT_EQ(camera.distance, 250);
+    EXPECT_EQ(camera.startDistance, 250);
+    EXPECT_EQ(camera.fieldOfView, 40);
+    EXPECT_EQ(camera.display, shownDisplay());
+    EXPECT_NEAR(2 * std::acos(camera.rotation.w) * 180 / M_PI, 53.13, 0.01);
+}
+
+TEST(OrbitCamera, SetupStoresItsPoseAndLeavesTheDragAlone) {
+    OrbitCamera camera = startCamera();
+    camera.panX = 7;
+    camera.panY = -3;
+    camera.dragMode = 2;
+    camera.lastPanX = 5;
+    camera.lastPanY = 6;
+    camera.setup(shownDisplay(), 30, 100, 0.6f, 0, 0);
+    expectQuaternion(camera.rotation, 0.6f, 0, 0, 0.8f);  // the earlier tilt is gone
+    EXPECT_EQ(camera.fieldOfView, 30);
+    EXPECT_EQ(camera.distance, 100);
+    EXPECT_EQ(camera.startDistance, 100);
+    EXPECT_EQ(camera.panX, 0);
+    EXPECT_EQ(camera.panY, 0);
+    EXPECT_EQ(camera.startSpinX, 0.6f);
+    EXPECT_EQ(camera.startSpinY, 0);
+    EXPECT_EQ(camera.startSpinZ, 0);
+    EXPECT_EQ(camera.dragMode, 2);
+    EXPECT_EQ(camera.lastPanX, 5);
+    EXPECT_EQ(camera.lastPanY, 6);
+}
+
+TEST(OrbitCamera, SpinReadsItsVectorAsAPointOnTheUnitSphere) {
+    struct Case {
+        float x, y, z;
+        Quaternion expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, Quaternion(0, 0, 0, 1)},  // no turn
+        {0.6f, 0, 0, Quaternion(0.6f, 0, 0, 0.8f)},
+        {0, 0, 1, Quaternion(0, 0, 1, 0)},  // length 1: a half turn
+        {2, 0, 0, Quaternion(1, 0, 0, 0)},  // longer: a half turn about its direction
+        {0, 3, 4, Quaternion(0, 0.6f, 0.8f, 0)},
+    };
+    for (const Case& c : cases) {
+        OrbitCamera camera;
+        camera.spin(c.x, c.y, c.z);
+        expectQuaternion(camera.rotation, c.expected.x, c.expected.y, c.expected.z, c.expected.w);
+    }
+}
+
+TEST(OrbitCamera, SpinFoldsThePendingDragInAndComposesOnTheLeft) {
+    OrbitCamera camera;
+    const float half = std::sqrt(0.5f);
+    camera.rotation = Quaternion(0, half, 0, half);
+    camera.dragRotation = Quaternion(half, 0, 0, half);
+    const Quaternion shown = camera.dragRotation * camera.rotation;
+    camera.spin(0, 0, 1);
+    EXPECT_TRUE(isIdentity(camera.dragRotation));
+    const Quaternion expected = Quaternion(0, 0, 1, 0) * shown;
+    expectQuaternion(camera.rotation, expected.x, expected.y, expected.z, expected.w);
+}
+
+TEST(OrbitCamera, ProjectToSpherePullsOutsidePointsOntoTheRim) {
+    struct Case {
+        float x, y, px, py, pz;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 1},   {0.6f, 0, 0.6f, 0, 0.8f}, {0, -0.8f, 0, -0.8f, 0.6f},
+        {1, 0, 1, 0, 0},   {3, 4, 0.6f, 0.8f, 0},    {1, 1, std::sqrt(0.5f), std::sqrt(0.5f), 0},
+        {-2, 0, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        float px, py, pz;
+        projectToSphere(c.x, c.y, px, py, pz);
+        EXPECT_NEAR(px, c.px, 1e-6f) << c.x << ", " << c.y;
+        EXPECT_NEAR(py, c.py, 1e-6f) << c.x << ", " << c.y;
+        EXPECT_NEAR(pz, c.pz, 1e-6f) << c.x << ", " << c.y;
+    }
+}
+
+TEST(OrbitCamera, NormalizedMouseRunsFromMinusOneToOneWithUpPositive) {
+    OrbitCamera camera = startCamera();
+    struct Case {
+        int ex, ey;
+        float x, y;
+    };
+    const Case cases[] = {
+        {0, 0, -1, 1},           {600, 400, 1, -1}, {300, 200, 0, 0},
+        {150, 100, -0.5f, 0.5f}, {900, -200, 2, 2},
+    };
+    for (const Case& c : cases) {
+        setPointer(c.ex, c.ey);
+        float x, y;
+        camera.normalizedMouse(x, y);
+        EXPECT_FLOAT_EQ(x, c.x);
+        EXPECT_FLOAT_EQ(y, c.y);
+    }
+}
+
+TEST(OrbitCamera, DragFromCentreToRightEdgeTurnsTheSceneHalfWayRound) {
+    OrbitCamera camera = startCamera();
+    const Quaternion before = camera.rotation;
+    setPointer(300, 200);
+    camera.handle(FL_PUSH);
+    setPointer(600, 200);
+    camera.handle(FL_DRAG);
+    expectQuaternion(camera.dragRotation, 0, 1, 0, 0);
+    expectQuaternion(camera.rotation, before.x, before.y, before.z, before.w, 0);
+}
+
+TEST(OrbitCamera, DragToTheRightMovesTheFrontOfTheSceneRightByTwiceTheArc) {
+    OrbitCamera camera = startCamera();
+    camera.resetRotation();
+    setPointer(300, 200);
+    camera.handle(FL_PUSH);
+    setPointer(450, 200);  // x = 0.5: 30 degrees along the sphere
+    camera.handle(FL_DRAG);
+    makeTestContextCurrent();
+    camera.setProjection(true);
+    // The point in front of the orbit centre turns 60 degrees to the right.
+    expectPoint(eyePoint(0, 0, 1), std::sin(M_PI / 3), 0, std::cos(M_PI / 3) - 250);
+}
+
+TEST(OrbitCamera, DragIsMeasuredFromTheDownPointNotAccumulated) {
+    OrbitCamera camera = startCamera();
+    setPointer(300, 200);
+    camera.handle(FL_PUSH);
+    for (int x : {350, 420, 510, 300}) {
+        setPointer(x, 200);
+        camera.handle(FL_DRAG);
+    }
+    expectQuaternion(camera.dragRotation, 0, 0, 0, 1);
+}
+
+TEST(OrbitCamera, DragIntoACornerBeyondTheViewKeepsTurning) {
+    OrbitCamera camera = startCamera();
+    setPointer(300, 200);
+    camera.handle(FL_PUSH);
+    setPointer(-100, -50);  // x = -4/3, y = 1.25: outside the view, onto the rim
+    EXPECT_EQ(camera.handle(FL_DRAG), 1);
+    const float length = std::hypot(-4.0f / 3, 1.25f);
+    const float px = -4.0f / 3 / length, py = 1.25f / length;
+    // From the front of the sphere to the rim: a half turn about down x mouse.
+    expectQuaternion(camera.dragRotation, -py, px, 0, 0);
+}
+
+TEST(OrbitCamera, ReleaseKeepsTheDragTurnUntilTheNextPushFoldsItIn) {
+    OrbitCamera camera = startCamera();
+    const Quaternion before = camera.rotation;
+    setPointer(300, 200);
+    camera.handle(FL_PUSH);
+    setPointer(450, 200);
+    camera.handle(FL_DRAG);
+    const Quaternion dragged = camera.dragRotation;
+    camera.handle(FL_RELEASE);
+    expectQuaternion(camera.rotation, before.x, before.y, before.z, before.w, 0);
+    expectQuaternion(camera.dragRotation, dragged.x, dragged.y, dragged.z, dragged.w, 0);
+
+    setPointer(100, 100);
+    camera.handle(FL_PUSH);
+    const Quaternion folded = dragged * before;
+    expectQuaternion(camera.rotation, folded.x, folded.y, folded.z, folded.w);
+    EXPECT_TRUE(isIdentity(camera.dragRotation));
+}
+
+TEST(OrbitCamera, PanAcrossHalfTheViewMovesTheSceneByHalfTheDistanceWhateverTheSteps) {
+    // From x = 0 to x = 0.5 at distance 250: panX ends 125 lower.
+    const std::vector<std::vector<int>> paths = {
+        {450},
+        {330, 360, 390, 420, 450},
+        {510, 150, 600, 450},  // past the end, back beyond the start, past the edge
+        {450, 450, 450},
+    };
+    for (const std::vector<int>& path : paths) {
+        OrbitCamera camera = startCamera();
+        camera.panX = 40;
+        camera.panY = -7;
+        setPointer(300, 200, 3, true);
+        camera.handle(FL_PUSH);
+        for (int x : path) {
+            setPointer(x, 200, 3, true);
+            camera.handle(FL_DRAG);
+        }
+        EXPECT_NEAR(camera.panX, 40 - 125, 1e-3f) << "path of " << path.size() << " steps";
+        EXPECT_NEAR(camera.panY, -7, 1e-3f);
+    }
+}
+
+TEST(OrbitCamera, EachPanDragStartsFromNothingAddedYet) {
+    OrbitCamera camera = startCamera();
+    for (int drag = 1; drag <= 2; ++drag) {
+        setPointer(300, 200, 3, true);
+        camera.handle(FL_PUSH);
+        setPointer(450, 200, 3, true);
+        camera.handle(FL_DRAG);
+        camera.handle(FL_RELEASE);
+        EXPECT_NEAR(camera.panX, -125 * drag, 1e-3f) << "after drag " << drag;
+    }
+}
+
+TEST(OrbitCamera, PanUpwardLowersPanY) {
+    OrbitCamera camera = startCamera();
+    setPointer(300, 200, 3, true);
+    camera.handle(FL_PUSH);
+    setPointer(300, 100, 3, true);  // y = 0.5
+    camera.handle(FL_DRAG);
+    EXPECT_NEAR(camera.panY, -125, 1e-3f);
+    EXPECT_EQ(camera.panX, 0);
+}
+
+TEST(OrbitCamera, PanScalesTheWholeDragByTheDistanceCurrentAtEachStep) {
+    OrbitCamera camera = startCamera();
+    setPointer(300, 200, 3, true);
+    camera.handle(FL_PUSH);
+    setPointer(360, 200, 3, true);  // x = 0.2
+    camera.handle(FL_DRAG);
+    EXPECT_NEAR(camera.panX, -50, 1e-3f);
+    Fl::e_dy = 1;
+    camera.handle(FL_MOUSEWHEEL);
+    setPointer(420, 200, 3, true);  // x = 0.4, now nearer in
+    camera.handle(FL_DRAG);
+    EXPECT_NEAR(camera.panX, -0.4f * camera.distance, 1e-3f);
+}
+
+TEST(OrbitCamera, PanShowsAsAnEyeSpaceShiftThatFollowsThePointer) {
+    OrbitCamera camera = startCamera();
+    setPointer(300, 200, 3, true);
+    camera.handle(FL_PUSH);
+    setPointer(450, 200, 3, true);
+    camera.handle(FL_DRAG);
+    makeTestContextCurrent();
+    camera.setProjection(true);
+    expectPoint(eyePoint(0, 0, 0), 125, 0, -250);  // the orbit centre moved right
+}
+
+TEST(OrbitCamera, WheelZoomsBySinglePrecisionFactors) {
+    // Away from the user (dy < 0) multiplies by 1.1f, towards (dy >= 0) by
+    // 0.9090909f. The expected values are the float products; dividing by 1.1
+    // or using 1 / 1.1 rounded would give a neighbouring float for 1 and 3.
+    struct Case {
+        float start;
+        int dy;
+        float expected;
+    };
+    const Case cases[] = {
+        {3, -1, 3.30000019f}, {100, -4, 110},       {1, 1, 0.909090877f},
+        {3, 1, 2.72727251f},  {1, 0, 0.909090877f}, {250, 0, 227.27272f},
+    };
+    for (const Case& c : cases) {
+        OrbitCamera camera = startCamera();
+        camera.distance = c.start;
+        Fl::e_dy = c.dy;
+        setPointer(10, 10, 1);
+        Fl::e_state = FL_BUTTON1;  // any button state
+        const Handled handled = send(camera, FL_MOUSEWHEEL);
+        EXPECT_EQ(handled.result, 1);
+        EXPECT_TRUE(handled.redraw);
+        EXPECT_EQ(camera.distance, c.expected) << c.start << " with dy " << c.dy;
+    }
+}
+
+TEST(OrbitCamera, ZoomOutThenInReturnsToTheDistanceAndLeavesADragRunning) {
+    OrbitCamera camera = startCamera();
+    setPointer(300, 200);
+    camera.handle(FL_PUSH);
+    Fl::e_dy = -1;
+    camera.handle(FL_MOUSEWHEEL);
+    Fl::e_dy = 1;
+    camera.handle(FL_MOUSEWHEEL);
+    EXPECT_NEAR(camera.distance, 250, 250 * 2e-7f);
+    EXPECT_EQ(camera.dragMode, 1);
+}
+
+TEST(OrbitCamera, ZoomHasNoBound) {
+    OrbitCamera camera = startCamera();
+    Fl::e_dy = -1;
+    for (int i = 0; i < 50; ++i) camera.handle(FL_MOUSEWHEEL);
+    EXPECT_GT(camera.distance, 1000);
+    Fl::e_dy = 1;
+    for (int i = 0; i < 150; ++i) camera.handle(FL_MOUSEWHEEL);
+    EXPECT_LT(camera.distance, 0.1f);
+    EXPECT_GT(camera.distance, 0);
+}
+
+TEST(OrbitCamera, RightDoubleClickReturnsToTheSetUpPoseNotTheLaterSpin) {
+    OrbitCamera camera = startCamera();
+    // Turn, pan and zoom away first.
+    setPointer(300, 200);
+    camera.handle(FL_PUSH);
+    setPointer(400, 150);
+    camera.handle(FL_DRAG);
+    camera.handle(FL_RELEASE);
+    setPointer(300, 200, 3, true);
+    camera.handle(FL_PUSH);
+    setPointer(350, 260, 3, true);
+    camera.handle(FL_DRAG);
+    Fl::e_dy = -1;
+    camera.handle(FL_MOUSEWHEEL);
+
+    setPointer(300, 200, 3, false, 1);
+    const Handled handled = send(camera, FL_PUSH);
+    EXPECT_EQ(handled.result, 1);
+    EXPECT_TRUE(handled.redraw);
+    EXPECT_TRUE(isIdentity(camera.rotation));
+    EXPECT_TRUE(isIdentity(camera.dragRotation));
+    EXPECT_EQ(camera.distance, 250);
+    EXPECT_EQ(camera.panX, 0);
+    EXPECT_EQ(camera.panY, 0);
+    EXPECT_EQ(camera.fieldOfView, 40);
+    EXPECT_EQ(camera.dragMode, 0);
+
+    setPointer(500, 300);
+    EXPECT_EQ(send(camera, FL_DRAG).result, 0);  // no drag follows
+    EXPECT_TRUE(isIdentity(camera.dragRotation));
+}
+
+TEST(OrbitCamera, RightDoubleClickRestoresTheStoredSpinVector) {
+    OrbitCamera camera;
+    camera.setup(shownDisplay(), 30, 100, 0.6f, 0, 0);
+    camera.spin(0, 0.5f, 0);
+    setPointer(300, 200, 3, false, 2);
+    camera.handle(FL_PUSH);
+    expectQuaternion(camera.rotation, 0.6f, 0, 0, 0.8f);
+    EXPECT_EQ(camera.fieldOfView, 30);
+    EXPECT_EQ(camera.distance, 100);
+}
+
+TEST(OrbitCamera, HandleFollowsItsDragStateTable) {
+    struct Step {
+        int event;
+        int button;
+        bool alt;
+        int returns;
+        int dragMode;
+        bool redraw;
+    };
+    struct Sequence {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Sequence> sequences = {
+        {"right drag turns; Alt pressed mid-drag changes nothing",
+         {{FL_PUSH, 3, false, 1, 1, true},
+          {FL_DRAG, 3, false, 1, 1, true},
+          {FL_DRAG, 3, true, 1, 1, true},
+          {FL_RELEASE, 3, true, 1, 0, true},
+          {FL_RELEASE, 3, false, 0, 0, false},
+          {FL_DRAG, 3, false, 0, 0, false}}},
+        {"Alt right drag pans; Alt released mid-drag changes nothing",
+         {{FL_PUSH, 3, true, 1, 2, true},
+          {FL_DRAG, 3, false, 1, 2, true},
+          {FL_RELEASE, 3, false, 1, 0, true}}},
+        {"a left push ends the drag",
+         {{FL_PUSH, 3, false, 1, 1, true},
+          {FL_PUSH, 1, false, 0, 0, false},
+          {FL_DRAG, 1, false, 0, 0, false},
+          {FL_RELEASE, 1, false, 0, 0, false}}},
+        {"a middle push ends the pan",
+         {{FL_PUSH, 3, true, 1, 2, true},
+          {FL_PUSH, 2, true, 0, 0, false},
+          {FL_DRAG, 2, true, 0, 0, false},
+          {FL_RELEASE, 2, true, 0, 0, false}}},
+        {"other events are not used and leave the drag running",
+         {{FL_PUSH, 3, false, 1, 1, true},
+          {FL_MOVE, 3, false, 0, 1, false},
+          {FL_ENTER, 3, false, 0, 1, false},
+          {FL_LEAVE, 3, false, 0, 1, false},
+          {FL_KEYDOWN, 3, false, 0, 1, false},
+          {FL_FOCUS, 3, false, 0, 1, false},
+          {FL_DRAG, 3, false, 1, 1, true}}},
+        {"with no drag, release and drag are not used",
+         {{FL_RELEASE, 3, false, 0, 0, false}, {FL_DRAG, 3, true, 0, 0, false}}},
+    };
+    for (const Sequence& sequence : sequences) {
+        OrbitCamera camera = startCamera();
+        int x = 300;
+        for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
+            const Step& step = sequence.steps[i];
+            setPointer(x += 10, 210, step.button, step.alt);
+            const Handled handled = send(camera, step.event);
+            EXPECT_EQ(handled.result, step.returns) << sequence.name << ", step " << i;
+            EXPECT_EQ(camera.dragMode, step.dragMode) << sequence.name << ", step " << i;
+            EXPECT_EQ(handled.redraw, step.redraw) << sequence.name << ", step " << i;
+        }
+    }
+}
+
+TEST(OrbitCamera, ModeChosenAtThePushDecidesWhatTheDragDoes) {
+    {
+        OrbitCamera camera = startCamera();
+        setPointer(300, 200);
+        camera.handle(FL_PUSH);
+        setPointer(450, 200, 3, true);
+        camera.handle(FL_DRAG);
+        EXPECT_FALSE(isIdentity(camera.dragRotation)) << "Alt mid-drag still turns";
+        EXPECT_EQ(camera.panX, 0);
+    }
+    {
+        OrbitCamera camera = startCamera();
+        setPointer(300, 200, 3, true);
+        camera.handle(FL_PUSH);
+        setPointer(450, 200, 3, false);
+        camera.handle(FL_DRAG);
+        EXPECT_TRUE(isIdentity(camera.dragRotation)) << "releasing Alt mid-drag still pans";
+        EXPECT_NEAR(camera.panX, -125, 1e-3f);
+    }
+}
+
+TEST(OrbitCamera, SetProjectionLoadsPerspectiveThenPanDistanceAndTurn) {
+    OrbitCamera camera = startCamera();
+    const float half = std::sqrt(0.5f);
+    camera.rotation = Quaternion(0, half, 0, half);      // a quarter turn about Y
+    camera.dragRotation = Quaternion(half, 0, 0, half);  // then one about the eye's X
+    camera.panX = 3;
+    camera.panY = 4;
+    camera.distance = 50;
+
+    makeTestContextCurrent();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glScalef(2, 2, 2);
+    camera.setProjection(true);
+
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_MODELVIEW);
+
+    GLfloat projection[16];
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    const float f = float(1 / std::tan(20 * M_PI / 180));
+    const float expected[16] = {
+        f / 1.5f, 0, 0, 0, 0, f, 0, 0, 0, 0, -1000.1f / 999.9f, -1, 0, 0, -200 / 999.9f, 0};
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(projection[i], expected[i], 1e-5f) << "projection " << i;
+
+    // T(-3, -4, -50) * R(drag * rotation): X goes to -Z, then up to +Y.
+    expectPoint(eyePoint(0, 0, 0), -3, -4, -50);
+    expectPoint(eyePoint(1, 0, 0), -3, -3, -50);
+    expectPoint(eyePoint(0, 1, 0), -3, -4, -49);
+    expectPoint(eyePoint(0, 0, 1), -2, -4, -50);
+}
+
+TEST(OrbitCamera, SetProjectionWithoutIdentityMultipliesOntoTheProjection) {
+    OrbitCamera camera = startCamera();
+    makeTestContextCurrent();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glScalef(2, 2, 2);
+    camera.setProjection(false);
+    GLfloat projection[16];
+    glMatrixMode(GL_PROJECTION);
+    glGetFloatv(GL_PROJECTION_MATRIX, projection);
+    const float f = float(1 / std::tan(20 * M_PI / 180));
+    EXPECT_NEAR(projection[0], 2 * f / 1.5f, 1e-5f);
+    EXPECT_NEAR(projection[5], 2 * f, 1e-5f);
+    EXPECT_NEAR(projection[11], -1, 1e-6f);
+    glMatrixMode(GL_MODELVIEW);
+}
