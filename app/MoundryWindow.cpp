@@ -59,25 +59,30 @@ MoundryWindow::MoundryWindow(int x, int y)
 
     worldButton = makeViewpointButton(635, 50, "world", this);
     worldButton->value(1);
-    worldButton->tooltip("World camera: right-drag over the view turns it, Alt+right-drag pans, "
-                         "the wheel zooms");
+    worldButton->tooltip(
+        "World camera: right-drag over the view turns it, Alt+right-drag pans, "
+        "the wheel zooms");
     machineButton = makeViewpointButton(685, 60, "machine", this);
-    machineButton->tooltip("Chase view: follows the selected machine (the mouse does not "
-                           "move it)");
+    machineButton->tooltip(
+        "Chase view: follows the selected machine (the mouse does not "
+        "move it)");
     driverButton = makeViewpointButton(745, 50, "driver", this);
-    driverButton->tooltip("Driver's view: from the selected machine's seat (the mouse does not "
-                          "move it)");
+    driverButton->tooltip(
+        "Driver's view: from the selected machine's seat (the mouse does not "
+        "move it)");
 
     Fl_Button* resetButton = new Fl_Button(635, 152, 50, 18, "reset");
     resetButton->callback(resetCallback, this);
-    resetButton->tooltip("Puts the world camera back at its tilted start view; a right "
-                         "double-click over the view gives the untilted one");
+    resetButton->tooltip(
+        "Puts the world camera back at its tilted start view; a right "
+        "double-click over the view gives the untilted one");
     panel->end();
 
     view = new SiteDisplay(5, 5, 625, 590, nullptr);
     view->window = this;
-    view->tooltip("In the world view: right-drag turns, Alt+right-drag pans, wheel zooms, "
-                  "right double-click shows the untilted view");
+    view->tooltip(
+        "In the world view: right-drag turns, Alt+right-drag pans, wheel zooms, "
+        "right double-click shows the untilted view");
     end();
 }
 

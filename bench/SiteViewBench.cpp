@@ -58,10 +58,18 @@ void* countedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
-void* operator new(std::size_t size) { return countedAllocation(size); }
-void* operator new[](std::size_t size) { return countedAllocation(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return countedAlignedAllocation(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return countedAlignedAllocation(size, a); }
+void* operator new(std::size_t size) {
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size) {
+    return countedAllocation(size);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return countedAlignedAllocation(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return countedAlignedAllocation(size, a);
+}
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
@@ -92,18 +100,42 @@ void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&
     }
 }
 
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -282,9 +314,8 @@ public:
             const std::string name = run.run_name.function_name;
             const std::string key = withoutCeiling(name) + " " + run.aggregate_name;
             const double perFrame = run.GetAdjustedRealTime();
-            const double allocations = run.counters.count("allocs/frame")
-                                           ? double(run.counters.at("allocs/frame"))
-                                           : 0.0;
+            const double allocations =
+                run.counters.count("allocs/frame") ? double(run.counters.at("allocs/frame")) : 0.0;
             Row& row = rows[key];
             if (row.name.empty()) {
                 row.name = withoutCeiling(name) +
@@ -301,7 +332,8 @@ public:
             } else {
                 row.pass = perFrame;
                 row.passAllocations = allocations;
-                if (row.ceiling > 0) run.counters["vs_ceiling"] = benchmark::Counter(perFrame / row.ceiling);
+                if (row.ceiling > 0)
+                    run.counters["vs_ceiling"] = benchmark::Counter(perFrame / row.ceiling);
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -313,7 +345,8 @@ public:
         for (const std::string& key : order) {
             const Row& row = rows.at(key);
             char pass[32] = "-", ceiling[32] = "-", ratio[32] = "-";
-            if (row.pass > 0) std::snprintf(pass, sizeof pass, "%.1f %s", row.pass, row.unit.c_str());
+            if (row.pass > 0)
+                std::snprintf(pass, sizeof pass, "%.1f %s", row.pass, row.unit.c_str());
             if (row.ceiling > 0)
                 std::snprintf(ceiling, sizeof ceiling, "%.1f %s", row.ceiling, row.unit.c_str());
             if (row.pass > 0 && row.ceiling > 0)
@@ -380,17 +413,19 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     if (!showSite()) {
-        std::fprintf(stderr, "moundry_bench: the site view got no GL context (is there an X display?)\n");
+        std::fprintf(stderr,
+                     "moundry_bench: the site view got no GL context (is there an X display?)\n");
         return 1;
     }
     site->view->make_current();
     benchmark::AddCustomContext("gl_renderer", glText(GL_RENDERER));
     benchmark::AddCustomContext("gl_version", glText(GL_VERSION));
-    benchmark::AddCustomContext("view", std::to_string(site->view->w()) + " x " +
-                                            std::to_string(site->view->h()));
+    benchmark::AddCustomContext(
+        "view", std::to_string(site->view->w()) + " x " + std::to_string(site->view->h()));
     benchmark::AddCustomContext("machines", std::to_string(site->machines.size()));
     if (site->machines.empty())
-        std::fprintf(stderr, "moundry_bench: no machines are registered; only the frame cases run\n");
+        std::fprintf(stderr,
+                     "moundry_bench: no machines are registered; only the frame cases run\n");
 
     registerCases();
     // Colour only on a terminal, so a log file reads clean.

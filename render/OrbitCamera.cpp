@@ -35,7 +35,8 @@ OrbitCamera::OrbitCamera()
       startSpinX(0),
       startSpinY(0),
       startSpinZ(0),
-      display(nullptr) {}
+      display(nullptr) {
+}
 
 void OrbitCamera::setup(Fl_Gl_Window* display, float fieldOfView, float distance, float x, float y,
                         float z) {
@@ -164,7 +165,6 @@ int OrbitCamera::handle(int event) {
         distance *= Fl::event_dy() < 0 ? 1.1f : 0.9090909f;
         display->damage(FL_DAMAGE_CHILD);
         return 1;
-    default:
-        return 0;
+    default: return 0;
     }
 }

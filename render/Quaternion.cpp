@@ -2,9 +2,11 @@
 
 #include <cmath>
 
-Quaternion::Quaternion() : x(0), y(0), z(0), w(1) {}
+Quaternion::Quaternion() : x(0), y(0), z(0), w(1) {
+}
 
-Quaternion::Quaternion(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {}
+Quaternion::Quaternion(float x, float y, float z, float w) : x(x), y(y), z(z), w(w) {
+}
 
 Quaternion& Quaternion::normalize() {
     const float k = 1.0f / std::sqrt(x * x + y * y + z * z + w * w);

@@ -4,7 +4,11 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
-need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev xvfb xauth
+need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev \
+    libbenchmark-dev xvfb xauth clang-format
+
+# The code keeps the layout .clang-format describes.
+(cd "$top" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror)
 
 jobs=$(nproc)
 
@@ -18,7 +22,7 @@ with_display() {
 }
 
 build=$top/build-test
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=ON >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=ON -DMOUNDRY_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
 with_display ctest --test-dir "$build" --output-on-failure -j "$jobs"
 

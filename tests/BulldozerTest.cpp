@@ -56,7 +56,11 @@ TEST(Bulldozer, DropsRocksAtTheBladeFaceAtPivotHeight) {
         {"start pose", {10, -70, 90, 0}, 9.99289f, 6.0f, -46.0f},
         {"heading 0 points the blade to -X", {0, 0, 0, 0}, -24.0f, 6.0f, 0.0f},
         {"lift 1", {0, 0, 0, 1}, -23.99543f, 6.49730f, 0.0f},
-        {"lift 90 stands the arms up, the point 1.5 below the face", {0, 0, 0, 90}, 5.99111f, 34.5f, 0.0f},
+        {"lift 90 stands the arms up, the point 1.5 below the face",
+         {0, 0, 0, 90},
+         5.99111f,
+         34.5f,
+         0.0f},
         {"heading 180 points the blade to +X", {5, 5, 180, 0}, 29.0f, 6.0f, 5.01422f},
     };
     for (const Case& c : cases) {
@@ -104,8 +108,10 @@ TEST(Bulldozer, BladeLiftTurnsOnlyPlatesAndBladeAboutThePivot) {
         const Bounds issued = issuedBounds(rest, members[m], members[m + 1]);
         const Bounds received = receivedBounds(rest, members[m], members[m + 1]);
         for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(received.low[a], 30 * issued.low[a], 1e-3) << "member " << m << " axis " << a;
-            EXPECT_NEAR(received.high[a], 30 * issued.high[a], 1e-3) << "member " << m << " axis " << a;
+            EXPECT_NEAR(received.low[a], 30 * issued.low[a], 1e-3)
+                << "member " << m << " axis " << a;
+            EXPECT_NEAR(received.high[a], 30 * issued.high[a], 1e-3)
+                << "member " << m << " axis " << a;
         }
     }
     EXPECT_NEAR(receivedBounds(rest, FirstAssemblyFace, AllFaces).low[1], 0, 1e-3);
@@ -192,7 +198,9 @@ TEST(Bulldozer, TracksBeltEveryEdgeUpwardAndBladeClosesItsEndFaces) {
         const TracedVertex& v = drawn.issued[face].vertices.at(0);
         return std::vector<double>{v.nx, v.ny, v.nz};
     };
-    auto zOf = [&](std::size_t face, std::size_t vertex) { return drawn.issued[face].vertices.at(vertex).z; };
+    auto zOf = [&](std::size_t face, std::size_t vertex) {
+        return drawn.issued[face].vertices.at(vertex).z;
+    };
 
     // Tracks: right outer and inner faces, nine belt edges right then left
     // (the last from T8 back to T0), left outer and inner faces.
@@ -273,7 +281,8 @@ TEST(Bulldozer, ChaseViewFollowsPositionButNeverHeadingOrBlade) {
     // From (X + 30, 50, Z + 80), 25 degrees down, turned 20 degrees from -Z
     // toward -X, under a 40 degree perspective.
     const double down = 25 * Pi / 180, turn = 20 * Pi / 180;
-    const double look[3] = {-std::cos(down) * std::sin(turn), -std::sin(down), -std::cos(down) * std::cos(turn)};
+    const double look[3] = {-std::cos(down) * std::sin(turn), -std::sin(down),
+                            -std::cos(down) * std::cos(turn)};
     const Pose poses[] = {{0, 0, 0, 0}, {10, -70, 90, 0}, {-40, 25, 300, 90}};
     makeTestContextCurrent();
     for (const Pose& pose : poses) {

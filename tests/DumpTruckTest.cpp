@@ -49,7 +49,8 @@ TEST(DumpTruck, StartsWithItsBedFlatBelowTheBucketSliderRange) {
     EXPECT_EQ(truck.name, "DumpTruck");
     EXPECT_EQ(truck.parameters, (std::vector<float>{-70, 0, 270, 0}));
     EXPECT_EQ(truck.parameterNames, (std::vector<std::string>{"X", "Z", "Orientation", "Bucket"}));
-    const std::vector<std::pair<float, float>> ranges = {{-100, 100}, {-100, 100}, {0, 360}, {1, 90}};
+    const std::vector<std::pair<float, float>> ranges = {
+        {-100, 100}, {-100, 100}, {0, 360}, {1, 90}};
     EXPECT_EQ(truck.parameterRanges, ranges);
 }
 
@@ -84,11 +85,13 @@ TEST(DumpTruck, BedTurnsAboutItsHingeAtTheRearOfTheDeck) {
     for (float bed : {0.0f, 45.0f, 90.0f}) {
         SCOPED_TRACE(bed);
         DumpTruck truck("t", 0, 0, 0, bed);
-        const std::vector<FeedbackVertex> received = polygonVertices(captureFeedback([&] { truck.draw(); }));
+        const std::vector<FeedbackVertex> received =
+            polygonVertices(captureFeedback([&] { truck.draw(); }));
 
         std::vector<FeedbackVertex> bedVertices;
         for (const FeedbackVertex& v : received)
-            if (hasColour(v, 0.5, 0.5, 0.5) && std::abs(std::abs(v.z) - 8) < 2e-3) bedVertices.push_back(v);
+            if (hasColour(v, 0.5, 0.5, 0.5) && std::abs(std::abs(v.z) - 8) < 2e-3)
+                bedVertices.push_back(v);
         ASSERT_FALSE(bedVertices.empty());
 
         // Each corner turned by the bed angle about the hinge (-5, 3).
@@ -108,14 +111,16 @@ TEST(DumpTruck, BedTurnsAboutItsHingeAtTheRearOfTheDeck) {
         for (const FeedbackVertex& v : bedVertices) {
             bool isCorner = false;
             for (const auto& c : corners) isCorner = isCorner || near(v, c[0], c[1], v.z);
-            EXPECT_TRUE(isCorner) << "stray bed vertex (" << v.x << ", " << v.y << ", " << v.z << ")";
+            EXPECT_TRUE(isCorner) << "stray bed vertex (" << v.x << ", " << v.y << ", " << v.z
+                                  << ")";
         }
     }
 
     // Upright, the front wall's top reaches model (-9, 9) and the tailgate's
     // top swings down to (-7, 2), level with the underside.
     DumpTruck upright("t", 0, 0, 0, 90);
-    const std::vector<FeedbackVertex> received = polygonVertices(captureFeedback([&] { upright.draw(); }));
+    const std::vector<FeedbackVertex> received =
+        polygonVertices(captureFeedback([&] { upright.draw(); }));
     bool wallTop = false, tailgateTop = false;
     for (const FeedbackVertex& v : received) {
         wallTop = wallTop || near(v, -36, 36, 8);
@@ -160,8 +165,9 @@ TEST(DumpTruck, DrawsRedChassisGreyBedAndSixWheelsLeavingTheMatricesAsFound) {
     std::vector<std::vector<double>> wheels;
     for (const GlCall& c : callsNamed(calls, "glTranslated"))
         if (c.args[1] == 1.5) wheels.push_back(c.args);
-    const std::vector<std::vector<double>> axles = {{2.7, 1.5, 2.1},  {-1.5, 1.5, 2.1},  {-4, 1.5, 2.1},
-                                                    {2.7, 1.5, -2.1}, {-1.5, 1.5, -2.1}, {-4, 1.5, -2.1}};
+    const std::vector<std::vector<double>> axles = {{2.7, 1.5, 2.1},   {-1.5, 1.5, 2.1},
+                                                    {-4, 1.5, 2.1},    {2.7, 1.5, -2.1},
+                                                    {-1.5, 1.5, -2.1}, {-4, 1.5, -2.1}};
     EXPECT_EQ(wheels, axles);
 }
 
@@ -220,7 +226,8 @@ TEST(DumpTruck, ChaseViewFollowsThePositionAndDriverViewLooksAlongTheHeading) {
         const ViewReadback chase = readView();
         const double t = 20 * Pi / 180;
         expectPoint(chase.eye, p.x + 25, 50, p.z + 80, 1e-3);
-        expectPoint(chase.look, -std::sin(t) * std::cos(t), -std::sin(t), -std::cos(t) * std::cos(t), 1e-5);
+        expectPoint(chase.look, -std::sin(t) * std::cos(t), -std::sin(t),
+                    -std::cos(t) * std::cos(t), 1e-5);
         expectLens(chase, 40);
 
         // Driver: 15 ahead of the origin along the forward axis, 22 up, level.

@@ -48,10 +48,10 @@ TEST(Excavator, KeepsConstructorValuesInIndexOrderWithJointLabelsAndRanges) {
     Excavator excavator("Excavator", 70, 10, 180, 0, 45, 100, 50);
     EXPECT_EQ(excavator.name, "Excavator");
     EXPECT_EQ(excavator.parameters, (std::vector<float>{70, 10, 180, 0, 45, 100, 50}));
-    EXPECT_EQ(excavator.parameterNames,
-              (std::vector<std::string>{"X", "Z", "Orientation", "Spin", "Arm", "Elbow", "Bucket"}));
-    const std::vector<std::pair<float, float>> ranges = {{-100, 100}, {-100, 100}, {0, 360}, {-90, 90},
-                                                         {0, 80},     {-60, 140},  {-80, 140}};
+    EXPECT_EQ(excavator.parameterNames, (std::vector<std::string>{"X", "Z", "Orientation", "Spin",
+                                                                  "Arm", "Elbow", "Bucket"}));
+    const std::vector<std::pair<float, float>> ranges = {
+        {-100, 100}, {-100, 100}, {0, 360}, {-90, 90}, {0, 80}, {-60, 140}, {-80, 140}};
     EXPECT_EQ(excavator.parameterRanges, ranges);
 }
 
@@ -66,8 +66,16 @@ TEST(Excavator, DropsRocksAtTheEndOfThePlainArmChain) {
     const Case cases[] = {
         {"start pose", {70, 10, 180, 0, 45, 100, 50}, 20.3276f, 5.7196f, 9.9706f},
         {"all joints at zero", {0, 0, 0, 0, 0, 0, 0}, 89.2f, 16.0f, 0.0f},
-        {"stick and bucket folded back over the house", {0, 0, 0, 0, 80, -60, -80}, -18.4810f, 65.7802f, 0.0f},
-        {"stick folded under the boom, below the ground", {0, 0, 0, 0, 0, 140, 0}, 12.9197f, -11.7837f, 0.0f},
+        {"stick and bucket folded back over the house",
+         {0, 0, 0, 0, 80, -60, -80},
+         -18.4810f,
+         65.7802f,
+         0.0f},
+        {"stick folded under the boom, below the ground",
+         {0, 0, 0, 0, 0, 140, 0},
+         12.9197f,
+         -11.7837f,
+         0.0f},
         {"heading and spin add up", {0, 0, 90, -90, 0, 0, 0}, 89.2f, 16.0f, 0.0f},
         {"heading 90 points the arm to -Z", {0, 0, 90, 0, 0, 0, 0}, 0.02643f, 16.0f, -89.2f},
     };
@@ -147,7 +155,8 @@ TEST(Excavator, EachJointTurnsItsMemberAndEverythingBeyondAboutItsPivot) {
         double pivotX, pivotY, degrees;
     };
     const Case cases[] = {
-        {"spin turns house, cab and arm about the vertical axis", 3, 30, FirstHouseFace, true, 0, 0, 30},
+        {"spin turns house, cab and arm about the vertical axis", 3, 30, FirstHouseFace, true, 0, 0,
+         30},
         {"arm raises boom, stick and bucket", 4, 30, FirstBoomFace, false, 8, 16.4, 30},
         {"elbow folds stick and bucket down", 5, 40, FirstStickFace, false, 46, 18.4, -40},
         {"bucket curls the bucket and teeth down", 6, 50, FirstBucketFace, false, 77.2, 18.0, -50},
@@ -201,7 +210,8 @@ TEST(Excavator, ChamfersAndCabBackFaceTheSinesOfPlainNumbersInRadians) {
     // Edge directions N0..N7 use sin 45 = 0.8509 and cos 45 = 0.5253 (the
     // radian values), at length 3.
     const double s = 3 * 0.850904, c = 3 * 0.525322;
-    const double normals[8][2] = {{0, -3}, {-s, -c}, {-3, 0}, {-s, c}, {0, 3}, {s, c}, {3, 0}, {s, -c}};
+    const double normals[8][2] = {{0, -3}, {-s, -c}, {-3, 0}, {-s, c},
+                                  {0, 3},  {s, c},   {3, 0},  {s, -c}};
     const DrawCapture drawn = drawnAt({0, 0, 0, 0, 0, 0, 0});
     ASSERT_EQ(drawn.issued.size(), AllFaces);
 
@@ -231,8 +241,10 @@ TEST(Excavator, ChamfersAndCabBackFaceTheSinesOfPlainNumbersInRadians) {
     // roof up and its front ahead.
     const double cabNormals[3][2] = {{3 * 0.562454, 3 * 0.826829}, {0, 3}, {3, 0}};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(normalOf(drawn.issued[FirstCabFace + 2 + i])[0], cabNormals[i][0], 1e-4) << "cab side " << i;
-        EXPECT_NEAR(normalOf(drawn.issued[FirstCabFace + 2 + i])[1], cabNormals[i][1], 1e-4) << "cab side " << i;
+        EXPECT_NEAR(normalOf(drawn.issued[FirstCabFace + 2 + i])[0], cabNormals[i][0], 1e-4)
+            << "cab side " << i;
+        EXPECT_NEAR(normalOf(drawn.issued[FirstCabFace + 2 + i])[1], cabNormals[i][1], 1e-4)
+            << "cab side " << i;
     }
 }
 
@@ -278,7 +290,8 @@ TEST(Excavator, MembersCloseTheirOutlinesExceptCabBottomAndBucketMouth) {
             EXPECT_EQ(side.vertices[0].z, m.zFirst) << "side " << i;
             EXPECT_EQ(side.vertices[1].z, m.zSecond) << "side " << i;
             if (!std::isnan(m.sideNormal[0])) {
-                EXPECT_EQ(normalOf(side), std::vector<double>(m.sideNormal, m.sideNormal + 3)) << "side " << i;
+                EXPECT_EQ(normalOf(side), std::vector<double>(m.sideNormal, m.sideNormal + 3))
+                    << "side " << i;
             }
         }
     }
@@ -331,8 +344,10 @@ TEST(Excavator, ChaseViewFollowsPositionButNeverHeadingOrJoints) {
     // From (X + 35, 60, Z + 110), 15 degrees down, turned 20 degrees from -Z
     // toward -X, under a 40 degree perspective.
     const double down = 15 * Pi / 180, turn = 20 * Pi / 180;
-    const double look[3] = {-std::cos(down) * std::sin(turn), -std::sin(down), -std::cos(down) * std::cos(turn)};
-    const Pose poses[] = {{0, 0, 0, 0, 0, 0, 0}, {70, 10, 180, 0, 45, 100, 50}, {-40, -90, 300, -60, 80, -60, 140}};
+    const double look[3] = {-std::cos(down) * std::sin(turn), -std::sin(down),
+                            -std::cos(down) * std::cos(turn)};
+    const Pose poses[] = {
+        {0, 0, 0, 0, 0, 0, 0}, {70, 10, 180, 0, 45, 100, 50}, {-40, -90, 300, -60, 80, -60, 140}};
     makeTestContextCurrent();
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.heading);
@@ -357,8 +372,9 @@ TEST(Excavator, DriverViewTurnsWithHeadingAndSpinTwentyUnitsOutAlongTheHouse) {
     // The eye at (X + 20 cos t, 20, Z - 20 sin t), looking level along
     // (cos t, 0, -sin t), with t = heading + spin, whatever the arm.
     const Pose poses[] = {
-        {0, 0, 0, 0, 0, 0, 0},         {0, 0, 90, -90, 45, 100, 50}, {70, 10, 180, 0, 45, 100, 50},
-        {-30, 40, 30, 45, 80, -60, -80}, {5, -5, 350, 60, 0, 140, 0},
+        {0, 0, 0, 0, 0, 0, 0},         {0, 0, 90, -90, 45, 100, 50},
+        {70, 10, 180, 0, 45, 100, 50}, {-30, 40, 30, 45, 80, -60, -80},
+        {5, -5, 350, 60, 0, 140, 0},
     };
     makeTestContextCurrent();
     for (const Pose& pose : poses) {

@@ -40,7 +40,8 @@ TEST(Tooltips, SiteViewNamesEveryMouseControlOfTheWorldCamera) {
     MoundryWindow window(50, 50);
     const std::string tip = lowerTooltip(window.view);
     for (const char* control : {"right-drag", "alt+right-drag", "wheel", "right double-click"})
-        EXPECT_NE(tip.find(control), std::string::npos) << "missing \"" << control << "\" in \"" << tip << "\"";
+        EXPECT_NE(tip.find(control), std::string::npos)
+            << "missing \"" << control << "\" in \"" << tip << "\"";
 }
 
 TEST(Tooltips, ViewpointAndResetButtonsSayWhatTheyShowOrDo) {

@@ -32,7 +32,8 @@ void expectLens(const ViewReadback& view, double fovy) {
 }
 
 double distance(const FeedbackVertex& v, const Point& p) {
-    return std::sqrt((v.x - p[0]) * (v.x - p[0]) + (v.y - p[1]) * (v.y - p[1]) + (v.z - p[2]) * (v.z - p[2]));
+    return std::sqrt((v.x - p[0]) * (v.x - p[0]) + (v.y - p[1]) * (v.y - p[1]) +
+                     (v.z - p[2]) * (v.z - p[2]));
 }
 
 bool hasColour(const FeedbackVertex& v, double r, double g, double b) {
@@ -52,7 +53,8 @@ struct Pose {
 
     static Point turnY(const Point& p, double degrees) {
         const double a = degrees * Pi / 180;
-        return {p[0] * std::cos(a) + p[2] * std::sin(a), p[1], -p[0] * std::sin(a) + p[2] * std::cos(a)};
+        return {p[0] * std::cos(a) + p[2] * std::sin(a), p[1],
+                -p[0] * std::sin(a) + p[2] * std::cos(a)};
     }
 
     Point fromTurntable(const Point& p) const {
@@ -63,7 +65,8 @@ struct Pose {
 
     Point turntablePointOfBoom(const Point& p) const {
         const double a = arm * Pi / 180;
-        return {p[0] * std::cos(a) - p[1] * std::sin(a), 4 + p[0] * std::sin(a) + p[1] * std::cos(a), p[2]};
+        return {p[0] * std::cos(a) - p[1] * std::sin(a),
+                4 + p[0] * std::sin(a) + p[1] * std::cos(a), p[2]};
     }
 
     Point fromBoom(const Point& p) const { return fromTurntable(turntablePointOfBoom(p)); }
@@ -105,10 +108,11 @@ TEST(TruckCrane, TakesItsFiveJointsWithTheirLabelsAndRanges) {
     TruckCrane crane("TruckCrane", 0, 70, 180, 0, 0, 0.5f, 0.5f, 4);
     EXPECT_EQ(crane.name, "TruckCrane");
     EXPECT_EQ(crane.parameters, (std::vector<float>{0, 70, 180, 0, 0, 0.5f, 0.5f, 4}));
-    EXPECT_EQ(crane.parameterNames, (std::vector<std::string>{"X", "Z", "Orientation", "Spin", "Arm",
-                                                              "Extention 1", "Extention 2", "Drop"}));
-    const std::vector<std::pair<float, float>> ranges = {{-100, 100}, {-100, 100}, {0, 360}, {-180, 180},
-                                                         {0, 80},     {0, 10},     {0, 10},  {2, 22}};
+    EXPECT_EQ(crane.parameterNames,
+              (std::vector<std::string>{"X", "Z", "Orientation", "Spin", "Arm", "Extention 1",
+                                        "Extention 2", "Drop"}));
+    const std::vector<std::pair<float, float>> ranges = {
+        {-100, 100}, {-100, 100}, {0, 360}, {-180, 180}, {0, 80}, {0, 10}, {0, 10}, {2, 22}};
     EXPECT_EQ(crane.parameterRanges, ranges);
 }
 
@@ -119,7 +123,11 @@ TEST(TruckCrane, ToolPositionFollowsTheJointsInSinglePrecision) {
         float toolX, toolY, toolZ;
     };
     const Case cases[] = {
-        {"start pose: boom flat over the cab, facing -X", {0, 70, 180, 0, 0, 0.5f, 0.5f, 4}, -44, 10, 69.974f},
+        {"start pose: boom flat over the cab, facing -X",
+         {0, 70, 180, 0, 0, 0.5f, 0.5f, 4},
+         -44,
+         10,
+         69.974f},
         {"arm 80 with both sections out", {0, 0, 0, 0, 80, 10, 10, 2}, 20.869f, 136.171f, 0},
         {"long cable at arm 0: below the floor", {0, 0, 0, 0, 0, 0.5f, 0.5f, 22}, 44, -62, 0},
         {"spin 90 at heading 0", {0, 0, 0, 90, 0, 0.5f, 0.5f, 4}, 0.013f, 10, -44},
@@ -138,17 +146,18 @@ TEST(TruckCrane, ToolPositionFollowsTheJointsInSinglePrecision) {
 
 TEST(TruckCrane, TurntableBoomAndSectionsFollowTheirJoints) {
     const Pose poses[] = {
-        {0, 0, 0, 0, 0, 0, 0, 4},           // all sections home: rear ends together
-        {0, 0, 0, 0, 80, 10, 10, 2},        // fully raised and run out
-        {10, -20, 30, -60, 45, 3, 7, 10},   // every joint away from zero
+        {0, 0, 0, 0, 0, 0, 0, 4},          // all sections home: rear ends together
+        {0, 0, 0, 0, 80, 10, 10, 2},       // fully raised and run out
+        {10, -20, 30, -60, 45, 3, 7, 10},  // every joint away from zero
         {-50, 40, 180, 120, 20, 6, 1.5f, 6},
     };
     for (const Pose& pose : poses) {
-        SCOPED_TRACE(testing::Message() << "heading " << pose.heading << " spin " << pose.spin << " arm "
-                                        << pose.arm << " extensions " << pose.extension1 << ", "
-                                        << pose.extension2);
+        SCOPED_TRACE(testing::Message()
+                     << "heading " << pose.heading << " spin " << pose.spin << " arm " << pose.arm
+                     << " extensions " << pose.extension1 << ", " << pose.extension2);
         TruckCrane crane = pose.crane();
-        const std::vector<FeedbackVertex> received = polygonVertices(captureFeedback([&] { crane.draw(); }));
+        const std::vector<FeedbackVertex> received =
+            polygonVertices(captureFeedback([&] { crane.draw(); }));
 
         struct Corner {
             const char* what;
@@ -158,20 +167,25 @@ TEST(TruckCrane, TurntableBoomAndSectionsFollowTheirJoints) {
         const double e1 = pose.extension1, e12 = e1 + pose.extension2;
         std::vector<Corner> corners;
         for (double side : {1.0, -1.0}) {
-            corners.push_back({"turntable top, rear", pose.fromTurntable({-1.5, 3, 1.5 * side}), 0.5, 0.5, 0.5});
+            corners.push_back(
+                {"turntable top, rear", pose.fromTurntable({-1.5, 3, 1.5 * side}), 0.5, 0.5, 0.5});
             corners.push_back({"boom rear bevel", pose.fromBoom({-2, 0, 0.5 * side}), 1, 1, 0});
             corners.push_back({"boom top, front", pose.fromBoom({10, 1, 0.5 * side}), 1, 1, 0});
-            corners.push_back({"first section rear, top", pose.fromBoom({e1 - 1, 0.8, 0.4 * side}), 1, 1, 0});
-            corners.push_back({"first section top, front", pose.fromBoom({e1 + 10, 0.8, 0.4 * side}), 1, 1, 0});
-            corners.push_back({"second section rear, bottom", pose.fromBoom({e12 - 1, -0.7, 0.3 * side}), 1, 1, 0});
-            corners.push_back({"second section tip", pose.fromBoom({e12 + 11, -0.7, 0.3 * side}), 1, 1, 0});
+            corners.push_back(
+                {"first section rear, top", pose.fromBoom({e1 - 1, 0.8, 0.4 * side}), 1, 1, 0});
+            corners.push_back(
+                {"first section top, front", pose.fromBoom({e1 + 10, 0.8, 0.4 * side}), 1, 1, 0});
+            corners.push_back({"second section rear, bottom",
+                               pose.fromBoom({e12 - 1, -0.7, 0.3 * side}), 1, 1, 0});
+            corners.push_back(
+                {"second section tip", pose.fromBoom({e12 + 11, -0.7, 0.3 * side}), 1, 1, 0});
         }
         for (const Corner& c : corners) {
             bool found = false;
             for (const FeedbackVertex& v : received)
                 found = found || (hasColour(v, c.r, c.g, c.b) && distance(v, c.world) < 2e-3);
-            EXPECT_TRUE(found) << c.what << " at (" << c.world[0] << ", " << c.world[1] << ", " << c.world[2]
-                               << ")";
+            EXPECT_TRUE(found) << c.what << " at (" << c.world[0] << ", " << c.world[1] << ", "
+                               << c.world[2] << ")";
         }
     }
 }
@@ -194,8 +208,9 @@ TEST(TruckCrane, HookHangsPlumbOnItsCableFromTheBoomTip) {
             // to the turntable: turned by heading and spin, never by the arm.
             ASSERT_FALSE(hook.block.empty());
             for (const FeedbackVertex& v : hook.block) {
-                const Point offset = Pose::turnY({v.x - hook.bottom[0], v.y - hook.bottom[1], v.z - hook.bottom[2]},
-                                                 -(pose.heading + pose.spin));
+                const Point offset =
+                    Pose::turnY({v.x - hook.bottom[0], v.y - hook.bottom[1], v.z - hook.bottom[2]},
+                                -(pose.heading + pose.spin));
                 for (double d : offset) EXPECT_NEAR(std::abs(d), 1.6, 2e-3);
             }
         }
@@ -212,8 +227,8 @@ TEST(TruckCrane, ToolPointIsAtTheDrawnHookTwoUnitsAboveItsCentre) {
         {0, 0, 0, 0, 0, 0.5f, 0.5f, 22},  // under the floor: nothing stops the hook
     };
     for (const Pose& pose : poses) {
-        SCOPED_TRACE(testing::Message() << "heading " << pose.heading << " arm " << pose.arm << " drop "
-                                        << pose.drop);
+        SCOPED_TRACE(testing::Message()
+                     << "heading " << pose.heading << " arm " << pose.arm << " drop " << pose.drop);
         const DrawnHook hook = drawHook(pose);
         TruckCrane crane = pose.crane();
         float x = 0, y = 0, z = 0;
@@ -282,7 +297,11 @@ TEST(TruckCrane, KeepsTheNormalsThatGiveItsLook) {
     const Side sides[] = {
         {"windshield", {10, 3, -2}, {9, 5, 2}, 3 * std::cos(20.0), 3 * std::sin(20.0)},
         {"turntable wall at x = -1.5", {-1.5, 0, -1.5}, {-1.5, 3, 1.5}, 3, 0},
-        {"last section's tip", {10, 0.7, 0.3}, {11, -0.7, -0.3}, 3 * std::cos(45.0), 3 * std::sin(45.0)},
+        {"last section's tip",
+         {10, 0.7, 0.3},
+         {11, -0.7, -0.3},
+         3 * std::cos(45.0),
+         3 * std::sin(45.0)},
         {"hook block underside", {0.4, -0.4, 0.4}, {-0.4, -0.4, -0.4}, 0, 1},
     };
     TruckCrane crane("t", 0, 0, 0, 0, 0, 0, 0, 4);
@@ -316,8 +335,8 @@ TEST(TruckCrane, ChaseViewFollowsThePositionAndDriverViewOnlyTheHeading) {
     const Pose poses[] = {{0, 70, 180, 0}, {0, 0, 0, 90}, {-30, 15, 90, -45}, {40, -60, 300, 170}};
     makeTestContextCurrent();
     for (const Pose& p : poses) {
-        SCOPED_TRACE(testing::Message() << "at " << p.x << ", " << p.z << " heading " << p.heading << " spin "
-                                        << p.spin);
+        SCOPED_TRACE(testing::Message() << "at " << p.x << ", " << p.z << " heading " << p.heading
+                                        << " spin " << p.spin);
         TruckCrane crane("t", p.x, p.z, p.heading, p.spin, 30, 1, 1, 4);
 
         glMatrixMode(GL_PROJECTION);
@@ -325,7 +344,8 @@ TEST(TruckCrane, ChaseViewFollowsThePositionAndDriverViewOnlyTheHeading) {
         const ViewReadback chase = readView();
         const double t = 20 * Pi / 180;
         expectPoint(chase.eye, p.x + 30, 50, p.z + 90, 1e-3);
-        expectPoint(chase.look, -std::sin(t) * std::cos(t), -std::sin(t), -std::cos(t) * std::cos(t), 1e-5);
+        expectPoint(chase.look, -std::sin(t) * std::cos(t), -std::sin(t),
+                    -std::cos(t) * std::cos(t), 1e-5);
         expectLens(chase, 40);
 
         // Inside the cab, 33 ahead of the origin and 18 up, level along the

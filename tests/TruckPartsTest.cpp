@@ -52,15 +52,24 @@ void expectVertex(const TracedVertex& v, double x, double y, double z) {
 TEST(TruckPrism, DrawsBothFacesThenOneSidePerNormalInItsVertexOrder) {
     const std::vector<PrismCase> cases = {
         {"as many normals as points: the last side closes back to the first point",
-         ProfileOutline(BoxX, BoxY), SideNormals(FourNormalX, FourNormalY), SideOrder::MinusDepthFirst,
+         ProfileOutline(BoxX, BoxY),
+         SideNormals(FourNormalX, FourNormalY),
+         SideOrder::MinusDepthFirst,
          {{0, 1}, {1, 2}, {2, 3}, {3, 0}}},
-        {"the same, corners +d first", ProfileOutline(BoxX, BoxY),
-         SideNormals(FourNormalX, FourNormalY), SideOrder::PlusDepthFirst,
+        {"the same, corners +d first",
+         ProfileOutline(BoxX, BoxY),
+         SideNormals(FourNormalX, FourNormalY),
+         SideOrder::PlusDepthFirst,
          {{0, 1}, {1, 2}, {2, 3}, {3, 0}}},
-        {"fewer normals than points: the last edge stays open", ProfileOutline(BoxX, BoxY),
-         SideNormals(ThreeNormalX, ThreeNormalY), SideOrder::MinusDepthFirst, {{0, 1}, {1, 2}, {2, 3}}},
-        {"the last point repeats the first: no extra closing side", ProfileOutline(RepeatX, RepeatY),
-         SideNormals(FourNormalX, FourNormalY), SideOrder::PlusDepthFirst,
+        {"fewer normals than points: the last edge stays open",
+         ProfileOutline(BoxX, BoxY),
+         SideNormals(ThreeNormalX, ThreeNormalY),
+         SideOrder::MinusDepthFirst,
+         {{0, 1}, {1, 2}, {2, 3}}},
+        {"the last point repeats the first: no extra closing side",
+         ProfileOutline(RepeatX, RepeatY),
+         SideNormals(FourNormalX, FourNormalY),
+         SideOrder::PlusDepthFirst,
          {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
     };
     const double d = 0.7, length = 3;
@@ -124,7 +133,8 @@ TEST(TruckWheel, IsSixtyGonDiscsAroundAClosedRingOfSixtyTyreStrips) {
         double radius, z;
         WheelColour colour;
     };
-    const Disc discs[] = {{0, 1.2, 0.3, tyre}, {1, 1.2, -0.3, tyre}, {62, 0.5, 0.31, hub}, {63, 0.5, -0.31, hub}};
+    const Disc discs[] = {
+        {0, 1.2, 0.3, tyre}, {1, 1.2, -0.3, tyre}, {62, 0.5, 0.31, hub}, {63, 0.5, -0.31, hub}};
     for (const Disc& disc : discs) {
         SCOPED_TRACE(disc.primitive);
         const std::vector<TracedVertex>& v = prims[disc.primitive].vertices;

@@ -87,12 +87,14 @@ constexpr ProfileOutline Bucket(BucketX, BucketY);
 // Ten teeth, each 0.2 wide across the bucket, hanging 0.4 below the cutting
 // edge in the plane X = 3.6.
 constexpr int ToothCount = 10;
-constexpr double toothZ(int i) { return -1.0 + 0.1 * i; }
+constexpr double toothZ(int i) {
+    return -1.0 + 0.1 * i;
+}
 
 }  // namespace
 
-Excavator::Excavator(const char* name, float x, float z, float heading, float spin, float arm, float elbow,
-                     float bucket)
+Excavator::Excavator(const char* name, float x, float z, float heading, float spin, float arm,
+                     float elbow, float bucket)
     : Machine(name, 7) {
     parameters[0] = x;
     parameters[1] = z;
@@ -116,8 +118,8 @@ void Excavator::draw() {
                       parameters[5], parameters[6]);
 }
 
-void Excavator::drawUndercarriage(float x, float y, float z, float heading, float spin, float arm, float elbow,
-                                  float bucket) {
+void Excavator::drawUndercarriage(float x, float y, float z, float heading, float spin, float arm,
+                                  float elbow, float bucket) {
     // 1. Place, size and turn the model.
     glPushMatrix();
     glTranslated(x, y, z);

@@ -26,8 +26,8 @@ public:
 private:
     // Each routine draws its member in its own frame and calls the next one
     // down the chain inside a push and pop of its own.
-    void drawUndercarriage(float x, float y, float z, float heading, float spin, float arm, float elbow,
-                           float bucket);
+    void drawUndercarriage(float x, float y, float z, float heading, float spin, float arm,
+                           float elbow, float bucket);
     void drawHouse(float spin, float arm, float elbow, float bucket, float normalLength);
     void drawBoom(float arm, float elbow, float bucket, float normalLength);
     void drawStick(float elbow, float bucket, float normalLength);

@@ -12,7 +12,8 @@
 
 // The two end faces: the outline at zFirst, then at zSecond, each with the
 // normal (0, 0, +-normalLength) that points away from the other face.
-void drawPrismCaps(const ProfileOutline& outline, double zFirst, double zSecond, double normalLength);
+void drawPrismCaps(const ProfileOutline& outline, double zFirst, double zSecond,
+                   double normalLength);
 
 // The side faces on edges 0 to sideCount - 1 in turn, each from zFirst to
 // zSecond, all with the normal (normalX, normalY, 0). A sideCount short of

@@ -16,8 +16,8 @@
 // from (10 + extension1 + extension2, 0, 0), where the arm is turned back so
 // it hangs plumb.
 
-TruckCrane::TruckCrane(const char* name, float x, float z, float heading, float spinAngle, float arm,
-                       float extension1, float extension2, float drop)
+TruckCrane::TruckCrane(const char* name, float x, float z, float heading, float spinAngle,
+                       float arm, float extension1, float extension2, float drop)
     : Machine(name, 8) {
     parameters[0] = x;
     parameters[1] = z;
@@ -47,8 +47,8 @@ void TruckCrane::draw() {
 
 // 1. truck frame, 2. red chassis, 3. turntable with boom and hook on the deck,
 // 4. ten wheels: five axles front to back in the +Z row, then the -Z row.
-void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float spinAngle, float arm,
-                                float extension1, float extension2, float drop) {
+void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float spinAngle,
+                                float arm, float extension1, float extension2, float drop) {
     const float normalLength = openTruckFrame(x, y, z, heading);
     glColor3d(1, 0, 0);
 

@@ -47,9 +47,11 @@ DrawCapture captureDraw(const std::function<void()>& draw) {
     return capture;
 }
 
-std::vector<FeedbackVertex> receivedOf(const DrawCapture& capture, std::size_t first, std::size_t last) {
-    return std::vector<FeedbackVertex>(capture.received.begin() + std::ptrdiff_t(capture.firstReceived[first]),
-                                       capture.received.begin() + std::ptrdiff_t(capture.firstReceived[last]));
+std::vector<FeedbackVertex> receivedOf(const DrawCapture& capture, std::size_t first,
+                                       std::size_t last) {
+    return std::vector<FeedbackVertex>(
+        capture.received.begin() + std::ptrdiff_t(capture.firstReceived[first]),
+        capture.received.begin() + std::ptrdiff_t(capture.firstReceived[last]));
 }
 
 Bounds issuedBounds(const DrawCapture& capture, std::size_t first, std::size_t last) {

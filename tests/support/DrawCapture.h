@@ -13,9 +13,9 @@
 // drawing code's coordinates), tied together so that a test can pick the
 // received vertices of one issued face or member.
 struct DrawCapture {
-    std::vector<GlCall> calls;              // every traced call of the draw
-    std::vector<TracedPrimitive> issued;    // one per glBegin/glEnd
-    std::vector<FeedbackVertex> received;   // every polygon vertex, in order
+    std::vector<GlCall> calls;             // every traced call of the draw
+    std::vector<TracedPrimitive> issued;   // one per glBegin/glEnd
+    std::vector<FeedbackVertex> received;  // every polygon vertex, in order
     // received[firstReceived[i]] up to received[firstReceived[i + 1]] are the
     // vertices of issued primitive i; the table has issued.size() + 1 entries.
     std::vector<std::size_t> firstReceived;
@@ -28,7 +28,8 @@ struct DrawCapture {
 DrawCapture captureDraw(const std::function<void()>& draw);
 
 // The received vertices of issued primitives [first, last).
-std::vector<FeedbackVertex> receivedOf(const DrawCapture& capture, std::size_t first, std::size_t last);
+std::vector<FeedbackVertex> receivedOf(const DrawCapture& capture, std::size_t first,
+                                       std::size_t last);
 
 // The smallest box, per axis x, y, z, around the vertices of issued
 // primitives [first, last): as issued (in the drawing routine's own frame)

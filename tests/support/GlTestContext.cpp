@@ -91,7 +91,8 @@ std::vector<FeedbackPrimitive> captureFeedback(const std::function<void()>& draw
 std::vector<FeedbackVertex> polygonVertices(const std::vector<FeedbackPrimitive>& primitives) {
     std::vector<FeedbackVertex> vertices;
     for (const FeedbackPrimitive& p : primitives)
-        if (p.token == GL_POLYGON_TOKEN) vertices.insert(vertices.end(), p.vertices.begin(), p.vertices.end());
+        if (p.token == GL_POLYGON_TOKEN)
+            vertices.insert(vertices.end(), p.vertices.begin(), p.vertices.end());
     return vertices;
 }
 

@@ -40,8 +40,9 @@ std::vector<TracedPrimitive> tracedPrimitives(const std::vector<GlCall>& calls) 
         } else if (n.rfind("glColor", 0) == 0) {
             for (int i = 0; i < 3; ++i) colour[i] = call.args[i];
         } else if (n.rfind("glVertex", 0) == 0 && open) {
-            primitives.back().vertices.push_back({call.args[0], call.args[1], call.args[2], normal[0],
-                                                  normal[1], normal[2], colour[0], colour[1], colour[2]});
+            primitives.back().vertices.push_back({call.args[0], call.args[1], call.args[2],
+                                                  normal[0], normal[1], normal[2], colour[0],
+                                                  colour[1], colour[2]});
         }
     }
     return primitives;
@@ -55,11 +56,11 @@ std::vector<GlCall> callsNamed(const std::vector<GlCall>& calls, const std::stri
 }
 
 // The wrappers. Each records its call and hands it to the real function.
-#define MOUNDRY_TRACE(ret, name, params, args, ...)  \
-    extern "C" ret __real_##name params;             \
-    extern "C" ret __wrap_##name params {            \
-        note(#name, {__VA_ARGS__});                  \
-        return __real_##name args;                   \
+#define MOUNDRY_TRACE(ret, name, params, args, ...) \
+    extern "C" ret __real_##name params;            \
+    extern "C" ret __wrap_##name params {           \
+        note(#name, {__VA_ARGS__});                 \
+        return __real_##name args;                  \
     }
 
 MOUNDRY_TRACE(void, glBegin, (GLenum m), (m), double(m))
@@ -78,7 +79,8 @@ MOUNDRY_TRACE(void, glLoadIdentity, (), ())
 MOUNDRY_TRACE(void, glMatrixMode, (GLenum m), (m), double(m))
 MOUNDRY_TRACE(void, glTranslated, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), x, y, z)
 MOUNDRY_TRACE(void, glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), x, y, z)
-MOUNDRY_TRACE(void, glRotatef, (GLfloat a, GLfloat x, GLfloat y, GLfloat z), (a, x, y, z), a, x, y, z)
+MOUNDRY_TRACE(void, glRotatef, (GLfloat a, GLfloat x, GLfloat y, GLfloat z), (a, x, y, z), a, x, y,
+              z)
 MOUNDRY_TRACE(void, glScalef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), x, y, z)
 MOUNDRY_TRACE(void, glMultMatrixf, (const GLfloat* m), (m), m[0], m[1], m[2], m[3], m[4], m[5],
               m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15])
