@@ -26,7 +26,10 @@ TEST(SiteRoster, ListsTheFourMachinesInOrderWithTheirStartPoses) {
          {"Spin", "Arm", "Extention 1", "Extention 2", "Drop"}},
     };
 
-    MoundryWindow window(50, 50);
+    // As in the program, the window and its machines live until the process
+    // ends: the machines are never deleted.
+    static MoundryWindow* site = new MoundryWindow(50, 50);
+    MoundryWindow& window = *site;
     addSiteMachines(&window);
 
     ASSERT_EQ(window.machines.size(), std::size(roster));
