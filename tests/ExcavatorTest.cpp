@@ -296,7 +296,11 @@ TEST(Excavator, MembersCloseTheirOutlinesExceptCabBottomAndBucketMouth) {
         }
     }
 
-    // Ten teeth, one triangle each, 0.2 wide, hanging from the cutting edge.
+    // Ten teeth, one triangle each, 0.2 wide, hanging from the cutting edge,
+    // at exactly these depths (not -1 + 0.1 i, which misses -0.4 and others
+    // in the last bit).
+    const double toothZ[21] = {-1.0, -0.9, -0.8, -0.7, -0.6, -0.5, -0.4, -0.3, -0.2, -0.1, 0.0,
+                               0.1,  0.2,  0.3,  0.4,  0.5,  0.6,  0.7,  0.8,  0.9,  1.0};
     for (std::size_t j = 0; j < 10; ++j) {
         SCOPED_TRACE(j);
         const TracedPrimitive& tooth = drawn.issued[FirstTooth + j];
@@ -307,7 +311,7 @@ TEST(Excavator, MembersCloseTheirOutlinesExceptCabBottomAndBucketMouth) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_EQ(tooth.vertices[k].x, 3.6);
             EXPECT_EQ(tooth.vertices[k].y, y[k]);
-            EXPECT_NEAR(tooth.vertices[k].z, -1.0 + 0.2 * j + 0.1 * k, 1e-12);
+            EXPECT_EQ(tooth.vertices[k].z, toothZ[2 * j + k]);
         }
     }
 }

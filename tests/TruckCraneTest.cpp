@@ -217,6 +217,43 @@ TEST(TruckCrane, HookHangsPlumbOnItsCableFromTheBoomTip) {
     }
 }
 
+TEST(TruckCrane, HookHangsFromTheFloatSumOfTheExtensionsOnADarkRedCable) {
+    // The hanging point's distance is summed in float, like the tool point's:
+    // 2.3 + 10 + 4.1 is 16.3999996 in float, 16.3999999 in double.
+    const float arm = 35, extension1 = 2.3f, extension2 = 4.1f, drop = 7.3f;
+    const float hanging = extension1 + 10 + extension2;
+    TruckCrane crane("t", 0, 0, 0, 0, arm, extension1, extension2, drop);
+    makeTestContextCurrent();
+    startGlTrace();
+    crane.draw();
+    const std::vector<GlCall> calls = stopGlTrace();
+
+    std::size_t turnBack = 0;
+    while (turnBack < calls.size() &&
+           !(calls[turnBack].name == "glRotatef" && calls[turnBack].args[0] == -arm))
+        ++turnBack;
+    ASSERT_GE(turnBack, 3u);
+    const std::vector<std::pair<std::string, std::vector<double>>> expected = {
+        {"glPushMatrix", {}},
+        {"glTranslated", {hanging, 0, 0}},
+        {"glPushMatrix", {}},
+        {"glRotatef", {-arm, 0, 0, 1}},
+        {"glTranslated", {0, -drop, 0}},
+        {"glColor3d", {0.1, 0, 0}},
+        {"glLineWidth", {2}},
+        {"glBegin", {GL_LINES}},
+        {"glVertex3d", {0, 0, 0}},
+        {"glVertex3d", {0, drop, 0}},
+        {"glEnd", {}},
+    };
+    ASSERT_LE(turnBack - 3 + expected.size(), calls.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const GlCall& call = calls[turnBack - 3 + i];
+        EXPECT_EQ(call.name, expected[i].first) << "call " << i;
+        EXPECT_EQ(call.args, expected[i].second) << "call " << i;
+    }
+}
+
 TEST(TruckCrane, ToolPointIsAtTheDrawnHookTwoUnitsAboveItsCentre) {
     // The tool point turns with DEG2RAD while the drawing turns by the exact
     // angles, so they agree to a few hundredths of a unit.

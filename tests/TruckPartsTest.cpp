@@ -123,8 +123,12 @@ TEST(TruckWheel, IsSixtyGonDiscsAroundAClosedRingOfSixtyTyreStrips) {
     ASSERT_EQ(prims.size(), 2u + 60u + 2u);
     for (const TracedPrimitive& p : prims) EXPECT_EQ(p.mode, GLenum(GL_POLYGON));
 
-    // Rim angle k is 6k degrees through DEG2RAD, in single precision.
+    // Rim angle k is 6k degrees through DEG2RAD, in single precision; a point
+    // at radius r lies at r times its float cosine and sine, and a tyre normal
+    // is the float product of the length 3 and them.
     auto angle = [](int k) { return float(6 * k) * DEG2RAD; };
+    auto rimCos = [&](int k) { return std::cos(angle(k % 60)); };
+    auto rimSin = [&](int k) { return std::sin(angle(k % 60)); };
 
     // 1. Rim discs (tyre colour) and hub discs (hub colour): 60 points each,
     //    rising angle from (r, 0), facing away from the wheel's middle.
@@ -142,7 +146,8 @@ TEST(TruckWheel, IsSixtyGonDiscsAroundAClosedRingOfSixtyTyreStrips) {
         expectVertex(v[0], disc.radius, 0, disc.z);
         for (int k = 0; k < 60; ++k) {
             EXPECT_NEAR(std::atan2(v[k].y, v[k].x), std::remainder(angle(k), 2 * M_PI), 1e-6);
-            EXPECT_NEAR(std::hypot(v[k].x, v[k].y), disc.radius, 1e-6);
+            EXPECT_EQ(v[k].x, disc.radius * rimCos(k));
+            EXPECT_EQ(v[k].y, disc.radius * rimSin(k));
             EXPECT_EQ(v[k].z, disc.z);
             EXPECT_EQ(v[k].nz, disc.z > 0 ? 3 : -3);
             EXPECT_EQ(v[k].r, disc.colour.r);
@@ -170,10 +175,12 @@ TEST(TruckWheel, IsSixtyGonDiscsAroundAClosedRingOfSixtyTyreStrips) {
         EXPECT_EQ(v[2].y, next[0].y);
         EXPECT_EQ(v[3].x, next[0].x);
         EXPECT_EQ(v[3].y, next[0].y);
-        EXPECT_NEAR(v[0].nx, 3 * v[0].x / 1.2, 1e-9);
-        EXPECT_NEAR(v[0].ny, 3 * v[0].y / 1.2, 1e-9);
-        EXPECT_NEAR(v[2].nx, 3 * v[2].x / 1.2, 1e-9);
-        EXPECT_NEAR(v[2].ny, 3 * v[2].y / 1.2, 1e-9);
+        EXPECT_EQ(v[0].x, 1.2 * rimCos(k));
+        EXPECT_EQ(v[0].y, 1.2 * rimSin(k));
+        EXPECT_EQ(v[0].nx, 3.0f * rimCos(k));
+        EXPECT_EQ(v[0].ny, 3.0f * rimSin(k));
+        EXPECT_EQ(v[2].nx, 3.0f * rimCos(k + 1));
+        EXPECT_EQ(v[2].ny, 3.0f * rimSin(k + 1));
         EXPECT_EQ(v[0].g, tyre.g);
     }
 }

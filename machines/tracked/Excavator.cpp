@@ -85,11 +85,11 @@ constexpr double BucketY[] = {0, 1, 2, 1, -0.1};
 constexpr ProfileOutline Bucket(BucketX, BucketY);
 
 // Ten teeth, each 0.2 wide across the bucket, hanging 0.4 below the cutting
-// edge in the plane X = 3.6.
+// edge in the plane X = 3.6. Tooth j spans ToothZ[2j] to ToothZ[2j + 2] with
+// its tip at ToothZ[2j + 1].
 constexpr int ToothCount = 10;
-constexpr double toothZ(int i) {
-    return -1.0 + 0.1 * i;
-}
+constexpr double ToothZ[] = {-1.0, -0.9, -0.8, -0.7, -0.6, -0.5, -0.4, -0.3, -0.2, -0.1, 0.0,
+                             0.1,  0.2,  0.3,  0.4,  0.5,  0.6,  0.7,  0.8,  0.9,  1.0};
 
 }  // namespace
 
@@ -218,9 +218,9 @@ void Excavator::drawBucket(float bucket, float normalLength) {
     for (int j = 0; j < ToothCount; ++j) {
         glBegin(GL_TRIANGLES);
         glNormal3d(0, normalLength, 0);
-        glVertex3d(3.6, -0.1, toothZ(2 * j));
-        glVertex3d(3.6, -0.5, toothZ(2 * j + 1));
-        glVertex3d(3.6, -0.1, toothZ(2 * j + 2));
+        glVertex3d(3.6, -0.1, ToothZ[2 * j]);
+        glVertex3d(3.6, -0.5, ToothZ[2 * j + 1]);
+        glVertex3d(3.6, -0.1, ToothZ[2 * j + 2]);
         glEnd();
     }
     glPopMatrix();

@@ -123,9 +123,10 @@ void TruckCrane::drawBoom(float arm, float extension1, float extension2, float d
     glPopMatrix();
 
     // The hanging point lies on the boom's centre line, half a unit behind
-    // where the last section's slanted tip crosses it.
+    // where the last section's slanted tip crosses it. The distance is summed
+    // in float, as the tool point sums it.
     glPushMatrix();
-    glTranslated(double(extension1) + 10 + extension2, 0, 0);
+    glTranslated(extension1 + 10 + extension2, 0, 0);
     drawHook(drop, arm);
     glPopMatrix();
 

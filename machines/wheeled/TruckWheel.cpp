@@ -27,12 +27,13 @@ void drawDisc(double radius, double z, double normalZ) {
 // One strip per rim angle a, reaching to the next rim angle b. The last strip
 // reaches back to the first rim angle rather than to 360, which DEG2RAD would
 // put a hair short of 0, so the ring is closed exactly. Each edge carries its
-// own outward normal, so every strip is shaded as a piece of a cylinder.
-void drawTyre(double radius, double halfWidth, double normalLength) {
+// own outward normal, so every strip is shaded as a piece of a cylinder; the
+// normals are float products of the length and the float sine and cosine.
+void drawTyre(double radius, double halfWidth, float normalLength) {
     for (float a = 0; a < FullTurn; a += RimStep) {
         const float b = a + RimStep < FullTurn ? a + RimStep : 0;
-        const double cosA = std::cos(a * DEG2RAD), sinA = std::sin(a * DEG2RAD);
-        const double cosB = std::cos(b * DEG2RAD), sinB = std::sin(b * DEG2RAD);
+        const float cosA = std::cos(a * DEG2RAD), sinA = std::sin(a * DEG2RAD);
+        const float cosB = std::cos(b * DEG2RAD), sinB = std::sin(b * DEG2RAD);
         glBegin(GL_POLYGON);
         glNormal3d(normalLength * cosA, normalLength * sinA, 0);
         glVertex3d(radius * cosA, radius * sinA, halfWidth);
