@@ -3,6 +3,8 @@
 #include "support/DrawCapture.h"
 #include "support/GlTestContext.h"
 #include "support/GlTrace.h"
+#include "support/MachineChecks.h"
+#include "support/ViewChecks.h"
 #include "support/ViewReadback.h"
 
 #include <gtest/gtest.h>
@@ -252,29 +254,8 @@ TEST(Bulldozer, TracksBeltEveryEdgeUpwardAndBladeClosesItsEndFaces) {
 }
 
 TEST(Bulldozer, DrawLeavesTheModelviewAsItFoundIt) {
-    makeTestContextCurrent();
     Bulldozer dozer("Bulldozer", 10, -70, 90, 45);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(1, 2, 3);
-    glRotatef(30, 0, 1, 0);
-    GLfloat before[16], after[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, before);
-    const int depth = modelviewDepth();
-
-    startGlTrace();
-    dozer.draw();
-    const std::vector<GlCall> calls = stopGlTrace();
-
-    glGetFloatv(GL_MODELVIEW_MATRIX, after);
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(modelviewDepth(), depth);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    EXPECT_TRUE(std::equal(before, before + 16, after));
-    EXPECT_EQ(callsNamed(calls, "glPushMatrix").size(), 2u);
-    EXPECT_EQ(callsNamed(calls, "glPopMatrix").size(), 2u);
-    glLoadIdentity();
+    expectDrawLeavesModelviewAsFound([&] { dozer.draw(); }, 2);
 }
 
 TEST(Bulldozer, ChaseViewFollowsPositionButNeverHeadingOrBlade) {
@@ -291,16 +272,9 @@ TEST(Bulldozer, ChaseViewFollowsPositionButNeverHeadingOrBlade) {
         glMatrixMode(GL_PROJECTION);
         dozer.setupMachineView(1.5f);
         const ViewReadback view = readView();
-        const double eye[3] = {pose.x + 30.0, 50, pose.z + 80.0};
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(view.eye[a], eye[a], 1e-3) << "axis " << a;
-            EXPECT_NEAR(view.look[a], look[a], 1e-5) << "axis " << a;
-        }
-        EXPECT_EQ(view.matrixMode, GL_MODELVIEW);
-        EXPECT_NEAR(view.fovy, 40, 1e-3);
-        EXPECT_NEAR(view.aspect, 1.5, 1e-5);
-        EXPECT_NEAR(view.zNear, 0.1, 1e-4);
-        EXPECT_NEAR(view.zFar, 1000, 1.0);
+        expectPoint(view.eye, pose.x + 30.0, 50, pose.z + 80.0, 1e-3);
+        expectPoint(view.look, look[0], look[1], look[2], 1e-5);
+        expectLens(view, 40, 1.5, 1e-5);
     }
 }
 
@@ -316,18 +290,9 @@ TEST(Bulldozer, DriverViewLooksLevelOverTheBladeFromAboveTheCab) {
         EXPECT_TRUE(dozer.setupDriverView(0.8f));
         const ViewReadback view = readView();
         const double h = pose.heading * Pi / 180;
-        const double eye[3] = {pose.x, 25, pose.z};
-        const double look[3] = {-std::cos(h), 0, std::sin(h)};
-        const double up[3] = {0, 1, 0};
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(view.eye[a], eye[a], 1e-3) << "axis " << a;
-            EXPECT_NEAR(view.look[a], look[a], 1e-5) << "axis " << a;
-            EXPECT_NEAR(view.up[a], up[a], 1e-5) << "axis " << a;
-        }
-        EXPECT_EQ(view.matrixMode, GL_MODELVIEW);
-        EXPECT_NEAR(view.fovy, 70, 1e-3);
-        EXPECT_NEAR(view.aspect, 0.8, 1e-5);
-        EXPECT_NEAR(view.zNear, 0.1, 1e-4);
-        EXPECT_NEAR(view.zFar, 1000, 1.0);
+        expectPoint(view.eye, pose.x, 25, pose.z, 1e-3);
+        expectPoint(view.look, -std::cos(h), 0, std::sin(h), 1e-5);
+        expectPoint(view.up, 0, 1, 0, 1e-5);
+        expectLens(view, 70, 0.8, 1e-5);
     }
 }

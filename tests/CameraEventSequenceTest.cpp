@@ -7,6 +7,8 @@
 
 #include "render/OrbitCamera.h"
 
+#include "support/ShownWindows.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
@@ -16,25 +18,6 @@
 #include <random>
 
 namespace {
-
-class DisplayWindow : public Fl_Gl_Window {
-public:
-    DisplayWindow() : Fl_Gl_Window(10, 10, 625, 590, "camera display") {
-        mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
-    }
-    void draw() override {}
-};
-
-DisplayWindow* shownDisplay() {
-    static DisplayWindow* display = nullptr;
-    if (!display) {
-        display = new DisplayWindow;
-        display->show();
-        while (!display->shown()) Fl::wait(0.05);
-        Fl::check();
-    }
-    return display;
-}
 
 // What the drag state table says an event must give.
 struct Expected {
@@ -67,7 +50,7 @@ bool allFinite(GLenum matrix) {
 }  // namespace
 
 TEST(CameraEventSequence, EveryEventFollowsTheStateTableAndKeepsTheMatricesFinite) {
-    DisplayWindow* display = shownDisplay();
+    Fl_Gl_Window* display = shownDisplay(625, 590);
     display->make_current();
     const int events[] = {FL_PUSH,       FL_PUSH, FL_DRAG,  FL_DRAG,  FL_DRAG,    FL_RELEASE,
                           FL_MOUSEWHEEL, FL_MOVE, FL_ENTER, FL_LEAVE, FL_KEYDOWN, FL_FOCUS};

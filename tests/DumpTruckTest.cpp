@@ -2,6 +2,8 @@
 
 #include "support/GlTestContext.h"
 #include "support/GlTrace.h"
+#include "support/MachineChecks.h"
+#include "support/ViewChecks.h"
 #include "support/ViewReadback.h"
 
 #include <gtest/gtest.h>
@@ -15,27 +17,8 @@ namespace {
 
 constexpr double Pi = 3.14159265358979323846;
 
-void expectPoint(const double (&got)[3], double x, double y, double z, double tolerance) {
-    EXPECT_NEAR(got[0], x, tolerance);
-    EXPECT_NEAR(got[1], y, tolerance);
-    EXPECT_NEAR(got[2], z, tolerance);
-}
-
-// The perspective every truck view sets up, and the modelview left current.
-void expectLens(const ViewReadback& view, double fovy) {
-    EXPECT_NEAR(view.fovy, fovy, 1e-3);
-    EXPECT_NEAR(view.aspect, 1.5, 1e-4);
-    EXPECT_NEAR(view.zNear, 0.1, 1e-4);
-    EXPECT_NEAR(view.zFar, 1000, 1);
-    EXPECT_EQ(view.matrixMode, GL_MODELVIEW);
-}
-
 bool near(const FeedbackVertex& v, double x, double y, double z) {
     return std::abs(v.x - x) < 2e-3 && std::abs(v.y - y) < 2e-3 && std::abs(v.z - z) < 2e-3;
-}
-
-bool hasColour(const FeedbackVertex& v, double r, double g, double b) {
-    return std::abs(v.r - r) < 1e-3 && std::abs(v.g - g) < 1e-3 && std::abs(v.b - b) < 1e-3;
 }
 
 // The four corners of the bed outline in its own model frame.
@@ -132,17 +115,7 @@ TEST(DumpTruck, BedTurnsAboutItsHingeAtTheRearOfTheDeck) {
 
 TEST(DumpTruck, DrawsRedChassisGreyBedAndSixWheelsLeavingTheMatricesAsFound) {
     DumpTruck truck("t", 12, -30, 45, 20);
-    makeTestContextCurrent();
-    glMatrixMode(GL_MODELVIEW);
-    const int depth = modelviewDepth();
-    startGlTrace();
-    truck.draw();
-    const std::vector<GlCall> calls = stopGlTrace();
-    EXPECT_EQ(modelviewDepth(), depth);
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    EXPECT_EQ(callsNamed(calls, "glPushMatrix").size(), callsNamed(calls, "glPopMatrix").size());
+    const std::vector<GlCall> calls = traceDrawKeepingTheMatrixStack([&] { truck.draw(); });
 
     // The colour is set before the first vertex, then: chassis, bed, and for
     // each wheel its tyre and hub.
@@ -157,57 +130,27 @@ TEST(DumpTruck, DrawsRedChassisGreyBedAndSixWheelsLeavingTheMatricesAsFound) {
         expected.push_back({0.1, 0.1, 0.1});
         expected.push_back({0.5, 0.5, 0.5});
     }
-    std::vector<std::vector<double>> colours;
-    for (const GlCall& c : callsNamed(calls, "glColor3d")) colours.push_back(c.args);
-    EXPECT_EQ(colours, expected);
+    EXPECT_EQ(colours(calls), expected);
 
     // Wheel centres 1.5 up: front axle and two rear axles, +Z row first.
-    std::vector<std::vector<double>> wheels;
-    for (const GlCall& c : callsNamed(calls, "glTranslated"))
-        if (c.args[1] == 1.5) wheels.push_back(c.args);
     const std::vector<std::vector<double>> axles = {{2.7, 1.5, 2.1},   {-1.5, 1.5, 2.1},
                                                     {-4, 1.5, 2.1},    {2.7, 1.5, -2.1},
                                                     {-1.5, 1.5, -2.1}, {-4, 1.5, -2.1}};
-    EXPECT_EQ(wheels, axles);
+    EXPECT_EQ(wheelCentres(calls), axles);
 }
 
 TEST(DumpTruck, KeepsTheSideNormalsThatGiveItsLook) {
     // Side quads found by their first and third corners; normals 3 long. The
     // tailgate's is the sine and cosine of 45 radians, and the deck's points
     // backwards although the deck faces up.
-    struct Side {
-        const char* what;
-        double first[3], third[3];
-        double nx, ny;
-    };
-    const Side sides[] = {
+    const std::vector<SideQuad> sides = {
         {"tailgate", {-5, 3, -2}, {-6, 5, 2}, -3 * std::sin(45.0), -3 * std::cos(45.0)},
         {"deck", {0, 3, -2}, {-5, 3, 2}, -3, 0},
         {"underside", {-5, 2, -2}, {5, 2, 2}, -3, 0},
         {"bed floor", {0, 3.01, -2}, {-5, 3, 2}, 0, 3},
     };
     DumpTruck truck("t", 0, 0, 0, 0);
-    makeTestContextCurrent();
-    startGlTrace();
-    truck.draw();
-    const std::vector<TracedPrimitive> prims = tracedPrimitives(stopGlTrace());
-    for (const Side& s : sides) {
-        SCOPED_TRACE(s.what);
-        int found = 0;
-        for (const TracedPrimitive& p : prims) {
-            if (p.vertices.size() != 4) continue;
-            const TracedVertex& a = p.vertices[0];
-            const TracedVertex& c = p.vertices[2];
-            if (a.x == s.first[0] && a.y == s.first[1] && a.z == s.first[2] && c.x == s.third[0] &&
-                c.y == s.third[1] && c.z == s.third[2]) {
-                ++found;
-                EXPECT_DOUBLE_EQ(a.nx, s.nx);
-                EXPECT_DOUBLE_EQ(a.ny, s.ny);
-                EXPECT_EQ(a.nz, 0);
-            }
-        }
-        EXPECT_EQ(found, 1);
-    }
+    expectSideNormals([&] { truck.draw(); }, sides);
 }
 
 TEST(DumpTruck, ChaseViewFollowsThePositionAndDriverViewLooksAlongTheHeading) {
@@ -228,7 +171,7 @@ TEST(DumpTruck, ChaseViewFollowsThePositionAndDriverViewLooksAlongTheHeading) {
         expectPoint(chase.eye, p.x + 25, 50, p.z + 80, 1e-3);
         expectPoint(chase.look, -std::sin(t) * std::cos(t), -std::sin(t),
                     -std::cos(t) * std::cos(t), 1e-5);
-        expectLens(chase, 40);
+        expectLens(chase, 40, 1.5, 1e-4);
 
         // Driver: 15 ahead of the origin along the forward axis, 22 up, level.
         glMatrixMode(GL_PROJECTION);
@@ -238,6 +181,6 @@ TEST(DumpTruck, ChaseViewFollowsThePositionAndDriverViewLooksAlongTheHeading) {
         expectPoint(driver.eye, p.x + 15 * std::cos(h), 22, p.z - 15 * std::sin(h), 1e-3);
         expectPoint(driver.look, std::cos(h), 0, -std::sin(h), 1e-5);
         expectPoint(driver.up, 0, 1, 0, 1e-5);
-        expectLens(driver, 70);
+        expectLens(driver, 70, 1.5, 1e-4);
     }
 }

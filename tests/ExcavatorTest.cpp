@@ -3,6 +3,8 @@
 #include "support/DrawCapture.h"
 #include "support/GlTestContext.h"
 #include "support/GlTrace.h"
+#include "support/MachineChecks.h"
+#include "support/ViewChecks.h"
 #include "support/ViewReadback.h"
 
 #include <gtest/gtest.h>
@@ -317,31 +319,10 @@ TEST(Excavator, MembersCloseTheirOutlinesExceptCabBottomAndBucketMouth) {
 }
 
 TEST(Excavator, DrawLeavesTheModelviewAsItFoundIt) {
-    makeTestContextCurrent();
     Excavator excavator("Excavator", 70, 10, 180, 20, 45, 100, 50);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(1, 2, 3);
-    glRotatef(30, 0, 1, 0);
-    GLfloat before[16], after[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, before);
-    const int depth = modelviewDepth();
-
-    startGlTrace();
-    excavator.draw();
-    const std::vector<GlCall> calls = stopGlTrace();
-
-    glGetFloatv(GL_MODELVIEW_MATRIX, after);
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(modelviewDepth(), depth);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    EXPECT_TRUE(std::equal(before, before + 16, after));
     // Five members, each pushing once for itself and once around the next
     // member, except the bucket at the end of the chain.
-    EXPECT_EQ(callsNamed(calls, "glPushMatrix").size(), 9u);
-    EXPECT_EQ(callsNamed(calls, "glPopMatrix").size(), 9u);
-    glLoadIdentity();
+    expectDrawLeavesModelviewAsFound([&] { excavator.draw(); }, 9);
 }
 
 TEST(Excavator, ChaseViewFollowsPositionButNeverHeadingOrJoints) {
@@ -359,16 +340,9 @@ TEST(Excavator, ChaseViewFollowsPositionButNeverHeadingOrJoints) {
         glMatrixMode(GL_PROJECTION);
         excavator.setupMachineView(1.25f);
         const ViewReadback view = readView();
-        const double eye[3] = {pose.x + 35.0, 60, pose.z + 110.0};
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(view.eye[a], eye[a], 1e-3) << "axis " << a;
-            EXPECT_NEAR(view.look[a], look[a], 1e-5) << "axis " << a;
-        }
-        EXPECT_EQ(view.matrixMode, GL_MODELVIEW);
-        EXPECT_NEAR(view.fovy, 40, 1e-3);
-        EXPECT_NEAR(view.aspect, 1.25, 1e-5);
-        EXPECT_NEAR(view.zNear, 0.1, 1e-4);
-        EXPECT_NEAR(view.zFar, 1000, 1.0);
+        expectPoint(view.eye, pose.x + 35.0, 60, pose.z + 110.0, 1e-3);
+        expectPoint(view.look, look[0], look[1], look[2], 1e-5);
+        expectLens(view, 40, 1.25, 1e-5);
     }
 }
 
@@ -388,18 +362,9 @@ TEST(Excavator, DriverViewTurnsWithHeadingAndSpinTwentyUnitsOutAlongTheHouse) {
         EXPECT_TRUE(excavator.setupDriverView(0.75f));
         const ViewReadback view = readView();
         const double t = (pose.heading + pose.spin) * Pi / 180;
-        const double eye[3] = {pose.x + 20 * std::cos(t), 20, pose.z - 20 * std::sin(t)};
-        const double look[3] = {std::cos(t), 0, -std::sin(t)};
-        const double up[3] = {0, 1, 0};
-        for (int a = 0; a < 3; ++a) {
-            EXPECT_NEAR(view.eye[a], eye[a], 1e-3) << "axis " << a;
-            EXPECT_NEAR(view.look[a], look[a], 1e-5) << "axis " << a;
-            EXPECT_NEAR(view.up[a], up[a], 1e-5) << "axis " << a;
-        }
-        EXPECT_EQ(view.matrixMode, GL_MODELVIEW);
-        EXPECT_NEAR(view.fovy, 70, 1e-3);
-        EXPECT_NEAR(view.aspect, 0.75, 1e-5);
-        EXPECT_NEAR(view.zNear, 0.1, 1e-4);
-        EXPECT_NEAR(view.zFar, 1000, 1.0);
+        expectPoint(view.eye, pose.x + 20 * std::cos(t), 20, pose.z - 20 * std::sin(t), 1e-3);
+        expectPoint(view.look, std::cos(t), 0, -std::sin(t), 1e-5);
+        expectPoint(view.up, 0, 1, 0, 1e-5);
+        expectLens(view, 70, 0.75, 1e-5);
     }
 }

@@ -3,6 +3,7 @@
 #include "app/SiteDisplay.h"
 #include "machines/ExampleMachine.h"
 #include "support/ProbeMachine.h"
+#include "support/ShownWindows.h"
 #include "support/WindowSizeLimits.h"
 
 #include <FL/Fl.H>
@@ -23,18 +24,8 @@
 
 namespace {
 
-class MoundryWindowTest : public ::testing::Test {
+class MoundryWindowTest : public ShownSiteWindowTest {
 protected:
-    void SetUp() override {
-        window = new MoundryWindow(50, 50);
-        window->show();
-        for (int i = 0; i < 100 && !window->view->shown(); ++i) Fl::wait(0.05);
-        Fl::check();
-        ASSERT_TRUE(window->view->shown());
-    }
-
-    void TearDown() override { delete window; }
-
     // Runs `action` and reports whether it asked the site view to redraw.
     bool redraws(const std::function<void()>& action) {
         window->view->clear_damage();
@@ -59,8 +50,6 @@ protected:
         window->sliders[i]->value(value);
         window->sliders[i]->do_callback();
     }
-
-    MoundryWindow* window = nullptr;
 };
 
 // Catches what the program writes to standard output through a pipe, the way

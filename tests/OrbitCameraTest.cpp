@@ -1,6 +1,7 @@
 #include "render/OrbitCamera.h"
 
 #include "support/GlTestContext.h"
+#include "support/ShownWindows.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
@@ -15,21 +16,8 @@ namespace {
 // The window the camera serves. 600 x 400 puts the centre of the view on a
 // whole pixel (300, 200) and the right edge at x = 600, so pointer positions
 // map onto round normalised values.
-class DisplayWindow : public Fl_Gl_Window {
-public:
-    DisplayWindow() : Fl_Gl_Window(10, 10, 600, 400, "camera display") {}
-    void draw() override {}
-};
-
-DisplayWindow* shownDisplay() {
-    static DisplayWindow* display = nullptr;
-    if (!display) {
-        display = new DisplayWindow;
-        display->show();
-        while (!display->shown()) Fl::wait(0.05);
-        Fl::check();
-    }
-    return display;
+Fl_Gl_Window* cameraDisplay() {
+    return shownDisplay(600, 400);
 }
 
 // The pointer in view pixels and which buttons and keys are down, as the
@@ -46,9 +34,18 @@ void setPointer(int x, int y, int button = 3, bool alt = false, int clicks = 0) 
 OrbitCamera startCamera() {
     OrbitCamera camera;
     camera.resetRotation();
-    camera.setup(shownDisplay(), 40, 250, 0, 0, 0);
+    camera.setup(cameraDisplay(), 40, 250, 0, 0, 0);
     camera.spin(0.2f, 0.4f, 0);
     return camera;
+}
+
+// A right-button push at (fromX, fromY) and one drag to (toX, toY), with Alt
+// held throughout when `alt`.
+void pushAndDrag(OrbitCamera& camera, int fromX, int fromY, int toX, int toY, bool alt = false) {
+    setPointer(fromX, fromY, 3, alt);
+    camera.handle(FL_PUSH);
+    setPointer(toX, toY, 3, alt);
+    camera.handle(FL_DRAG);
 }
 
 // Hands `event` to the camera and reports whether it asked for a redraw.
@@ -117,7 +114,7 @@ TEST(OrbitCamera, StartPoseIsTiltedAboutFiftyThreeDegrees) {
     EXPECT_EQ(camera.distance, 250);
     EXPECT_EQ(camera.startDistance, 250);
     EXPECT_EQ(camera.fieldOfView, 40);
-    EXPECT_EQ(camera.display, shownDisplay());
+    EXPECT_EQ(camera.display, cameraDisplay());
     EXPECT_NEAR(2 * std::acos(camera.rotation.w) * 180 / M_PI, 53.13, 0.01);
 }
 
@@ -128,7 +125,7 @@ TEST(OrbitCamera, SetupStoresItsPoseAndLeavesTheDragAlone) {
     camera.dragMode = 2;
     camera.lastPanX = 5;
     camera.lastPanY = 6;
-    camera.setup(shownDisplay(), 30, 100, 0.6f, 0, 0);
+    camera.setup(cameraDisplay(), 30, 100, 0.6f, 0, 0);
     expectQuaternion(camera.rotation, 0.6f, 0, 0, 0.8f);  // the earlier tilt is gone
     EXPECT_EQ(camera.fieldOfView, 30);
     EXPECT_EQ(camera.distance, 100);
@@ -214,10 +211,7 @@ TEST(OrbitCamera, NormalizedMouseRunsFromMinusOneToOneWithUpPositive) {
 TEST(OrbitCamera, DragFromCentreToRightEdgeTurnsTheSceneHalfWayRound) {
     OrbitCamera camera = startCamera();
     const Quaternion before = camera.rotation;
-    setPointer(300, 200);
-    camera.handle(FL_PUSH);
-    setPointer(600, 200);
-    camera.handle(FL_DRAG);
+    pushAndDrag(camera, 300, 200, 600, 200);
     expectQuaternion(camera.dragRotation, 0, 1, 0, 0);
     expectQuaternion(camera.rotation, before.x, before.y, before.z, before.w, 0);
 }
@@ -225,10 +219,7 @@ TEST(OrbitCamera, DragFromCentreToRightEdgeTurnsTheSceneHalfWayRound) {
 TEST(OrbitCamera, DragToTheRightMovesTheFrontOfTheSceneRightByTwiceTheArc) {
     OrbitCamera camera = startCamera();
     camera.resetRotation();
-    setPointer(300, 200);
-    camera.handle(FL_PUSH);
-    setPointer(450, 200);  // x = 0.5: 30 degrees along the sphere
-    camera.handle(FL_DRAG);
+    pushAndDrag(camera, 300, 200, 450, 200);  // x = 0.5: 30 degrees along the sphere
     makeTestContextCurrent();
     camera.setProjection(true);
     // The point in front of the orbit centre turns 60 degrees to the right.
@@ -261,10 +252,7 @@ TEST(OrbitCamera, DragIntoACornerBeyondTheViewKeepsTurning) {
 TEST(OrbitCamera, ReleaseKeepsTheDragTurnUntilTheNextPushFoldsItIn) {
     OrbitCamera camera = startCamera();
     const Quaternion before = camera.rotation;
-    setPointer(300, 200);
-    camera.handle(FL_PUSH);
-    setPointer(450, 200);
-    camera.handle(FL_DRAG);
+    pushAndDrag(camera, 300, 200, 450, 200);
     const Quaternion dragged = camera.dragRotation;
     camera.handle(FL_RELEASE);
     expectQuaternion(camera.rotation, before.x, before.y, before.z, before.w, 0);
@@ -303,10 +291,7 @@ TEST(OrbitCamera, PanAcrossHalfTheViewMovesTheSceneByHalfTheDistanceWhateverTheS
 TEST(OrbitCamera, EachPanDragStartsFromNothingAddedYet) {
     OrbitCamera camera = startCamera();
     for (int drag = 1; drag <= 2; ++drag) {
-        setPointer(300, 200, 3, true);
-        camera.handle(FL_PUSH);
-        setPointer(450, 200, 3, true);
-        camera.handle(FL_DRAG);
+        pushAndDrag(camera, 300, 200, 450, 200, true);
         camera.handle(FL_RELEASE);
         EXPECT_NEAR(camera.panX, -125 * drag, 1e-3f) << "after drag " << drag;
     }
@@ -314,20 +299,14 @@ TEST(OrbitCamera, EachPanDragStartsFromNothingAddedYet) {
 
 TEST(OrbitCamera, PanUpwardLowersPanY) {
     OrbitCamera camera = startCamera();
-    setPointer(300, 200, 3, true);
-    camera.handle(FL_PUSH);
-    setPointer(300, 100, 3, true);  // y = 0.5
-    camera.handle(FL_DRAG);
+    pushAndDrag(camera, 300, 200, 300, 100, true);  // y = 0.5
     EXPECT_NEAR(camera.panY, -125, 1e-3f);
     EXPECT_EQ(camera.panX, 0);
 }
 
 TEST(OrbitCamera, PanScalesTheWholeDragByTheDistanceCurrentAtEachStep) {
     OrbitCamera camera = startCamera();
-    setPointer(300, 200, 3, true);
-    camera.handle(FL_PUSH);
-    setPointer(360, 200, 3, true);  // x = 0.2
-    camera.handle(FL_DRAG);
+    pushAndDrag(camera, 300, 200, 360, 200, true);  // x = 0.2
     EXPECT_NEAR(camera.panX, -50, 1e-3f);
     Fl::e_dy = 1;
     camera.handle(FL_MOUSEWHEEL);
@@ -338,10 +317,7 @@ TEST(OrbitCamera, PanScalesTheWholeDragByTheDistanceCurrentAtEachStep) {
 
 TEST(OrbitCamera, PanShowsAsAnEyeSpaceShiftThatFollowsThePointer) {
     OrbitCamera camera = startCamera();
-    setPointer(300, 200, 3, true);
-    camera.handle(FL_PUSH);
-    setPointer(450, 200, 3, true);
-    camera.handle(FL_DRAG);
+    pushAndDrag(camera, 300, 200, 450, 200, true);
     makeTestContextCurrent();
     camera.setProjection(true);
     expectPoint(eyePoint(0, 0, 0), 125, 0, -250);  // the orbit centre moved right
@@ -399,15 +375,9 @@ TEST(OrbitCamera, ZoomHasNoBound) {
 TEST(OrbitCamera, RightDoubleClickReturnsToTheSetUpPoseNotTheLaterSpin) {
     OrbitCamera camera = startCamera();
     // Turn, pan and zoom away first.
-    setPointer(300, 200);
-    camera.handle(FL_PUSH);
-    setPointer(400, 150);
-    camera.handle(FL_DRAG);
+    pushAndDrag(camera, 300, 200, 400, 150);
     camera.handle(FL_RELEASE);
-    setPointer(300, 200, 3, true);
-    camera.handle(FL_PUSH);
-    setPointer(350, 260, 3, true);
-    camera.handle(FL_DRAG);
+    pushAndDrag(camera, 300, 200, 350, 260, true);
     Fl::e_dy = -1;
     camera.handle(FL_MOUSEWHEEL);
 
@@ -430,7 +400,7 @@ TEST(OrbitCamera, RightDoubleClickReturnsToTheSetUpPoseNotTheLaterSpin) {
 
 TEST(OrbitCamera, RightDoubleClickRestoresTheStoredSpinVector) {
     OrbitCamera camera;
-    camera.setup(shownDisplay(), 30, 100, 0.6f, 0, 0);
+    camera.setup(cameraDisplay(), 30, 100, 0.6f, 0, 0);
     camera.spin(0, 0.5f, 0);
     setPointer(300, 200, 3, false, 2);
     camera.handle(FL_PUSH);
@@ -500,23 +470,29 @@ TEST(OrbitCamera, HandleFollowsItsDragStateTable) {
 }
 
 TEST(OrbitCamera, ModeChosenAtThePushDecidesWhatTheDragDoes) {
-    {
+    struct Case {
+        const char* what;
+        bool altAtPush, altAtDrag;
+        bool turned;
+        float panX;
+    };
+    const Case cases[] = {
+        {"Alt mid-drag still turns", false, true, true, 0},
+        {"releasing Alt mid-drag still pans", true, false, false, -125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         OrbitCamera camera = startCamera();
-        setPointer(300, 200);
+        setPointer(300, 200, 3, c.altAtPush);
         camera.handle(FL_PUSH);
-        setPointer(450, 200, 3, true);
+        setPointer(450, 200, 3, c.altAtDrag);
         camera.handle(FL_DRAG);
-        EXPECT_FALSE(isIdentity(camera.dragRotation)) << "Alt mid-drag still turns";
-        EXPECT_EQ(camera.panX, 0);
-    }
-    {
-        OrbitCamera camera = startCamera();
-        setPointer(300, 200, 3, true);
-        camera.handle(FL_PUSH);
-        setPointer(450, 200, 3, false);
-        camera.handle(FL_DRAG);
-        EXPECT_TRUE(isIdentity(camera.dragRotation)) << "releasing Alt mid-drag still pans";
-        EXPECT_NEAR(camera.panX, -125, 1e-3f);
+        EXPECT_EQ(isIdentity(camera.dragRotation), !c.turned);
+        if (c.turned) {
+            EXPECT_EQ(camera.panX, 0);
+        } else {
+            EXPECT_NEAR(camera.panX, c.panX, 1e-3f);
+        }
     }
 }
 

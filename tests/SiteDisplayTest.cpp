@@ -4,6 +4,7 @@
 #include "machines/ExampleMachine.h"
 #include "support/GlTrace.h"
 #include "support/ProbeMachine.h"
+#include "support/ShownWindows.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -21,18 +22,8 @@ struct Pixel {
     int r, g, b;
 };
 
-class SiteDisplayTest : public ::testing::Test {
+class SiteDisplayTest : public ShownSiteWindowTest {
 protected:
-    void SetUp() override {
-        window = new MoundryWindow(50, 50);
-        window->show();
-        for (int i = 0; i < 100 && !window->view->shown(); ++i) Fl::wait(0.05);
-        Fl::check();
-        ASSERT_TRUE(window->view->shown());
-    }
-
-    void TearDown() override { delete window; }
-
     void drawView() {
         window->view->make_current();
         window->view->draw();
@@ -68,8 +59,6 @@ protected:
         glReadPixels(x, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb);
         return {rgb[0], rgb[1], rgb[2]};
     }
-
-    MoundryWindow* window = nullptr;
 };
 
 std::vector<GLfloat> matrix(GLenum which) {

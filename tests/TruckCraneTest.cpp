@@ -2,6 +2,8 @@
 
 #include "support/GlTestContext.h"
 #include "support/GlTrace.h"
+#include "support/MachineChecks.h"
+#include "support/ViewChecks.h"
 #include "support/ViewReadback.h"
 
 #include <gtest/gtest.h>
@@ -17,27 +19,9 @@ constexpr double Pi = 3.14159265358979323846;
 
 using Point = std::array<double, 3>;
 
-void expectPoint(const double (&got)[3], double x, double y, double z, double tolerance) {
-    EXPECT_NEAR(got[0], x, tolerance);
-    EXPECT_NEAR(got[1], y, tolerance);
-    EXPECT_NEAR(got[2], z, tolerance);
-}
-
-void expectLens(const ViewReadback& view, double fovy) {
-    EXPECT_NEAR(view.fovy, fovy, 1e-3);
-    EXPECT_NEAR(view.aspect, 1.5, 1e-4);
-    EXPECT_NEAR(view.zNear, 0.1, 1e-4);
-    EXPECT_NEAR(view.zFar, 1000, 1);
-    EXPECT_EQ(view.matrixMode, GL_MODELVIEW);
-}
-
 double distance(const FeedbackVertex& v, const Point& p) {
     return std::sqrt((v.x - p[0]) * (v.x - p[0]) + (v.y - p[1]) * (v.y - p[1]) +
                      (v.z - p[2]) * (v.z - p[2]));
-}
-
-bool hasColour(const FeedbackVertex& v, double r, double g, double b) {
-    return std::abs(v.r - r) < 1e-3 && std::abs(v.g - g) < 1e-3 && std::abs(v.b - b) < 1e-3;
 }
 
 // A crane pose and, worked out independently of the drawing code, where its
@@ -279,17 +263,8 @@ TEST(TruckCrane, ToolPointIsAtTheDrawnHookTwoUnitsAboveItsCentre) {
 TEST(TruckCrane, DrawsItsPartsInTheirColoursLeavingMatricesAsFoundAndLineWidthTwo) {
     TruckCrane crane("t", 0, 70, 180, 30, 40, 2, 3, 6);
     makeTestContextCurrent();
-    glMatrixMode(GL_MODELVIEW);
     glLineWidth(1);
-    const int depth = modelviewDepth();
-    startGlTrace();
-    crane.draw();
-    const std::vector<GlCall> calls = stopGlTrace();
-    EXPECT_EQ(modelviewDepth(), depth);
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
-    EXPECT_EQ(callsNamed(calls, "glPushMatrix").size(), callsNamed(calls, "glPopMatrix").size());
+    const std::vector<GlCall> calls = traceDrawKeepingTheMatrixStack([&] { crane.draw(); });
     GLfloat width = 0;
     glGetFloatv(GL_LINE_WIDTH, &width);
     EXPECT_EQ(width, 2);
@@ -303,22 +278,17 @@ TEST(TruckCrane, DrawsItsPartsInTheirColoursLeavingMatricesAsFoundAndLineWidthTw
         expected.push_back({0.2, 0.2, 0.2});
         expected.push_back({1, 0, 0});
     }
-    std::vector<std::vector<double>> colours;
-    for (const GlCall& c : callsNamed(calls, "glColor3d")) colours.push_back(c.args);
-    EXPECT_EQ(colours, expected);
+    EXPECT_EQ(colours(calls), expected);
     for (const GlCall& c : calls) {
         if (c.name == "glColor3d") break;
         EXPECT_NE(c.name.rfind("glVertex", 0), 0u) << "vertex before the first colour";
     }
 
     // Five axles front to back in the +Z row, then the -Z row.
-    std::vector<std::vector<double>> wheels;
-    for (const GlCall& c : callsNamed(calls, "glTranslated"))
-        if (c.args[1] == 1.5) wheels.push_back(c.args);
     std::vector<std::vector<double>> axles;
     for (double z : {2.1, -2.1})
         for (double x : {7.5, 5.0, 2.5, -1.0, -3.5}) axles.push_back({x, 1.5, z});
-    EXPECT_EQ(wheels, axles);
+    EXPECT_EQ(wheelCentres(calls), axles);
 }
 
 TEST(TruckCrane, KeepsTheNormalsThatGiveItsLook) {
@@ -326,12 +296,7 @@ TEST(TruckCrane, KeepsTheNormalsThatGiveItsLook) {
     // frame. The windshield's and the last section's tip use sines and
     // cosines of the plain numbers 20 and 45 taken as radians; the turntable's
     // walls face inward; every side of the hook block faces up with length 1.
-    struct Side {
-        const char* what;
-        double first[3], third[3];
-        double nx, ny;
-    };
-    const Side sides[] = {
+    const std::vector<SideQuad> sides = {
         {"windshield", {10, 3, -2}, {9, 5, 2}, 3 * std::cos(20.0), 3 * std::sin(20.0)},
         {"turntable wall at x = -1.5", {-1.5, 0, -1.5}, {-1.5, 3, 1.5}, 3, 0},
         {"last section's tip",
@@ -342,27 +307,7 @@ TEST(TruckCrane, KeepsTheNormalsThatGiveItsLook) {
         {"hook block underside", {0.4, -0.4, 0.4}, {-0.4, -0.4, -0.4}, 0, 1},
     };
     TruckCrane crane("t", 0, 0, 0, 0, 0, 0, 0, 4);
-    makeTestContextCurrent();
-    startGlTrace();
-    crane.draw();
-    const std::vector<TracedPrimitive> prims = tracedPrimitives(stopGlTrace());
-    for (const Side& s : sides) {
-        SCOPED_TRACE(s.what);
-        int found = 0;
-        for (const TracedPrimitive& p : prims) {
-            if (p.vertices.size() != 4) continue;
-            const TracedVertex& a = p.vertices[0];
-            const TracedVertex& c = p.vertices[2];
-            if (a.x == s.first[0] && a.y == s.first[1] && a.z == s.first[2] && c.x == s.third[0] &&
-                c.y == s.third[1] && c.z == s.third[2]) {
-                ++found;
-                EXPECT_DOUBLE_EQ(a.nx, s.nx);
-                EXPECT_DOUBLE_EQ(a.ny, s.ny);
-                EXPECT_EQ(a.nz, 0);
-            }
-        }
-        EXPECT_EQ(found, 1);
-    }
+    expectSideNormals([&] { crane.draw(); }, sides);
 }
 
 TEST(TruckCrane, ChaseViewFollowsThePositionAndDriverViewOnlyTheHeading) {
@@ -383,7 +328,7 @@ TEST(TruckCrane, ChaseViewFollowsThePositionAndDriverViewOnlyTheHeading) {
         expectPoint(chase.eye, p.x + 30, 50, p.z + 90, 1e-3);
         expectPoint(chase.look, -std::sin(t) * std::cos(t), -std::sin(t),
                     -std::cos(t) * std::cos(t), 1e-5);
-        expectLens(chase, 40);
+        expectLens(chase, 40, 1.5, 1e-4);
 
         // Inside the cab, 33 ahead of the origin and 18 up, level along the
         // truck's forward axis whatever the spin.
@@ -394,6 +339,6 @@ TEST(TruckCrane, ChaseViewFollowsThePositionAndDriverViewOnlyTheHeading) {
         expectPoint(driver.eye, p.x + 33 * std::cos(h), 18, p.z - 33 * std::sin(h), 1e-3);
         expectPoint(driver.look, std::cos(h), 0, -std::sin(h), 1e-5);
         expectPoint(driver.up, 0, 1, 0, 1e-5);
-        expectLens(driver, 70);
+        expectLens(driver, 70, 1.5, 1e-4);
     }
 }

@@ -1,0 +1,48 @@
+#include "support/ShownWindows.h"
+
+#include "app/SiteDisplay.h"
+
+#include <FL/Fl.H>
+
+#include <vector>
+
+namespace {
+
+class BlankDisplay : public Fl_Gl_Window {
+public:
+    BlankDisplay(int width, int height) : Fl_Gl_Window(10, 10, width, height, "camera display") {
+        mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
+    }
+    void draw() override {}
+};
+
+}  // namespace
+
+void ShownSiteWindowTest::SetUp() {
+    window = new MoundryWindow(50, 50);
+    window->show();
+    for (int i = 0; i < 100 && !window->view->shown(); ++i) Fl::wait(0.05);
+    Fl::check();
+    ASSERT_TRUE(window->view->shown());
+}
+
+void ShownSiteWindowTest::TearDown() {
+    delete window;
+}
+
+Fl_Gl_Window* shownDisplay(int width, int height) {
+    // Kept for the whole program, and reachable from here until its end.
+    struct Shown {
+        int width, height;
+        BlankDisplay* display;
+    };
+    static std::vector<Shown> displays;
+    for (const Shown& shown : displays)
+        if (shown.width == width && shown.height == height) return shown.display;
+    BlankDisplay* display = new BlankDisplay(width, height);
+    displays.push_back({width, height, display});
+    display->show();
+    while (!display->shown()) Fl::wait(0.05);
+    Fl::check();
+    return display;
+}

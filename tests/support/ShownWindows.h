@@ -1,0 +1,25 @@
+#ifndef MOUNDRY_TESTS_SHOWNWINDOWS_H
+#define MOUNDRY_TESTS_SHOWNWINDOWS_H
+
+#include "app/MoundryWindow.h"
+
+#include <FL/Fl_Gl_Window.H>
+#include <gtest/gtest.h>
+
+// A fresh site window for each test, shown until its site view is mapped,
+// and deleted after the test.
+class ShownSiteWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    MoundryWindow* window = nullptr;
+};
+
+// A GL window that draws nothing (RGB, double-buffered, with depth), shown
+// and mapped at (10, 10) with the given size and the title "camera display",
+// for code that needs a display to measure and to ask for redraws. One window
+// per size for the whole test program.
+Fl_Gl_Window* shownDisplay(int width, int height);
+
+#endif
