@@ -25,6 +25,14 @@ Fl_Button* makeViewpointButton(int x, int width, const char* label, MoundryWindo
     return button;
 }
 
+// Gives a slider a new label. The label is drawn below the slider, outside
+// it, where the toolkit repaints only the new text's extent: the old text's
+// extent is repainted first, so a longer old label leaves no letters behind.
+void relabel(Fl_Valuator* slider, const char* text) {
+    slider->redraw_label();
+    slider->label(text);
+}
+
 // How many of the machine's parameters the sliders show.
 int boundCount(const MoundryWindow* window, const Machine* machine) {
     return int(std::min(window->sliders.size(), machine->parameters.size()));
@@ -107,11 +115,11 @@ void MoundryWindow::selectMachine(Machine* machine) {
             slider->activate();
             slider->bounds(machine->parameterRanges[i].first, machine->parameterRanges[i].second);
             // The label points at the machine's own text, which never changes.
-            slider->label(machine->parameterNames[i].c_str());
+            relabel(slider, machine->parameterNames[i].c_str());
             slider->value(machine->parameters[i]);
         }
         for (int i = n; i < SliderCount; ++i) {
-            sliders[i]->label("unused");
+            relabel(sliders[i], "unused");
             sliders[i]->deactivate();
         }
     } else {

@@ -11,6 +11,7 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Valuator.H>
+#include <FL/fl_draw.H>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -394,4 +395,29 @@ TEST_F(MoundryWindowTest, ResetReturnsTheWorldCameraToItsStartPoseWhateverTheVie
     EXPECT_EQ(camera.distance, 250);
     EXPECT_EQ(camera.panX, 0);
     EXPECT_EQ(window->machineButton->value(), 1) << "the viewpoint stays as chosen";
+}
+
+// The sliders' labels stand below them, outside the widgets. Choosing a
+// machine whose labels are shorter than the last one's must leave no letters
+// of the old labels on screen: the panel as repainted after the change must
+// equal the panel repainted from scratch.
+TEST_F(MoundryWindowTest, ShorterLabelsLeaveNoLettersOfTheOldOnes) {
+    ProbeMachine longLabels("long labels", 6);       // "joint 3" ... "joint 5"
+    ExampleMachine shortLabels("cube", 1, 2, 3, 4);  // "size", then "unused"
+    auto panelPixels = [&] {
+        Fl::flush();
+        window->make_current();
+        uchar* pixels = fl_read_image(nullptr, 630, 0, 170, 590);
+        std::vector<uchar> copy(pixels, pixels + 170 * 590 * 3);
+        delete[] pixels;
+        return copy;
+    };
+
+    window->selectMachine(&longLabels);
+    panelPixels();
+    window->selectMachine(&shortLabels);
+    const std::vector<uchar> afterChange = panelPixels();
+    window->redraw();
+    const std::vector<uchar> fromScratch = panelPixels();
+    EXPECT_TRUE(afterChange == fromScratch);
 }
