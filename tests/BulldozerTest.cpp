@@ -5,7 +5,6 @@
 #include "support/GlTrace.h"
 #include "support/MachineChecks.h"
 #include "support/ViewChecks.h"
-#include "support/ViewReadback.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +67,7 @@ TEST(Bulldozer, DropsRocksAtTheBladeFaceAtPivotHeight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bulldozer dozer("Bulldozer", c.pose.x, c.pose.z, c.pose.heading, c.pose.blade);
-        float x = -1, y = -1, z = -1;
-        EXPECT_TRUE(dozer.getToolPosition(x, y, z));
-        EXPECT_NEAR(x, c.x, 2e-4);
-        EXPECT_NEAR(y, c.y, 2e-4);
-        EXPECT_NEAR(z, c.z, 2e-4);
+        expectToolAt(dozer, c.x, c.y, c.z, 2e-4);
     }
 }
 
@@ -261,38 +256,24 @@ TEST(Bulldozer, DrawLeavesTheModelviewAsItFoundIt) {
 TEST(Bulldozer, ChaseViewFollowsPositionButNeverHeadingOrBlade) {
     // From (X + 30, 50, Z + 80), 25 degrees down, turned 20 degrees from -Z
     // toward -X, under a 40 degree perspective.
-    const double down = 25 * Pi / 180, turn = 20 * Pi / 180;
-    const double look[3] = {-std::cos(down) * std::sin(turn), -std::sin(down),
-                            -std::cos(down) * std::cos(turn)};
     const Pose poses[] = {{0, 0, 0, 0}, {10, -70, 90, 0}, {-40, 25, 300, 90}};
     makeTestContextCurrent();
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.heading);
         Bulldozer dozer("Bulldozer", pose.x, pose.z, pose.heading, pose.blade);
-        glMatrixMode(GL_PROJECTION);
-        dozer.setupMachineView(1.5f);
-        const ViewReadback view = readView();
-        expectPoint(view.eye, pose.x + 30.0, 50, pose.z + 80.0, 1e-3);
-        expectPoint(view.look, look[0], look[1], look[2], 1e-5);
-        expectLens(view, 40, 1.5, 1e-5);
+        expectChaseView(dozer, 1.5f, 25, pose.x + 30.0, 50, pose.z + 80.0);
     }
 }
 
 TEST(Bulldozer, DriverViewLooksLevelOverTheBladeFromAboveTheCab) {
-    // From (X, 25, Z) along the machine's front (-cos h, 0, sin h), under a
-    // 70 degree perspective, whatever the blade.
+    // From (X, 25, Z) along the machine's front (-cos h, 0, sin h), that is
+    // the direction heading + 180 from +X, under a 70 degree perspective,
+    // whatever the blade.
     const Pose poses[] = {{0, 0, 0, 0}, {10, -70, 90, 0}, {-40, 25, 200, 90}, {3, 4, 315, 45}};
     makeTestContextCurrent();
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.heading);
         Bulldozer dozer("Bulldozer", pose.x, pose.z, pose.heading, pose.blade);
-        glMatrixMode(GL_PROJECTION);
-        EXPECT_TRUE(dozer.setupDriverView(0.8f));
-        const ViewReadback view = readView();
-        const double h = pose.heading * Pi / 180;
-        expectPoint(view.eye, pose.x, 25, pose.z, 1e-3);
-        expectPoint(view.look, -std::cos(h), 0, std::sin(h), 1e-5);
-        expectPoint(view.up, 0, 1, 0, 1e-5);
-        expectLens(view, 70, 0.8, 1e-5);
+        expectSeatView(dozer, 0.8f, pose.heading + 180.0, 0, 25, pose.x, pose.z);
     }
 }

@@ -4,7 +4,6 @@
 #include "support/GlTrace.h"
 #include "support/MachineChecks.h"
 #include "support/ViewChecks.h"
-#include "support/ViewReadback.h"
 
 #include <gtest/gtest.h>
 
@@ -54,11 +53,7 @@ TEST(DumpTruck, DropsRocksOverTheBedAsItTips) {
     for (const Pose& p : poses) {
         SCOPED_TRACE(testing::Message() << "heading " << p.heading << ", bed " << p.bed);
         DumpTruck truck("t", p.x, p.z, p.heading, p.bed);
-        float x = 0, y = 0, z = 0;
-        EXPECT_TRUE(truck.getToolPosition(x, y, z));
-        EXPECT_NEAR(x, p.toolX, 1e-3);
-        EXPECT_NEAR(y, p.toolY, 1e-3);
-        EXPECT_NEAR(z, p.toolZ, 1e-3);
+        expectToolAt(truck, p.toolX, p.toolY, p.toolZ, 1e-3);
     }
 }
 
@@ -164,23 +159,9 @@ TEST(DumpTruck, ChaseViewFollowsThePositionAndDriverViewLooksAlongTheHeading) {
         DumpTruck truck("t", p.x, p.z, p.heading, 30);
 
         // Chase: fixed offset and direction, pitched 20 down, turned 20 toward -X.
-        glMatrixMode(GL_PROJECTION);
-        truck.setupMachineView(1.5f);
-        const ViewReadback chase = readView();
-        const double t = 20 * Pi / 180;
-        expectPoint(chase.eye, p.x + 25, 50, p.z + 80, 1e-3);
-        expectPoint(chase.look, -std::sin(t) * std::cos(t), -std::sin(t),
-                    -std::cos(t) * std::cos(t), 1e-5);
-        expectLens(chase, 40, 1.5, 1e-4);
+        expectChaseView(truck, 1.5f, 20, p.x + 25, 50, p.z + 80);
 
         // Driver: 15 ahead of the origin along the forward axis, 22 up, level.
-        glMatrixMode(GL_PROJECTION);
-        EXPECT_TRUE(truck.setupDriverView(1.5f));
-        const ViewReadback driver = readView();
-        const double h = p.heading * Pi / 180;
-        expectPoint(driver.eye, p.x + 15 * std::cos(h), 22, p.z - 15 * std::sin(h), 1e-3);
-        expectPoint(driver.look, std::cos(h), 0, -std::sin(h), 1e-5);
-        expectPoint(driver.up, 0, 1, 0, 1e-5);
-        expectLens(driver, 70, 1.5, 1e-4);
+        expectSeatView(truck, 1.5f, p.heading, 15, 22, p.x, p.z);
     }
 }

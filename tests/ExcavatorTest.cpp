@@ -5,7 +5,6 @@
 #include "support/GlTrace.h"
 #include "support/MachineChecks.h"
 #include "support/ViewChecks.h"
-#include "support/ViewReadback.h"
 
 #include <gtest/gtest.h>
 
@@ -84,11 +83,7 @@ TEST(Excavator, DropsRocksAtTheEndOfThePlainArmChain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Excavator excavator = excavatorAt(c.pose);
-        float x = -1, y = -1, z = -1;
-        EXPECT_TRUE(excavator.getToolPosition(x, y, z));
-        EXPECT_NEAR(x, c.x, 2e-4);
-        EXPECT_NEAR(y, c.y, 2e-4);
-        EXPECT_NEAR(z, c.z, 2e-4);
+        expectToolAt(excavator, c.x, c.y, c.z, 2e-4);
     }
 }
 
@@ -328,21 +323,13 @@ TEST(Excavator, DrawLeavesTheModelviewAsItFoundIt) {
 TEST(Excavator, ChaseViewFollowsPositionButNeverHeadingOrJoints) {
     // From (X + 35, 60, Z + 110), 15 degrees down, turned 20 degrees from -Z
     // toward -X, under a 40 degree perspective.
-    const double down = 15 * Pi / 180, turn = 20 * Pi / 180;
-    const double look[3] = {-std::cos(down) * std::sin(turn), -std::sin(down),
-                            -std::cos(down) * std::cos(turn)};
     const Pose poses[] = {
         {0, 0, 0, 0, 0, 0, 0}, {70, 10, 180, 0, 45, 100, 50}, {-40, -90, 300, -60, 80, -60, 140}};
     makeTestContextCurrent();
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.heading);
         Excavator excavator = excavatorAt(pose);
-        glMatrixMode(GL_PROJECTION);
-        excavator.setupMachineView(1.25f);
-        const ViewReadback view = readView();
-        expectPoint(view.eye, pose.x + 35.0, 60, pose.z + 110.0, 1e-3);
-        expectPoint(view.look, look[0], look[1], look[2], 1e-5);
-        expectLens(view, 40, 1.25, 1e-5);
+        expectChaseView(excavator, 1.25f, 15, pose.x + 35.0, 60, pose.z + 110.0);
     }
 }
 
@@ -358,13 +345,6 @@ TEST(Excavator, DriverViewTurnsWithHeadingAndSpinTwentyUnitsOutAlongTheHouse) {
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.heading + pose.spin);
         Excavator excavator = excavatorAt(pose);
-        glMatrixMode(GL_PROJECTION);
-        EXPECT_TRUE(excavator.setupDriverView(0.75f));
-        const ViewReadback view = readView();
-        const double t = (pose.heading + pose.spin) * Pi / 180;
-        expectPoint(view.eye, pose.x + 20 * std::cos(t), 20, pose.z - 20 * std::sin(t), 1e-3);
-        expectPoint(view.look, std::cos(t), 0, -std::sin(t), 1e-5);
-        expectPoint(view.up, 0, 1, 0, 1e-5);
-        expectLens(view, 70, 0.75, 1e-5);
+        expectSeatView(excavator, 0.75f, pose.heading + pose.spin, 20, 20, pose.x, pose.z);
     }
 }

@@ -4,7 +4,6 @@
 #include "support/GlTrace.h"
 #include "support/MachineChecks.h"
 #include "support/ViewChecks.h"
-#include "support/ViewReadback.h"
 
 #include <gtest/gtest.h>
 
@@ -120,11 +119,7 @@ TEST(TruckCrane, ToolPositionFollowsTheJointsInSinglePrecision) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TruckCrane crane = c.pose.crane();
-        float x = 0, y = 0, z = 0;
-        EXPECT_TRUE(crane.getToolPosition(x, y, z));
-        EXPECT_NEAR(x, c.toolX, 1e-3);
-        EXPECT_NEAR(y, c.toolY, 1e-3);
-        EXPECT_NEAR(z, c.toolZ, 1e-3);
+        expectToolAt(crane, c.toolX, c.toolY, c.toolZ, 1e-3);
     }
 }
 
@@ -321,24 +316,10 @@ TEST(TruckCrane, ChaseViewFollowsThePositionAndDriverViewOnlyTheHeading) {
                                         << " spin " << p.spin);
         TruckCrane crane("t", p.x, p.z, p.heading, p.spin, 30, 1, 1, 4);
 
-        glMatrixMode(GL_PROJECTION);
-        crane.setupMachineView(1.5f);
-        const ViewReadback chase = readView();
-        const double t = 20 * Pi / 180;
-        expectPoint(chase.eye, p.x + 30, 50, p.z + 90, 1e-3);
-        expectPoint(chase.look, -std::sin(t) * std::cos(t), -std::sin(t),
-                    -std::cos(t) * std::cos(t), 1e-5);
-        expectLens(chase, 40, 1.5, 1e-4);
+        expectChaseView(crane, 1.5f, 20, p.x + 30, 50, p.z + 90);
 
         // Inside the cab, 33 ahead of the origin and 18 up, level along the
         // truck's forward axis whatever the spin.
-        glMatrixMode(GL_PROJECTION);
-        EXPECT_TRUE(crane.setupDriverView(1.5f));
-        const ViewReadback driver = readView();
-        const double h = p.heading * Pi / 180;
-        expectPoint(driver.eye, p.x + 33 * std::cos(h), 18, p.z - 33 * std::sin(h), 1e-3);
-        expectPoint(driver.look, std::cos(h), 0, -std::sin(h), 1e-5);
-        expectPoint(driver.up, 0, 1, 0, 1e-5);
-        expectLens(driver, 70, 1.5, 1e-4);
+        expectSeatView(crane, 1.5f, p.heading, 33, 18, p.x, p.z);
     }
 }

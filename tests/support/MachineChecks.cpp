@@ -1,5 +1,7 @@
 #include "support/MachineChecks.h"
 
+#include "machines/Machine.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,4 +79,12 @@ std::vector<std::vector<double>> wheelCentres(const std::vector<GlCall>& calls) 
 
 bool hasColour(const FeedbackVertex& v, double r, double g, double b) {
     return std::abs(v.r - r) < 1e-3 && std::abs(v.g - g) < 1e-3 && std::abs(v.b - b) < 1e-3;
+}
+
+void expectToolAt(Machine& machine, float x, float y, float z, double tolerance) {
+    float toolX = -1, toolY = -1, toolZ = -1;
+    EXPECT_TRUE(machine.getToolPosition(toolX, toolY, toolZ));
+    EXPECT_NEAR(toolX, x, tolerance);
+    EXPECT_NEAR(toolY, y, tolerance);
+    EXPECT_NEAR(toolZ, z, tolerance);
 }

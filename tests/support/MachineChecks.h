@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+class Machine;
+
 // Checks on what a machine's draw() hands GL. Each fails the calling test
 // where the draw does not hold to it.
 
@@ -21,6 +23,9 @@ std::vector<GlCall> traceDrawKeepingTheMatrixStack(const std::function<void()>& 
 // exactly `pushes` glPushMatrix and as many glPopMatrix calls. Loads the
 // identity afterwards.
 void expectDrawLeavesModelviewAsFound(const std::function<void()>& draw, std::size_t pushes);
+
+// The machine reports a tool and puts it within `tolerance` of (x, y, z).
+void expectToolAt(Machine& machine, float x, float y, float z, double tolerance);
 
 // A four-cornered face as issued, told by its first and third corners, and the
 // x and y of the normal it must carry (its z is 0).
