@@ -30,6 +30,7 @@
 #include <new>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <unistd.h>
@@ -179,44 +180,65 @@ void reportAllocations(benchmark::State& state, unsigned long long before) {
         benchmark::Counter(double(allocations) / double(state.iterations()));
 }
 
-// The whole pass, as the toolkit runs it, without the buffer swap.
-void framePass(benchmark::State& state, int rockCount) {
-    SiteDisplay* view = site->view;
-    useRocks(rockCount);
+// No untimed work before a frame.
+struct Unprepared {
+    void operator()() const {}
+};
+
+// Times one `draw` per iteration, each finished with glFinish so the
+// rasterising counts, after WarmUpFrames untimed ones, and reports the heap
+// allocations per frame. `prepare`, when given, runs untimed before each.
+template <typename Draw, typename Prepare = Unprepared>
+void timeFrames(benchmark::State& state, Draw draw, Prepare prepare = {}) {
+    constexpr bool prepares = !std::is_same_v<Prepare, Unprepared>;
     for (int i = 0; i < WarmUpFrames; ++i) {
-        view->make_current();
-        view->draw();
+        prepare();
+        draw();
         glFinish();
     }
     const unsigned long long before = allocationCount.load();
     for (auto _ : state) {
-        view->make_current();
-        view->draw();
+        if constexpr (prepares) {
+            state.PauseTiming();
+            prepare();
+            state.ResumeTiming();
+        }
+        draw();
         glFinish();
     }
     reportAllocations(state, before);
+}
+
+// What `draw` issues, compiled once into a display list in the view's context.
+template <typename Draw>
+GLuint compileList(Draw draw) {
+    site->view->make_current();
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    draw();
+    glEndList();
+    return list;
+}
+
+// The whole pass, as the toolkit runs it, without the buffer swap.
+void framePass(benchmark::State& state, int rockCount) {
+    SiteDisplay* view = site->view;
+    useRocks(rockCount);
+    timeFrames(state, [&] {
+        view->make_current();
+        view->draw();
+    });
 }
 
 // The same frame, compiled once, replayed from the display list.
 void frameCeiling(benchmark::State& state, int rockCount) {
     SiteDisplay* view = site->view;
     useRocks(rockCount);
-    view->make_current();
-    const GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    view->draw();
-    glEndList();
-    for (int i = 0; i < WarmUpFrames; ++i) {
-        glCallList(list);
-        glFinish();
-    }
-    const unsigned long long before = allocationCount.load();
-    for (auto _ : state) {
+    const GLuint list = compileList([&] { view->draw(); });
+    timeFrames(state, [&] {
         view->make_current();
         glCallList(list);
-        glFinish();
-    }
-    reportAllocations(state, before);
+    });
     glDeleteLists(list, 1);
 }
 
@@ -242,43 +264,15 @@ private:
 
 void machineDraw(benchmark::State& state, Machine* machine) {
     EmptySite empty;
-    for (int i = 0; i < WarmUpFrames; ++i) {
-        empty.prepare();
-        machine->draw();
-        glFinish();
-    }
-    const unsigned long long before = allocationCount.load();
-    for (auto _ : state) {
-        state.PauseTiming();
-        empty.prepare();
-        state.ResumeTiming();
-        machine->draw();
-        glFinish();
-    }
-    reportAllocations(state, before);
+    timeFrames(
+        state, [&] { empty.prepare(); }, [&] { machine->draw(); });
 }
 
 void machineCeiling(benchmark::State& state, Machine* machine) {
     EmptySite empty;
-    site->view->make_current();
-    const GLuint list = glGenLists(1);
-    glNewList(list, GL_COMPILE);
-    machine->draw();
-    glEndList();
-    for (int i = 0; i < WarmUpFrames; ++i) {
-        empty.prepare();
-        glCallList(list);
-        glFinish();
-    }
-    const unsigned long long before = allocationCount.load();
-    for (auto _ : state) {
-        state.PauseTiming();
-        empty.prepare();
-        state.ResumeTiming();
-        glCallList(list);
-        glFinish();
-    }
-    reportAllocations(state, before);
+    const GLuint list = compileList([&] { machine->draw(); });
+    timeFrames(
+        state, [&] { empty.prepare(); }, [&] { glCallList(list); });
     glDeleteLists(list, 1);
 }
 
