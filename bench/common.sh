@@ -20,7 +20,7 @@ build_bench_tree() {
 # Starts the script again under a private Xvfb when there is no display.
 need_display() {
     if [ -z "${DISPLAY:-}" ]; then
-        exec xvfb-run -a -s '-screen 0 1024x768x24' bash "$@"
+        exec xvfb-run -a -s '-screen 0 1024x768x24 -noreset' bash "$@"
     fi
 }
 
@@ -29,7 +29,7 @@ with_display() {
     if [ -n "${DISPLAY:-}" ]; then
         "$@"
     else
-        xvfb-run -a -s '-screen 0 1024x768x24' "$@"
+        xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$@"
     fi
 }
 

@@ -15,7 +15,7 @@ if [ ! -x "$program" ]; then
 fi
 
 if [ -z "${INSIDE_XVFB:-}" ]; then
-    INSIDE_XVFB=1 exec xvfb-run -a -s '-screen 0 1024x768x24' bash "$0" "$program"
+    INSIDE_XVFB=1 exec xvfb-run -a -s '-screen 0 1024x768x24 -noreset' bash "$0" "$program"
 fi
 
 out=$top/docs

@@ -13,11 +13,13 @@ need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libgtest-dev libgmock-
 jobs=$(nproc)
 
 # Runs a command with an X display: the current one, or a private Xvfb.
+# -noreset: an X server resets when its last client leaves and refuses
+# connections meanwhile, which would fail a test program that starts just then.
 with_display() {
     if [ -n "${DISPLAY:-}" ]; then
         "$@"
     else
-        xvfb-run -a -s '-screen 0 1024x768x24' "$@"
+        xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$@"
     fi
 }
 
@@ -33,5 +35,9 @@ cmake -S "$top" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMOUNDRY_TESTS=ON -DMOUNDRY
 cmake --build "$asan" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0
+# use_tls=0: the leak checker of GCC 12 misreads the thread-local blocks that
+# glibc 2.36 gives libraries loaded at run time (Mesa's driver) and crashes
+# now and then while scanning them. Skipping thread-local storage can only
+# add reports, never hide one of the program's own leaks.
+export LSAN_OPTIONS=suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0
 with_display ctest --test-dir "$asan" --output-on-failure -j "$jobs"
