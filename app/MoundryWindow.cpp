@@ -3,6 +3,7 @@
 #include "app/SiteDisplay.h"
 #include "machines/Machine.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
@@ -99,6 +100,15 @@ MoundryWindow::~MoundryWindow() {
     // this window's viewpoint buttons: hide while the window is still whole,
     // not later in the toolkit's own destructor.
     hide();
+}
+
+int MoundryWindow::handle(int event) {
+    // A key press reaches the window as FL_KEYBOARD when the focused widget
+    // passed it up, or as FL_SHORTCUT when no widget has the focus.
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
+        shortcuts.run(Fl::event_key(), Fl::event_state()))
+        return 1;
+    return Fl_Double_Window::handle(event);
 }
 
 void MoundryWindow::addMachine(Machine* machine) {

@@ -2,6 +2,7 @@
 #define MOUNDRY_APP_MOUNDRYWINDOW_H
 
 #include "app/Rock.h"
+#include "app/ShortcutKeys.h"
 
 #include <FL/Fl_Double_Window.H>
 
@@ -30,6 +31,9 @@ public:
     // Binds the machine's first ten parameters to the sliders (null unbinds
     // them all) and asks the view to redraw.
     void selectMachine(Machine* machine);
+    // Offers each key press that the focused widget did not use to the
+    // program's keys before the toolkit's own handling.
+    int handle(int event) override;
 
     SiteDisplay* view;
     Fl_Group* panel;
@@ -43,6 +47,7 @@ public:
     std::vector<Machine*> machines;
     Machine* selectedMachine;
     std::vector<Rock> rocks;
+    ShortcutKeys shortcuts;
 };
 
 // Toolkit callbacks; each takes the main window as its user data.
