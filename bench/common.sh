@@ -77,4 +77,5 @@ wait_for_window() {
         fi
         [ -z "$wid" ] && wid=$(moundry_window)
     done
+    return 0
 }

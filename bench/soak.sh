@@ -133,7 +133,7 @@ latencyReport() {
 memoryTrend() {
     awk '$4 > 1 { n++; t[n] = $1 / 60000; r[n] = $3 / 1000; m[n] = $2 }
         END {
-            if (n < 6) { print "- - " n " 0"; exit }
+            if (n < 6) { print "- - " n + 0 " 0"; exit }
             span = t[n] - t[1]
             # Normal equations of m = a + b t + c r, solved by Cramer s rule.
             for (i = 1; i <= n; i++) {
