@@ -1,7 +1,9 @@
 #include "app/MoundryWindow.h"
 
+#include "app/DesktopWindow.h"
 #include "app/SiteDisplay.h"
 #include "machines/Machine.h"
+#include "picture/PictureCommands.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -95,6 +97,8 @@ MoundryWindow::MoundryWindow(int x, int y)
     end();
 
     siteFile.attach(this);
+    addPictureKeys(this);
+    addDesktopKeys(this);
 }
 
 MoundryWindow::~MoundryWindow() {
@@ -111,6 +115,11 @@ int MoundryWindow::handle(int event) {
         shortcuts.run(Fl::event_key(), Fl::event_state()))
         return 1;
     return Fl_Double_Window::handle(event);
+}
+
+void MoundryWindow::resize(int x, int y, int w, int h) {
+    Fl_Double_Window::resize(x, y, w, h);
+    layOutSiteWindow(this);
 }
 
 void MoundryWindow::addMachine(Machine* machine) {

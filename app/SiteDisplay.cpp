@@ -76,6 +76,9 @@ void SiteDisplay::draw() {
     drawCheckerFloor(200, 10);
     for (const Rock& rock : window->rocks) drawCube(rock.x, rock.y, rock.z, 2, 0);
     for (Machine* machine : window->machines) machine->draw();
+
+    // 13. The notice over the view, while there is one.
+    if (notice.shown()) notice.draw(w(), h());
 }
 
 int SiteDisplay::handle(int event) {
