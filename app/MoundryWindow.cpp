@@ -93,6 +93,8 @@ MoundryWindow::MoundryWindow(int x, int y)
         "In the world view: right-drag turns, Alt+right-drag pans, wheel zooms, "
         "right double-click shows the untilted view");
     end();
+
+    siteFile.attach(this);
 }
 
 MoundryWindow::~MoundryWindow() {
@@ -115,6 +117,7 @@ void MoundryWindow::addMachine(Machine* machine) {
     machines.push_back(machine);
     machineList->add(machine->name.c_str(), machine);
     machine->owner = this;
+    siteFile.machineAdded(*machine);
 }
 
 void MoundryWindow::selectMachine(Machine* machine) {

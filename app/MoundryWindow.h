@@ -3,6 +3,7 @@
 
 #include "app/Rock.h"
 #include "app/ShortcutKeys.h"
+#include "site/SiteDocument.h"
 
 #include <FL/Fl_Double_Window.H>
 
@@ -48,6 +49,7 @@ public:
     Machine* selectedMachine;
     std::vector<Rock> rocks;
     ShortcutKeys shortcuts;
+    SiteDocument siteFile;
 };
 
 // Toolkit callbacks; each takes the main window as its user data.
