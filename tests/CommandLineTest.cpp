@@ -4,7 +4,7 @@
 #include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
 #include "picture/ViewPicture.h"
-#include "support/ScreenPicture.h"
+#include "support/DrawnPicture.h"
 #include "support/ShownWindows.h"
 
 #include <FL/Fl.H>
@@ -134,8 +134,7 @@ class StartPictureTest : public ShownSiteWindowTest {};
 
 TEST_F(StartPictureTest, ScreenshotOfTheStartSiteIsWhatTheViewShowsAtStart) {
     addSiteMachines(window);
-    window->view->redraw();
-    const ViewPicture shown = screenPicture(window->view);
+    const ViewPicture shown = drawnPicture(*window->view);
 
     const fs::path folder =
         fs::temp_directory_path() / ("moundry-start-" + std::to_string(::getpid()));

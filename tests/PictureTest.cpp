@@ -4,7 +4,7 @@
 #include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
 #include "picture/ViewPicture.h"
-#include "support/ScreenPicture.h"
+#include "support/DrawnPicture.h"
 #include "support/ShownWindows.h"
 
 #include <FL/Fl.H>
@@ -65,9 +65,8 @@ TEST_F(PictureTest, F12WritesTheViewBesideTheSiteFileAndSaysWhereOutsideThePictu
     EXPECT_TRUE(written.rgb == before.rgb);
 
     // The notice is on the screen but not in the next picture (Print this time).
-    // On the screen it covers the bottom band of the view and nothing else.
-    window->view->redraw();
-    const ViewPicture screen = screenPicture(window->view);
+    // In the view it covers the bottom band of the view and nothing else.
+    const ViewPicture screen = drawnPicture(*window->view);
     ASSERT_EQ(screen.rgb.size(), before.rgb.size());
     const auto bandStart = before.rgb.begin() + (590 - 24) * 625 * 3;
     EXPECT_TRUE(std::equal(before.rgb.begin(), bandStart, screen.rgb.begin()));
