@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     CommandLine command = CommandLine::parse(argc, argv);
     if (command.action != CommandLine::Run) return command.answer();
 
-    MoundryWindow* window = new MoundryWindow(50, 50);
+    static MoundryWindow* window = new MoundryWindow(50, 50);
     addSiteMachines(window);
     makeDesktopWindow(window);
     if (!command.siteFile.empty()) {

@@ -2,7 +2,6 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
-#include "app/SiteRoster.h"
 #include "picture/ViewPicture.h"
 #include "support/DrawnPicture.h"
 #include "support/ShownWindows.h"
@@ -130,11 +129,8 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
     EXPECT_EQ(written.height, 650 - 10);
 }
 
-class StartPictureTest : public ShownSiteWindowTest {};
-
-TEST_F(StartPictureTest, ScreenshotOfTheStartSiteIsWhatTheViewShowsAtStart) {
-    addSiteMachines(window);
-    const ViewPicture shown = drawnPicture(*window->view);
+TEST(StartPicture, ScreenshotOfTheStartSiteIsWhatTheViewShowsAtStart) {
+    const ViewPicture shown = drawnPicture(*shownSite()->view);
 
     const fs::path folder =
         fs::temp_directory_path() / ("moundry-start-" + std::to_string(::getpid()));

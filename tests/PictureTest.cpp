@@ -2,7 +2,6 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
-#include "app/SiteRoster.h"
 #include "picture/ViewPicture.h"
 #include "support/DrawnPicture.h"
 #include "support/ShownWindows.h"
@@ -30,20 +29,19 @@ std::string readFile(const fs::path& path) {
     return text.str();
 }
 
-class PictureTest : public ShownSiteWindowTest {
+class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ShownSiteWindowTest::SetUp();
-        addSiteMachines(window);
         folder = fs::temp_directory_path() / ("moundry-picture-test-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
     void TearDown() override {
         fs::remove_all(folder);
-        ShownSiteWindowTest::TearDown();
+        window->view->notice.clear();
     }
 
+    MoundryWindow* window = shownSite();
     fs::path folder;
 };
 
