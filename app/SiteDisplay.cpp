@@ -1,9 +1,11 @@
 #include "app/SiteDisplay.h"
 
 #include "app/MoundryWindow.h"
+#include "controls/MachinePicking.h"
 #include "machines/Machine.h"
 #include "render/DrawingUtilities.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/gl.h>
 
@@ -76,12 +78,18 @@ void SiteDisplay::draw() {
     drawCheckerFloor(200, 10);
     for (const Rock& rock : window->rocks) drawCube(rock.x, rock.y, rock.z, 2, 0);
     for (Machine* machine : window->machines) machine->draw();
+
+    // 13. The help over the site, only while it is shown.
+    if (window->help.visible) window->help.draw(w(), h());
 }
 
 int SiteDisplay::handle(int event) {
     // The world camera stays put while a machine-bound viewpoint is shown.
     if (window->machineButton->value() || window->driverButton->value())
         return Fl_Gl_Window::handle(event);
+    // The left button picks a machine; the camera does not use it.
+    if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE)
+        pickMachine(*window, Fl::event_x(), Fl::event_y());
     if (camera.handle(event)) return 1;
     return Fl_Gl_Window::handle(event);
 }
