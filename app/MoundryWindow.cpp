@@ -101,6 +101,8 @@ MoundryWindow::MoundryWindow(int x, int y)
         "right double-click shows the untilted view");
     end();
 
+    siteFile.attach(this);
+    siteFile.opened = [this] { editor.history.clear(); };
     addControlKeys(*this);
     addControlTips(*this);
 }
@@ -128,6 +130,7 @@ void MoundryWindow::addMachine(Machine* machine) {
     machines.push_back(machine);
     machineList->add(machine->name.c_str(), machine);
     machine->owner = this;
+    siteFile.machineAdded(*machine);
     editor.rememberStartPose(machine);
 }
 

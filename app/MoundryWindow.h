@@ -5,6 +5,7 @@
 #include "app/ShortcutKeys.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
+#include "site/SiteDocument.h"
 
 #include <FL/Fl_Double_Window.H>
 
@@ -54,6 +55,7 @@ public:
     SiteEditor editor;
     HelpPanel help;
     ValueEntry* valueEntry;  // made when first opened, a window of its own
+    SiteDocument siteFile;
 };
 
 // Toolkit callbacks; each takes the main window as its user data.

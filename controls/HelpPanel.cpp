@@ -19,6 +19,8 @@ const HelpPanel::Line HelpPanel::Lines[] = {
     {"Shift+H", "the whole site back to its start"},
     {"Ctrl+Z", "undo"},
     {"Ctrl+Shift+Z, Ctrl+Y", "redo"},
+    {"Ctrl+S, Ctrl+Shift+S", "save the site, save it under a new name"},
+    {"Ctrl+O", "open a site file"},
     {"F1, ?", "show or hide this help"},
     {"Escape", "hide this help; else close the window"},
     {"Focused slider", ""},
