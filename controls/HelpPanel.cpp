@@ -73,6 +73,11 @@ void HelpPanel::draw(int width, int height) const {
 
     // 3. The lines: headings in yellow, keys in white, what they do in grey.
     gl_font(FL_HELVETICA, FontSize);
+    // Making the font's glyph lists, the toolkit leaves GL's error flag at
+    // out-of-memory for glyphs the X font lacks, though the text draws: the
+    // flag is cleared so it does not seem to come from the site's drawing.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     for (int i = 0; i < LineCount; ++i) {
         const int baseline = top - Padding - (i + 1) * LineHeight + 4;
         const bool heading = Lines[i].does[0] == '\0';

@@ -12,10 +12,11 @@
 namespace {
 
 // As in the program, machines are never deleted; kept reachable here so the
-// leak check sees no loss.
+// leak check sees no loss (the list itself is never destroyed, as the leak
+// check runs after the static destructors).
 std::vector<Machine*>& keptMachines() {
-    static std::vector<Machine*> kept;
-    return kept;
+    static std::vector<Machine*>* kept = new std::vector<Machine*>;
+    return *kept;
 }
 
 void addSite(MoundryWindow* window) {
