@@ -24,4 +24,8 @@ public:
     MoundryWindow* window;
 };
 
+// Puts the world camera at the site view's tilted start pose, serving
+// `display` (what "reset" and a new view do).
+void putWorldCameraAtStart(OrbitCamera& camera, Fl_Gl_Window* display);
+
 #endif
