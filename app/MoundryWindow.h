@@ -3,6 +3,8 @@
 
 #include "app/Rock.h"
 #include "app/ShortcutKeys.h"
+#include "controls/HelpPanel.h"
+#include "edit/SiteEditor.h"
 #include "site/SiteDocument.h"
 
 #include <FL/Fl_Double_Window.H>
@@ -16,6 +18,7 @@ class Fl_Valuator;
 class Fl_Widget;
 class Machine;
 class SiteDisplay;
+class ValueEntry;
 
 // The main window: the site view on the left, the control panel on the right
 // (machine list, viewpoint buttons, "reset", rock buttons and ten parameter
@@ -52,6 +55,9 @@ public:
     Machine* selectedMachine;
     std::vector<Rock> rocks;
     ShortcutKeys shortcuts;
+    SiteEditor editor;
+    HelpPanel help;
+    ValueEntry* valueEntry;  // made when first opened, a window of its own
     SiteDocument siteFile;
 };
 

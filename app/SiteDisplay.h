@@ -27,4 +27,8 @@ public:
     ViewNotice notice;
 };
 
+// Puts the world camera at the site view's tilted start pose, serving
+// `display` (what "reset" and a new view do).
+void putWorldCameraAtStart(OrbitCamera& camera, Fl_Gl_Window* display);
+
 #endif
