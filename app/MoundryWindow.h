@@ -3,6 +3,9 @@
 
 #include "app/Rock.h"
 #include "app/ShortcutKeys.h"
+#include "controls/HelpPanel.h"
+#include "edit/SiteEditor.h"
+#include "site/SiteDocument.h"
 
 #include <FL/Fl_Double_Window.H>
 
@@ -15,6 +18,7 @@ class Fl_Valuator;
 class Fl_Widget;
 class Machine;
 class SiteDisplay;
+class ValueEntry;
 
 // The main window: the site view on the left, the control panel on the right
 // (machine list, viewpoint buttons, "reset", rock buttons and ten parameter
@@ -34,6 +38,9 @@ public:
     // Offers each key press that the focused widget did not use to the
     // program's keys before the toolkit's own handling.
     int handle(int event) override;
+    // The view takes the window's new size but the panel's width; the panel
+    // keeps its size at the right edge.
+    void resize(int x, int y, int w, int h) override;
 
     SiteDisplay* view;
     Fl_Group* panel;
@@ -48,6 +55,10 @@ public:
     Machine* selectedMachine;
     std::vector<Rock> rocks;
     ShortcutKeys shortcuts;
+    SiteEditor editor;
+    HelpPanel help;
+    ValueEntry* valueEntry;  // made when first opened, a window of its own
+    SiteDocument siteFile;
 };
 
 // Toolkit callbacks; each takes the main window as its user data.

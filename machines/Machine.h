@@ -1,6 +1,7 @@
 #ifndef MOUNDRY_MACHINES_MACHINE_H
 #define MOUNDRY_MACHINES_MACHINE_H
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +41,20 @@ public:
     std::vector<std::string> parameterNames;
     std::vector<std::pair<float, float>> parameterRanges;
     MoundryWindow* owner;
+
+protected:
+    // One joint: its slider's label and range, and the value it starts at
+    // (which may lie outside the range).
+    struct Joint {
+        const char* label;
+        float minimum, maximum;
+        float start;
+    };
+
+    // Sets the start position (x, z), the heading, and the joints from
+    // parameter 3 on, in table order. The table must fill the parameter count
+    // given to the constructor exactly; anything else is a logic_error.
+    void setStartPose(float x, float z, float heading, std::initializer_list<Joint> joints);
 };
 
 #endif
