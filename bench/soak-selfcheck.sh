@@ -56,6 +56,6 @@ expect() {
     fi
 }
 expect "the program as it is" "$bin" PASS ""
-expect "standard output to /dev/null" "$work/silent" FAIL "printed '' instead of 'Selected Machine 1 'Bulldozer''"
+expect "standard output to /dev/null" "$work/silent" FAIL "the choice of line 1 printed nothing"
 expect "stopped half way" "$work/stopped" FAIL "did not answer"
 exit "$verdicts"

@@ -304,6 +304,8 @@ choose() {
         sleep 0.1
     done
     printed=$(tail -n +$((printedBefore + 1)) "$out")
+    [ -n "$printed" ] ||
+        fail "the choice of line $line printed nothing within $((answerMs / 1000)) s"
     [ "$printed" = "$expected" ] ||
         fail "the choice of line $line printed '${printed}' instead of '$expected'"
     printedBefore=$((printedBefore + 1))

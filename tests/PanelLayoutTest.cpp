@@ -4,9 +4,8 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
-#include "app/SiteRoster.h"
 #include "machines/Machine.h"
-#include "support/ShownWindows.h"
+#include "support/ShownSite.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -44,11 +43,10 @@ std::map<std::string, std::vector<std::string>> readLayout() {
     return entries;
 }
 
-class PanelLayoutTest : public ShownSiteWindowTest {
+class PanelLayoutTest : public ShownSiteTest {
 protected:
     void SetUp() override {
-        ShownSiteWindowTest::SetUp();
-        addSiteMachines(window);
+        ShownSiteTest::SetUp();
         // Drawn once with its lines, as the program's list is before any click.
         window->redraw();
         for (int i = 0; i < 100 && window->damage(); ++i) Fl::wait(0.02);
