@@ -1,10 +1,12 @@
 #include "app/MoundryWindow.h"
 
+#include "app/DesktopWindow.h"
 #include "app/SiteDisplay.h"
 #include "controls/ControlKeys.h"
 #include "controls/ControlTips.h"
 #include "controls/ValueEntry.h"
 #include "machines/Machine.h"
+#include "picture/PictureCommands.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -105,6 +107,8 @@ MoundryWindow::MoundryWindow(int x, int y)
     siteFile.opened = [this] { editor.history.clear(); };
     addControlKeys(*this);
     addControlTips(*this);
+    addPictureKeys(this);
+    addDesktopKeys(this);
 }
 
 MoundryWindow::~MoundryWindow() {
@@ -124,6 +128,11 @@ int MoundryWindow::handle(int event) {
         shortcuts.run(Fl::event_key(), Fl::event_state(), Fl::event_text()))
         return 1;
     return Fl_Double_Window::handle(event);
+}
+
+void MoundryWindow::resize(int x, int y, int w, int h) {
+    Fl_Double_Window::resize(x, y, w, h);
+    layOutSiteWindow(this);
 }
 
 void MoundryWindow::addMachine(Machine* machine) {

@@ -38,6 +38,9 @@ public:
     // Offers each key press that the focused widget did not use to the
     // program's keys before the toolkit's own handling.
     int handle(int event) override;
+    // The view takes the window's new size but the panel's width; the panel
+    // keeps its size at the right edge.
+    void resize(int x, int y, int w, int h) override;
 
     SiteDisplay* view;
     Fl_Group* panel;

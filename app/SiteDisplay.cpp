@@ -100,6 +100,9 @@ void SiteDisplay::draw() {
 
     // 13. The help over the site, only while it is shown.
     if (window->help.visible) window->help.draw(w(), h());
+
+    // 14. The notice over the view, while there is one.
+    if (notice.shown()) notice.draw(w(), h());
 }
 
 int SiteDisplay::handle(int event) {

@@ -14,6 +14,8 @@ echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/c
 echo
 with_display "$bench_build/bench/moundry_bench" "$@"
 echo
+with_display "$bench_build/bench/moundry_site_file_bench" "$@"
+echo
 with_display "$bench_build/bench/moundry_controls_bench"
 echo
 bash "$top/bench/startup.sh" "$bench_build/moundry"

@@ -23,6 +23,8 @@ const HelpPanel::Line HelpPanel::Lines[] = {
     {"Ctrl+Shift+Z, Ctrl+Y", "redo"},
     {"Ctrl+S, Ctrl+Shift+S", "save the site, save it under a new name"},
     {"Ctrl+O", "open a site file"},
+    {"F12, Print", "save a picture of the view"},
+    {"F11", "full screen on and off"},
     {"F1, ?", "show or hide this help"},
     {"Escape", "hide this help; else close the window"},
     {"Focused slider", ""},
