@@ -81,8 +81,29 @@ TEST_F(DesktopWindowTest, F11TogglesFullScreen) {
     expectLayout(800, 600);
 }
 
-TEST_F(DesktopWindowTest, ClassMatchesTheDesktopEntry) {
+TEST_F(DesktopWindowTest, ClassMatchesTheDesktopEntryAndTheWindowCarriesTheIcon) {
     EXPECT_STREQ(window->xclass(), WindowClass);
+    XClassHint hint{};
+    ASSERT_TRUE(XGetClassHint(fl_display, fl_xid(window), &hint));
+    EXPECT_STREQ(hint.res_class, "Moundry");  // the toolkit capitalises the class
+    EXPECT_STREQ(hint.res_name, WindowClass);
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+
+    // The icon the desktop shows: width, height, then 64 x 64 pixels.
+    Atom type;
+    int format;
+    unsigned long count, left;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(fl_display, fl_xid(window), XInternAtom(fl_display, "_NET_WM_ICON", False),
+                       0, 2, False, AnyPropertyType, &type, &format, &count, &left, &data);
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(reinterpret_cast<long*>(data)[0], 64);
+    EXPECT_EQ(reinterpret_cast<long*>(data)[1], 64);
+    EXPECT_EQ(left, 64u * 64u * 4u);  // bytes still to read, four per pixel
+    XFree(data);
+
     std::ifstream entry(std::string(MOUNDRY_EXAMPLES_DIR) + "/../data/moundry.desktop");
     std::string line, wmClass;
     while (std::getline(entry, line))
