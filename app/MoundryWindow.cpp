@@ -131,7 +131,13 @@ int MoundryWindow::handle(int event) {
 }
 
 void MoundryWindow::resize(int x, int y, int w, int h) {
+    // The layout below places the children. The toolkit's own scaling of
+    // them (which -geometry asks for by making the window its own
+    // resizable for a moment) would stretch the panel first.
+    Fl_Widget* resizing = resizable();
+    resizable(nullptr);
     Fl_Double_Window::resize(x, y, w, h);
+    resizable(resizing);
     layOutSiteWindow(this);
 }
 

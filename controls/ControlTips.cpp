@@ -70,7 +70,7 @@ void addControlTips(MoundryWindow& window) {
     window.view->tooltip(
         "In the world view only: left-click a machine to choose it, right-drag turns, "
         "Alt+right-drag pans, wheel zooms, right double-click shows the untilted view; "
-        "F1 or ? shows every key");
+        "F1 or ? shows every key, F12 saves a picture of it");
     showSliderTips(window);
 }
 

@@ -3,6 +3,8 @@
 #include <FL/Enumerations.H>
 #include <FL/gl.h>
 
+#include <cstring>
+
 const HelpPanel::Line HelpPanel::Lines[] = {
     {"Mouse (world view only)", ""},
     {"right-drag", "turn the world camera"},
@@ -41,7 +43,25 @@ constexpr int Padding = 8;
 constexpr int LineHeight = 16;
 constexpr int FontSize = 12;
 constexpr int KeysWidth = 150;
-constexpr int DoesWidth = 250;
+constexpr int DoesWidth = 240;
+
+// Draws the text word by word from (x, y): the toolkit's GL font can lack a
+// glyph for the space, so each space is an advance by its width instead.
+void drawWords(const char* text, int x, int y) {
+    const double space = gl_width(" ");
+    double at = x;
+    while (*text) {
+        const char* end = std::strchr(text, ' ');
+        const int length = end ? int(end - text) : int(std::strlen(text));
+        if (length > 0) {
+            gl_draw(text, length, float(at), float(y));
+            at += gl_width(text, length);
+        }
+        if (!end) break;
+        at += space;
+        text = end + 1;
+    }
+}
 
 }  // namespace
 
@@ -84,10 +104,10 @@ void HelpPanel::draw(int width, int height) const {
         const int baseline = top - Padding - (i + 1) * LineHeight + 4;
         const bool heading = Lines[i].does[0] == '\0';
         gl_color(heading ? FL_YELLOW : FL_WHITE);
-        gl_draw(Lines[i].keys, left + Padding, baseline);
+        drawWords(Lines[i].keys, left + Padding, baseline);
         if (heading) continue;
         gl_color(fl_rgb_color(200, 200, 200));
-        gl_draw(Lines[i].does, left + Padding + KeysWidth, baseline);
+        drawWords(Lines[i].does, left + Padding + KeysWidth, baseline);
     }
 
     // 4. Put everything back.

@@ -33,6 +33,7 @@ void ViewNotice::clear() {
 void ViewNotice::draw(int width, int height) const {
     const int band = 24;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_STENCIL_TEST);
@@ -48,11 +49,28 @@ void ViewNotice::draw(int width, int height) const {
     glRecti(0, 0, width, band);
     glColor3f(1, 1, 0.6f);
     gl_font(FL_HELVETICA, 14);
-    gl_draw(text.c_str(), 8.0f, 7.0f);
+    // Making the font's glyph lists, the toolkit leaves GL's error flag at
+    // out-of-memory for glyphs the X font lacks, though the text draws.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    // The toolkit's GL text draws a space as nothing, so the words are
+    // drawn one by one, a space's width apart.
+    const double space = gl_width("n") / 2;
+    double x = 8;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(start, end - start);
+        gl_draw(word.c_str(), float(x), 7.0f);
+        x += gl_width(word.c_str()) + space;
+        start = end + 1;
+    }
 
     glPopMatrix();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
+    glPopClientAttrib();
     glPopAttrib();
 }

@@ -68,6 +68,11 @@ TEST_F(DesktopWindowTest, OpensAtItsSizeAndGrowsTheViewOnly) {
         window->resize(50, 50, width[size], height[size]);
         expectLayout(width[size], height[size]);
     }
+    // -geometry resizes with the window as its own resizable for a moment.
+    window->resizable(window);
+    window->resize(50, 50, 900, 650);
+    window->resizable(nullptr);
+    expectLayout(900, 650);
 }
 
 TEST_F(DesktopWindowTest, F11TogglesFullScreen) {

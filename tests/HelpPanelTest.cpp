@@ -134,9 +134,16 @@ TEST(HelpPanel, ListsTheMouseTheKeysAndTheSliderKeys) {
     std::string all;
     for (int i = 0; i < HelpPanel::LineCount; ++i)
         all += std::string(HelpPanel::Lines[i].keys) + " " + HelpPanel::Lines[i].does + "\n";
-    for (const char* named :
-         {"right-drag", "Alt+right-drag", "wheel", "right double-click", "left-click", "1 to 9",
-          "W, M, D", "R", "Delete", "Shift+H", "Ctrl+Z", "Ctrl+Y", "Ctrl+S", "Ctrl+O", "F1",
-          "Escape", "Page Up", "Home", "Enter"})
+    for (const char* named : {"right-drag", "Alt+right-drag",
+                              "wheel",      "right double-click",
+                              "left-click", "1 to 9",
+                              "W, M, D",    "R",
+                              "Delete",     "Shift+H",
+                              "Ctrl+Z",     "Ctrl+Y",
+                              "Ctrl+S",     "Ctrl+O",
+                              "F12",        "Print",
+                              "F11",        "F1",
+                              "Escape",     "Page Up",
+                              "Home",       "Enter"})
         EXPECT_NE(all.find(named), std::string::npos) << named;
 }
