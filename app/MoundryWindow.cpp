@@ -2,6 +2,8 @@
 
 #include "app/SiteDisplay.h"
 #include "machines/Machine.h"
+#include "motion/MotionKeys.h"
+#include "overlays/OverlayKeys.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -34,6 +36,12 @@ void relabel(Fl_Valuator* slider, const char* text) {
     slider->label(text);
 }
 
+// Shift, Control, Caps Lock, Meta and Alt, which are pressed on their own
+// on the way to a key.
+bool isModifierKey(int key) {
+    return key >= FL_Shift_L && key <= FL_Alt_R;
+}
+
 // How many of the machine's parameters the sliders show.
 int boundCount(const MoundryWindow* window, const Machine* machine) {
     return int(std::min(window->sliders.size(), machine->parameters.size()));
@@ -42,7 +50,7 @@ int boundCount(const MoundryWindow* window, const Machine* machine) {
 }  // namespace
 
 MoundryWindow::MoundryWindow(int x, int y)
-    : Fl_Double_Window(x, y, 800, 600, "Moundry"), selectedMachine(nullptr) {
+    : Fl_Double_Window(x, y, 800, 600, "Moundry"), selectedMachine(nullptr), player(this) {
     panel = new Fl_Group(630, 0, 170, 590);
 
     machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
@@ -93,6 +101,9 @@ MoundryWindow::MoundryWindow(int x, int y)
         "In the world view: right-drag turns, Alt+right-drag pans, wheel zooms, "
         "right double-click shows the untilted view");
     end();
+
+    addOverlayKeys(this);
+    addMotionKeys(this);
 }
 
 MoundryWindow::~MoundryWindow() {
@@ -105,9 +116,11 @@ MoundryWindow::~MoundryWindow() {
 int MoundryWindow::handle(int event) {
     // A key press reaches the window as FL_KEYBOARD when the focused widget
     // passed it up, or as FL_SHORTCUT when no widget has the focus.
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
-        shortcuts.run(Fl::event_key(), Fl::event_state()))
-        return 1;
+    if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+        const int key = Fl::event_key();
+        if (key != PlayKey && !isModifierKey(key)) player.stop();
+        if (shortcuts.run(key, Fl::event_state())) return 1;
+    }
     return Fl_Double_Window::handle(event);
 }
 
@@ -156,6 +169,7 @@ void sliderCallback(Fl_Widget*, void* data) {
     MoundryWindow* window = static_cast<MoundryWindow*>(data);
     Machine* machine = window->selectedMachine;
     if (!machine) return;
+    window->player.stop();
     // Every bound slider is copied, not only the one that moved.
     const int n = boundCount(window, machine);
     for (int i = 0; i < n; ++i) machine->parameters[i] = float(window->sliders[i]->value());
@@ -171,12 +185,14 @@ void addRockCallback(Fl_Widget*, void* data) {
     if (!window->selectedMachine) return;
     float x, y, z;
     if (!window->selectedMachine->getToolPosition(x, y, z)) return;
+    window->player.stop();
     window->rocks.push_back(Rock(x, y, z));
     redrawView(window);
 }
 
 void clearRocksCallback(Fl_Widget*, void* data) {
     MoundryWindow* window = static_cast<MoundryWindow*>(data);
+    window->player.stop();
     window->rocks.clear();
     redrawView(window);
 }

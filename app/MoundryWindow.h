@@ -3,6 +3,9 @@
 
 #include "app/Rock.h"
 #include "app/ShortcutKeys.h"
+#include "motion/KeyframePlayer.h"
+#include "motion/KeyframeTrack.h"
+#include "overlays/SiteOverlays.h"
 
 #include <FL/Fl_Double_Window.H>
 
@@ -32,7 +35,8 @@ public:
     // them all) and asks the view to redraw.
     void selectMachine(Machine* machine);
     // Offers each key press that the focused widget did not use to the
-    // program's keys before the toolkit's own handling.
+    // program's keys before the toolkit's own handling. A key press other
+    // than the play key stops the keyframe playback first.
     int handle(int event) override;
 
     SiteDisplay* view;
@@ -48,6 +52,9 @@ public:
     Machine* selectedMachine;
     std::vector<Rock> rocks;
     ShortcutKeys shortcuts;
+    SiteOverlays overlays;
+    KeyframeTrack keyframes;
+    KeyframePlayer player;
 };
 
 // Toolkit callbacks; each takes the main window as its user data.

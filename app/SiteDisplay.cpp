@@ -76,6 +76,9 @@ void SiteDisplay::draw() {
     drawCheckerFloor(200, 10);
     for (const Rock& rock : window->rocks) drawCube(rock.x, rock.y, rock.z, 2, 0);
     for (Machine* machine : window->machines) machine->draw();
+
+    // 13. Joint frames and reach envelopes, while the user shows them.
+    if (window->overlays.active()) window->overlays.draw(*window);
 }
 
 int SiteDisplay::handle(int event) {
