@@ -102,6 +102,7 @@ MoundryWindow::MoundryWindow(int x, int y)
         "right double-click shows the untilted view");
     end();
 
+    siteFile.attach(this);
     addOverlayKeys(this);
     addMotionKeys(this);
 }
@@ -128,6 +129,7 @@ void MoundryWindow::addMachine(Machine* machine) {
     machines.push_back(machine);
     machineList->add(machine->name.c_str(), machine);
     machine->owner = this;
+    siteFile.machineAdded(*machine);
 }
 
 void MoundryWindow::selectMachine(Machine* machine) {

@@ -6,6 +6,7 @@
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 #include "overlays/SiteOverlays.h"
+#include "site/SiteDocument.h"
 
 #include <FL/Fl_Double_Window.H>
 
@@ -55,6 +56,7 @@ public:
     SiteOverlays overlays;
     KeyframeTrack keyframes;
     KeyframePlayer player;
+    SiteDocument siteFile;
 };
 
 // Toolkit callbacks; each takes the main window as its user data.

@@ -1,5 +1,6 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteRoster.h"
+#include "app/StandardStreams.h"
 
 #include <FL/Fl.H>
 
@@ -7,6 +8,7 @@
 // Command-line arguments are ignored. The window and the machines live until
 // the process ends; nothing is deleted at exit.
 int main() {
+    prepareStandardStreams();  // first, before the X connection takes a descriptor
     MoundryWindow* window = new MoundryWindow(50, 50);
     addSiteMachines(window);
     window->show();

@@ -6,6 +6,8 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bench_build=$top/build-bench
 # shellcheck source=../scripts/packages.sh
 source "$top/scripts/packages.sh"
+# shellcheck source=../scripts/display.sh
+source "$top/scripts/display.sh"
 
 # Installs what building and watching need, then builds the program and the
 # frame benchmark in Release in build-bench.
@@ -15,22 +17,6 @@ build_bench_tree() {
     cmake -S "$top" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DMOUNDRY_BENCH=ON \
         -DMOUNDRY_TESTS=OFF >/dev/null
     cmake --build "$bench_build" -j "$(nproc)" --target moundry moundry_bench >/dev/null
-}
-
-# Starts the script again under a private Xvfb when there is no display.
-need_display() {
-    if [ -z "${DISPLAY:-}" ]; then
-        exec xvfb-run -a -s '-screen 0 1024x768x24 -noreset' bash "$@"
-    fi
-}
-
-# Runs a command with an X display: the current one, or a private Xvfb.
-with_display() {
-    if [ -n "${DISPLAY:-}" ]; then
-        "$@"
-    else
-        xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$@"
-    fi
 }
 
 # Milliseconds since the epoch, without starting a process.

@@ -6,6 +6,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
+# shellcheck source=../scripts/display.sh
+source "$top/scripts/display.sh"
 need_packages xvfb xauth xdotool imagemagick
 
 program=${1:-$top/build/moundry}
@@ -15,7 +17,7 @@ if [ ! -x "$program" ]; then
 fi
 
 if [ -z "${INSIDE_XVFB:-}" ]; then
-    INSIDE_XVFB=1 exec xvfb-run -a -s '-screen 0 1024x768x24 -noreset' bash "$0" "$program"
+    INSIDE_XVFB=1 exec xvfb-run "${XVFB_ARGS[@]}" bash "$0" "$program"
 fi
 
 out=$top/docs

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include <cmath>
+#include <limits>
 
 void projectToSphere(float x, float y, float& px, float& py, float& pz) {
     const float s = x * x + y * y;
@@ -20,6 +21,21 @@ void projectToSphere(float x, float y, float& px, float& py, float& pz) {
         pz = std::sqrt(1 - s);
     }
 }
+
+namespace {
+
+// Adds the new part of a pan drag's total to one pan offset. A step whose
+// total or result would leave the finite floats (a pan at an enormous
+// distance, or far outside the view) is left out: the offset stays finite
+// where it is, and a later step of the same drag adds what it can.
+void addPanStep(float& pan, float& lastPan, float total) {
+    const float next = (lastPan - total) + pan;
+    if (!std::isfinite(next)) return;
+    pan = next;
+    lastPan = total;
+}
+
+}  // namespace
 
 OrbitCamera::OrbitCamera()
     : dragStartX(0),
@@ -110,12 +126,8 @@ void OrbitCamera::drag(float x, float y) {
     } else if (dragMode == Panning) {
         // Only the new part of the movement is added, scaled by the distance
         // current at this step.
-        const float tx = (x - dragStartX) * distance;
-        const float ty = (y - dragStartY) * distance;
-        panX = (lastPanX - tx) + panX;
-        panY = (lastPanY - ty) + panY;
-        lastPanX = tx;
-        lastPanY = ty;
+        addPanStep(panX, lastPanX, (x - dragStartX) * distance);
+        addPanStep(panY, lastPanY, (y - dragStartY) * distance);
     }
 }
 
@@ -148,6 +160,13 @@ int OrbitCamera::handle(int event) {
         return 1;
     case FL_RELEASE:
         if (dragMode == Idle) return 0;
+        {
+            // The toolkit merges motion events while a frame draws, so the
+            // release may carry the drag's last stretch: apply it, then end.
+            float x, y;
+            normalizedMouse(x, y);
+            drag(x, y);
+        }
         display->damage(FL_DAMAGE_CHILD);
         dragMode = Idle;
         return 1;
@@ -161,8 +180,15 @@ int OrbitCamera::handle(int event) {
         display->damage(FL_DAMAGE_CHILD);
         return 1;
     case FL_MOUSEWHEEL:
-        // Wheel away from the user zooms out; zero counts as towards.
-        distance *= Fl::event_dy() < 0 ? 1.1f : 0.9090909f;
+        // Wheel away from the user zooms out; zero counts as towards. The
+        // wheel stops where the next step would leave the positive normal
+        // floats, so the view can always be zoomed back.
+        {
+            const float zoomed = distance * (Fl::event_dy() < 0 ? 1.1f : 0.9090909f);
+            if (zoomed >= std::numeric_limits<float>::min() &&
+                zoomed <= std::numeric_limits<float>::max())
+                distance = zoomed;
+        }
         display->damage(FL_DAMAGE_CHILD);
         return 1;
     default: return 0;

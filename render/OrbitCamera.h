@@ -28,6 +28,8 @@ public:
     // modelview mode.
     void setProjection(bool loadIdentity);
     // Mouse press, drag, release and wheel; returns 1 when the event was used.
+    // A release first moves the drag to the release point. Whatever the
+    // events, the distance stays a positive normal float and the pan finite.
     int handle(int event);
 
     void normalizedMouse(float& x, float& y) const;

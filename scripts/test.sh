@@ -4,6 +4,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
+# shellcheck source=display.sh
+source "$top/scripts/display.sh"
 need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev \
     libbenchmark-dev xvfb xauth clang-format
 
@@ -11,17 +13,6 @@ need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libgtest-dev libgmock-
 (cd "$top" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror)
 
 jobs=$(nproc)
-
-# Runs a command with an X display: the current one, or a private Xvfb.
-# -noreset: an X server resets when its last client leaves and refuses
-# connections meanwhile, which would fail a test program that starts just then.
-with_display() {
-    if [ -n "${DISPLAY:-}" ]; then
-        "$@"
-    else
-        xvfb-run -a -s '-screen 0 1024x768x24 -noreset' "$@"
-    fi
-}
 
 build=$top/build-test
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=ON -DMOUNDRY_BENCH=ON >/dev/null

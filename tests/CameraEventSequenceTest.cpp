@@ -1,9 +1,12 @@
 // Long random runs of mouse events through the world camera: pushes with every
 // button, single and double clicks, drags inside and far outside the view,
 // releases without a push, Alt pressed and released mid-drag, wheel turns and
-// events the camera does not use. After every event the camera's answer, its
-// drag mode and its redraw request follow the drag state table, and every
-// matrix it hands GL is finite.
+// events the camera does not use; now and then a long run of wheel turns one
+// way (to either end of the floats) or a pan drag far outside the view, at
+// whatever distance the camera has reached. After every event the camera's
+// answer, its drag mode and its redraw request follow the drag state table,
+// its distance is positive and finite, its pan finite, and every matrix it
+// hands GL is finite.
 
 #include "render/OrbitCamera.h"
 
@@ -64,19 +67,47 @@ TEST(CameraEventSequence, EveryEventFollowsTheStateTableAndKeepsTheMatricesFinit
         camera.setup(display, 40, 250, 0, 0, 0);
         camera.spin(0.2f, 0.4f, 0);
 
-        for (int step = 0; step < 2000; ++step) {
-            const int event = events[pick(0, int(std::size(events)) - 1)];
-            const int button = pick(1, 3);
-            const bool doubleClick = pick(0, 4) == 0;
-            const bool alt = pick(0, 1) == 1;
+        // Events of the current run, when one is going: wheel turns all one
+        // way, or a pan drag (its push first, then motions far out).
+        int wheelRun = 0, wheelRunDy = 0, panRun = 0;
+        for (int step = 0; step < 4000; ++step) {
+            if (wheelRun == 0 && panRun == 0) {
+                const int roll = pick(0, 199);
+                if (roll == 0) {
+                    wheelRun = pick(300, 1500);
+                    wheelRunDy = pick(0, 1) ? -1 : pick(0, 1);
+                } else if (roll == 1) {
+                    panRun = pick(2, 40);
+                }
+            }
+            int event = events[pick(0, int(std::size(events)) - 1)];
+            int button = pick(1, 3);
+            bool doubleClick = pick(0, 4) == 0;
+            bool alt = pick(0, 1) == 1;
             // Mostly inside the view, sometimes far outside it on any side.
             const bool far = pick(0, 3) == 0;
             Fl::e_x = far ? pick(-5000, 5000) : pick(0, 624);
             Fl::e_y = far ? pick(-5000, 5000) : pick(0, 589);
+            Fl::e_dy = pick(-2, 2);
+            if (wheelRun > 0) {
+                --wheelRun;
+                event = FL_MOUSEWHEEL;
+                Fl::e_dy = wheelRunDy;
+            } else if (panRun > 0) {
+                const bool starting = camera.dragMode != 2;
+                --panRun;
+                event = starting ? FL_PUSH : (panRun == 0 ? FL_RELEASE : FL_DRAG);
+                button = 3;
+                doubleClick = false;
+                alt = true;
+                if (!starting) {
+                    Fl::e_x = pick(-30000, 30000);
+                    Fl::e_y = pick(-30000, 30000);
+                }
+            }
             Fl::e_keysym = FL_Button + button;
             Fl::e_clicks = doubleClick ? 1 : 0;
             Fl::e_state = alt ? FL_ALT : 0;
-            Fl::e_dy = pick(-2, 2);
 
             const Expected expected = stateTable(event, button, doubleClick, alt, camera.dragMode);
             display->clear_damage();
@@ -86,6 +117,11 @@ TEST(CameraEventSequence, EveryEventFollowsTheStateTableAndKeepsTheMatricesFinit
             ASSERT_EQ(result, expected.result) << "run " << run << ", step " << step;
             ASSERT_EQ(camera.dragMode, expected.dragMode) << "run " << run << ", step " << step;
             ASSERT_EQ(redraw, expected.redraw) << "run " << run << ", step " << step;
+
+            ASSERT_TRUE(std::isfinite(camera.distance) && camera.distance > 0)
+                << "run " << run << ", step " << step << ": distance " << camera.distance;
+            ASSERT_TRUE(std::isfinite(camera.panX) && std::isfinite(camera.panY))
+                << "run " << run << ", step " << step;
 
             camera.setProjection(true);
             ASSERT_TRUE(allFinite(GL_PROJECTION_MATRIX)) << "run " << run << ", step " << step;

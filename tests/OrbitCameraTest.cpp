@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -370,6 +371,128 @@ TEST(OrbitCamera, ZoomHasNoBound) {
     for (int i = 0; i < 150; ++i) camera.handle(FL_MOUSEWHEEL);
     EXPECT_LT(camera.distance, 0.1f);
     EXPECT_GT(camera.distance, 0);
+}
+
+TEST(OrbitCamera, WheelStopsAtTheEndsOfTheFloatsAndTheOtherWayStillZooms) {
+    const float largest = std::numeric_limits<float>::max();
+    const float smallest = std::numeric_limits<float>::min();  // smallest normal float
+    struct Case {
+        const char* name;
+        float start;
+        int stoppedDy;  // the direction that would leave the range
+        int backDy;
+        float back;  // the distance after one step the other way
+    };
+    const Case cases[] = {
+        {"near the largest float", largest / 1.05f, -1, 1, (largest / 1.05f) * 0.9090909f},
+        {"near the smallest normal float", smallest * 1.05f, 1, -1, (smallest * 1.05f) * 1.1f},
+        {"dy zero counts as towards", smallest * 1.05f, 0, -1, (smallest * 1.05f) * 1.1f},
+    };
+    for (const Case& c : cases) {
+        OrbitCamera camera = startCamera();
+        camera.distance = c.start;
+        Fl::e_dy = c.stoppedDy;
+        const Handled stopped = send(camera, FL_MOUSEWHEEL);
+        EXPECT_EQ(stopped.result, 1) << c.name;
+        EXPECT_TRUE(stopped.redraw) << c.name;
+        EXPECT_EQ(camera.distance, c.start) << c.name;
+        Fl::e_dy = c.backDy;
+        camera.handle(FL_MOUSEWHEEL);
+        EXPECT_EQ(camera.distance, c.back) << c.name;
+    }
+}
+
+TEST(OrbitCamera, WheelTurnedOutForGoodStillComesBackAsFarAsItWent) {
+    OrbitCamera camera = startCamera();
+    Fl::e_dy = -1;
+    int steps = 0;
+    for (float before = 0; before != camera.distance; ++steps) {
+        before = camera.distance;
+        camera.handle(FL_MOUSEWHEEL);
+    }
+    --steps;  // the last turn changed nothing
+    EXPECT_GT(steps, 800);
+    EXPECT_TRUE(std::isfinite(camera.distance));
+    for (int i = 0; i < 500; ++i) camera.handle(FL_MOUSEWHEEL);
+    EXPECT_TRUE(std::isfinite(camera.distance));
+
+    Fl::e_dy = 1;
+    for (int i = 0; i < steps; ++i) camera.handle(FL_MOUSEWHEEL);
+    EXPECT_NEAR(camera.distance, 250, 0.05f);
+}
+
+TEST(OrbitCamera, PanAtEnormousDistancesStaysFinite) {
+    // At 3.8e37 each drag across half the view adds 1.9e37: the offset grows
+    // until the next drag would pass the largest float, then stays.
+    OrbitCamera camera = startCamera();
+    camera.distance = 3.8e37f;
+    for (int drag = 1; drag <= 30; ++drag) {
+        pushAndDrag(camera, 300, 200, 450, 200, true);
+        camera.handle(FL_RELEASE);
+        ASSERT_TRUE(std::isfinite(camera.panX)) << "after drag " << drag;
+    }
+    EXPECT_LT(camera.panX, -std::numeric_limits<float>::max() + 2e37f);
+    EXPECT_EQ(camera.panY, 0);
+
+    // A step whose total is itself beyond the floats is left out; a later
+    // step of the same drag is added whole.
+    camera = startCamera();
+    camera.distance = std::numeric_limits<float>::max() / 2;
+    pushAndDrag(camera, 300, 200, 30000, 200, true);
+    EXPECT_EQ(camera.panX, 0);
+    setPointer(301, 200, 3, true);
+    camera.handle(FL_DRAG);
+    EXPECT_EQ(camera.panX, -((301.0f / 600 * 2 - 1) * camera.distance));
+}
+
+TEST(OrbitCamera, ReleaseAppliesTheMotionUpToTheReleasePointFirst) {
+    struct Case {
+        const char* name;
+        bool alt;
+        int releaseX;
+    };
+    const Case cases[] = {
+        {"turn released beyond the last motion", false, 450},
+        {"turn released at the last motion", false, 360},
+        {"pan released beyond the last motion", true, 450},
+        {"pan released at the last motion", true, 360},
+    };
+    for (const Case& c : cases) {
+        // What a last motion to the release point would have given.
+        OrbitCamera expected = startCamera();
+        pushAndDrag(expected, 300, 200, 360, 200, c.alt);
+        setPointer(c.releaseX, 200, 3, c.alt);
+        expected.handle(FL_DRAG);
+
+        OrbitCamera camera = startCamera();
+        pushAndDrag(camera, 300, 200, 360, 200, c.alt);
+        const OrbitCamera beforeRelease = camera;
+        setPointer(c.releaseX, 200, 3, c.alt);
+        const Handled released = send(camera, FL_RELEASE);
+        EXPECT_EQ(released.result, 1) << c.name;
+        EXPECT_TRUE(released.redraw) << c.name;
+        EXPECT_EQ(camera.dragMode, 0) << c.name;
+        expectQuaternion(camera.dragRotation, expected.dragRotation.x, expected.dragRotation.y,
+                         expected.dragRotation.z, expected.dragRotation.w, 0);
+        EXPECT_EQ(camera.panX, expected.panX) << c.name;
+        EXPECT_EQ(camera.panY, expected.panY) << c.name;
+        if (c.releaseX == 360) {  // nothing left to apply: exactly as before the release
+            expectQuaternion(camera.dragRotation, beforeRelease.dragRotation.x,
+                             beforeRelease.dragRotation.y, beforeRelease.dragRotation.z,
+                             beforeRelease.dragRotation.w, 0);
+            EXPECT_EQ(camera.panX, beforeRelease.panX) << c.name;
+        }
+    }
+    // The release ends the drag: a pan released past the motions moves the
+    // scene the whole way, and no later motion adds to it.
+    OrbitCamera camera = startCamera();
+    pushAndDrag(camera, 300, 200, 330, 200, true);
+    setPointer(450, 200, 3, true);
+    camera.handle(FL_RELEASE);
+    EXPECT_NEAR(camera.panX, -125, 1e-3f);
+    setPointer(600, 200, 3, true);
+    EXPECT_EQ(camera.handle(FL_DRAG), 0);
+    EXPECT_NEAR(camera.panX, -125, 1e-3f);
 }
 
 TEST(OrbitCamera, RightDoubleClickReturnsToTheSetUpPoseNotTheLaterSpin) {

@@ -11,6 +11,12 @@ void note(const char* name, std::vector<double> args) {
     if (tracing) record.push_back({name, std::move(args)});
 }
 
+// The arguments a wrapper records, each as a double.
+template <typename... Values>
+std::vector<double> recorded(Values... values) {
+    return {double(values)...};
+}
+
 }  // namespace
 
 void startGlTrace() {
@@ -56,50 +62,53 @@ std::vector<GlCall> callsNamed(const std::vector<GlCall>& calls, const std::stri
 }
 
 // The wrappers. Each records its call and hands it to the real function.
-#define MOUNDRY_TRACE(ret, name, params, args, ...) \
-    extern "C" ret __real_##name params;            \
-    extern "C" ret __wrap_##name params {           \
-        note(#name, {__VA_ARGS__});                 \
-        return __real_##name args;                  \
+// `params` and `args` are the function's parameters and the names that pass
+// them on; `values` are what the trace records of them.
+#define MOUNDRY_TRACE(ret, name, params, args, values) \
+    extern "C" ret __real_##name params;               \
+    extern "C" ret __wrap_##name params {              \
+        note(#name, recorded values);                  \
+        return __real_##name args;                     \
     }
 
-MOUNDRY_TRACE(void, glBegin, (GLenum m), (m), double(m))
-MOUNDRY_TRACE(void, glEnd, (), ())
-MOUNDRY_TRACE(void, glVertex3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), x, y, z)
-MOUNDRY_TRACE(void, glVertex3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), x, y, z)
-MOUNDRY_TRACE(void, glVertex3dv, (const GLdouble* v), (v), v[0], v[1], v[2])
-MOUNDRY_TRACE(void, glNormal3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), x, y, z)
-MOUNDRY_TRACE(void, glNormal3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), x, y, z)
-MOUNDRY_TRACE(void, glNormal3dv, (const GLdouble* v), (v), v[0], v[1], v[2])
-MOUNDRY_TRACE(void, glColor3d, (GLdouble r, GLdouble g, GLdouble b), (r, g, b), r, g, b)
-MOUNDRY_TRACE(void, glColor3f, (GLfloat r, GLfloat g, GLfloat b), (r, g, b), r, g, b)
-MOUNDRY_TRACE(void, glPushMatrix, (), ())
-MOUNDRY_TRACE(void, glPopMatrix, (), ())
-MOUNDRY_TRACE(void, glLoadIdentity, (), ())
-MOUNDRY_TRACE(void, glMatrixMode, (GLenum m), (m), double(m))
-MOUNDRY_TRACE(void, glTranslated, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), x, y, z)
-MOUNDRY_TRACE(void, glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), x, y, z)
-MOUNDRY_TRACE(void, glRotatef, (GLfloat a, GLfloat x, GLfloat y, GLfloat z), (a, x, y, z), a, x, y,
-              z)
-MOUNDRY_TRACE(void, glScalef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), x, y, z)
-MOUNDRY_TRACE(void, glMultMatrixf, (const GLfloat* m), (m), m[0], m[1], m[2], m[3], m[4], m[5],
-              m[6], m[7], m[8], m[9], m[10], m[11], m[12], m[13], m[14], m[15])
-MOUNDRY_TRACE(void, glLineWidth, (GLfloat w), (w), w)
-MOUNDRY_TRACE(void, glEnable, (GLenum c), (c), double(c))
-MOUNDRY_TRACE(void, glDisable, (GLenum c), (c), double(c))
-MOUNDRY_TRACE(void, glClear, (GLbitfield m), (m), double(m))
-MOUNDRY_TRACE(void, glClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), (r, g, b, a), r,
-              g, b, a)
-MOUNDRY_TRACE(void, glClearStencil, (GLint s), (s), double(s))
-MOUNDRY_TRACE(void, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h), double(x),
-              double(y), double(w), double(h))
-MOUNDRY_TRACE(void, glColorMaterial, (GLenum f, GLenum m), (f, m), double(f), double(m))
-MOUNDRY_TRACE(void, glLightfv, (GLenum l, GLenum p, const GLfloat* v), (l, p, v), double(l),
-              double(p), v[0], v[1], v[2], v[3])
-MOUNDRY_TRACE(void, glStencilFunc, (GLenum f, GLint r, GLuint m), (f, r, m), double(f), double(r),
-              double(m))
-MOUNDRY_TRACE(void, glStencilOp, (GLenum a, GLenum b, GLenum c), (a, b, c), double(a), double(b),
-              double(c))
-MOUNDRY_TRACE(void, glStencilMask, (GLuint m), (m), double(m))
+MOUNDRY_TRACE(void, glBegin, (GLenum m), (m), (double(m)))
+MOUNDRY_TRACE(void, glEnd, (), (), ())
+MOUNDRY_TRACE(void, glVertex3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), (x, y, z))
+MOUNDRY_TRACE(void, glVertex3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), (x, y, z))
+MOUNDRY_TRACE(void, glVertex3dv, (const GLdouble* v), (v), (v[0], v[1], v[2]))
+MOUNDRY_TRACE(void, glNormal3d, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), (x, y, z))
+MOUNDRY_TRACE(void, glNormal3f, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), (x, y, z))
+MOUNDRY_TRACE(void, glNormal3dv, (const GLdouble* v), (v), (v[0], v[1], v[2]))
+MOUNDRY_TRACE(void, glColor3d, (GLdouble r, GLdouble g, GLdouble b), (r, g, b), (r, g, b))
+MOUNDRY_TRACE(void, glColor3f, (GLfloat r, GLfloat g, GLfloat b), (r, g, b), (r, g, b))
+MOUNDRY_TRACE(void, glPushMatrix, (), (), ())
+MOUNDRY_TRACE(void, glPopMatrix, (), (), ())
+MOUNDRY_TRACE(void, glLoadIdentity, (), (), ())
+MOUNDRY_TRACE(void, glMatrixMode, (GLenum m), (m), (double(m)))
+MOUNDRY_TRACE(void, glTranslated, (GLdouble x, GLdouble y, GLdouble z), (x, y, z), (x, y, z))
+MOUNDRY_TRACE(void, glTranslatef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), (x, y, z))
+MOUNDRY_TRACE(void, glRotatef, (GLfloat a, GLfloat x, GLfloat y, GLfloat z), (a, x, y, z),
+              (a, x, y, z))
+MOUNDRY_TRACE(void, glScalef, (GLfloat x, GLfloat y, GLfloat z), (x, y, z), (x, y, z))
+MOUNDRY_TRACE(void, glMultMatrixf, (const GLfloat* m), (m),
+              (m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11], m[12],
+               m[13], m[14], m[15]))
+MOUNDRY_TRACE(void, glLineWidth, (GLfloat w), (w), (w))
+MOUNDRY_TRACE(void, glEnable, (GLenum c), (c), (double(c)))
+MOUNDRY_TRACE(void, glDisable, (GLenum c), (c), (double(c)))
+MOUNDRY_TRACE(void, glClear, (GLbitfield m), (m), (double(m)))
+MOUNDRY_TRACE(void, glClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), (r, g, b, a),
+              (r, g, b, a))
+MOUNDRY_TRACE(void, glClearStencil, (GLint s), (s), (double(s)))
+MOUNDRY_TRACE(void, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h),
+              (double(x), double(y), double(w), double(h)))
+MOUNDRY_TRACE(void, glColorMaterial, (GLenum f, GLenum m), (f, m), (double(f), double(m)))
+MOUNDRY_TRACE(void, glLightfv, (GLenum l, GLenum p, const GLfloat* v), (l, p, v),
+              (double(l), double(p), v[0], v[1], v[2], v[3]))
+MOUNDRY_TRACE(void, glStencilFunc, (GLenum f, GLint r, GLuint m), (f, r, m),
+              (double(f), double(r), double(m)))
+MOUNDRY_TRACE(void, glStencilOp, (GLenum a, GLenum b, GLenum c), (a, b, c),
+              (double(a), double(b), double(c)))
+MOUNDRY_TRACE(void, glStencilMask, (GLuint m), (m), (double(m)))
 MOUNDRY_TRACE(void, gluPerspective, (GLdouble f, GLdouble a, GLdouble n, GLdouble z), (f, a, n, z),
-              f, a, n, z)
+              (f, a, n, z))

@@ -1,0 +1,155 @@
+#include "bench/FrameTiming.h"
+
+#include "app/SiteDisplay.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// ---------------------------------------------------------------------------
+// Counting allocator: every form of global operator new counts one allocation.
+// Linked into every benchmark program, it replaces the standard library's.
+
+namespace {
+
+std::atomic<unsigned long long> allocationCount{0};
+
+void* countedAllocation(std::size_t size) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+void* countedAlignedAllocation(std::size_t size, std::align_val_t alignment) {
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
+    const std::size_t a = std::size_t(alignment);
+    // aligned_alloc wants the size to be a whole number of alignments.
+    const std::size_t rounded = size == 0 ? a : (size + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, rounded)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size) {
+    return countedAllocation(size);
+}
+void* operator new(std::size_t size, std::align_val_t a) {
+    return countedAlignedAllocation(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a) {
+    return countedAlignedAllocation(size, a);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return countedAllocation(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return countedAllocation(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new(std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    try {
+        return countedAlignedAllocation(size, a);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, std::align_val_t a, const std::nothrow_t&) noexcept {
+    try {
+        return countedAlignedAllocation(size, a);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+
+unsigned long long heapAllocations() {
+    return allocationCount.load();
+}
+
+// ---------------------------------------------------------------------------
+// Timing
+
+namespace {
+
+// Untimed frames first, so the GL driver has built whatever it builds on
+// first use of this state before anything is counted.
+constexpr int WarmUpFrames = 3;
+
+}  // namespace
+
+void timeFrames(benchmark::State& state, const UntimedSetup& untimedSetup,
+                const TimedDraw& timedDraw) {
+    for (int i = 0; i < WarmUpFrames; ++i) {
+        untimedSetup.run();
+        timedDraw.run();
+        glFinish();
+    }
+    const unsigned long long before = heapAllocations();
+    for (auto _ : state) {
+        state.PauseTiming();
+        untimedSetup.run();
+        state.ResumeTiming();
+        timedDraw.run();
+        glFinish();
+    }
+    const unsigned long long allocations = heapAllocations() - before;
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+
+GLuint compileList(SiteDisplay* view, const std::function<void()>& draw) {
+    view->make_current();
+    const GLuint list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    draw();
+    glEndList();
+    return list;
+}

@@ -1,0 +1,44 @@
+#ifndef MOUNDRY_BENCH_FRAMETIMING_H
+#define MOUNDRY_BENCH_FRAMETIMING_H
+
+#include <FL/gl.h>
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
+class SiteDisplay;
+
+// Work done before each timed frame, outside the timed region (for instance
+// drawing the state a machine is drawn under).
+struct UntimedSetup {
+    std::function<void()> run;
+};
+
+// The work each timed frame measures.
+struct TimedDraw {
+    std::function<void()> run;
+};
+
+// Nothing to do before a frame.
+inline UntimedSetup noSetup() {
+    return {[] {}};
+}
+
+// Times one `timedDraw` per iteration, each finished with glFinish so the
+// rasterising counts, after a few untimed warm-up frames, and reports the
+// heap allocations per timed frame as the "allocs/frame" counter.
+// `untimedSetup` runs before every frame, warm-up ones included, with the
+// clock paused. The two are distinct types so they cannot be passed in each
+// other's place.
+void timeFrames(benchmark::State& state, const UntimedSetup& untimedSetup,
+                const TimedDraw& timedDraw);
+
+// What `draw` issues, compiled once into a display list in the view's
+// context; the caller deletes the list.
+GLuint compileList(SiteDisplay* view, const std::function<void()>& draw);
+
+// Heap allocations (every form of global operator new) since the program
+// started; the benchmark programs count them with their own operator new.
+unsigned long long heapAllocations();
+
+#endif

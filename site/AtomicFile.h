@@ -1,0 +1,14 @@
+#ifndef MOUNDRY_SITE_ATOMICFILE_H
+#define MOUNDRY_SITE_ATOMICFILE_H
+
+#include <string>
+
+// Writes `bytes` as the whole file at `path` without ever leaving a part
+// written file there: the bytes go to a new temporary file in the same
+// folder, are flushed to the disk, and the temporary file is renamed over
+// `path` in one step. On any failure the temporary file is removed, the old
+// file at `path` stays as it was, and std::runtime_error says why, for
+// example "cannot write /tmp/x/site.json: No space left on device".
+void writeFileAtomically(const std::string& path, const std::string& bytes);
+
+#endif

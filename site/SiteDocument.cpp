@@ -1,0 +1,126 @@
+#include "site/SiteDocument.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "machines/Machine.h"
+#include "site/SiteFile.h"
+#include "site/SiteFileError.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Native_File_Chooser.H>
+#include <FL/fl_ask.H>
+
+namespace {
+
+std::string chooseWithToolkit(bool forSaving) {
+    Fl_Native_File_Chooser chooser;
+    chooser.title(forSaving ? "Save Site" : "Open Site");
+    chooser.type(forSaving ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
+                           : Fl_Native_File_Chooser::BROWSE_FILE);
+    chooser.filter("Site files\t*.json\nAll files\t*");
+    if (forSaving) chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
+    if (chooser.show() != 0 || !chooser.filename()) return "";
+    return chooser.filename();
+}
+
+void alertWithToolkit(const std::string& message) {
+    fl_alert("%s", message.c_str());
+}
+
+SiteDocument::CloseChoice askWithToolkit() {
+    switch (fl_choice("The site has changed since it was saved. Save it before closing?", "Cancel",
+                      "Save", "Discard")) {
+    case 1: return SiteDocument::Save;
+    case 2: return SiteDocument::Discard;
+    default: return SiteDocument::Cancel;
+    }
+}
+
+void closeCallback(Fl_Widget*, void* data) {
+    static_cast<SiteDocument*>(data)->closeRequested();
+}
+
+}  // namespace
+
+void SiteDocument::attach(MoundryWindow* window) {
+    this->window = window;
+    chooseFile = chooseWithToolkit;
+    report = alertWithToolkit;
+    askBeforeClosing = askWithToolkit;
+    start = captureSite(*window);
+
+    window->callback(closeCallback, this);
+    window->shortcuts.add('s', FL_CTRL, [this] { save(); });
+    window->shortcuts.add('s', FL_CTRL | FL_SHIFT, [this] { saveAs(); });
+    window->shortcuts.add('o', FL_CTRL, [this] { openChosen(); });
+}
+
+void SiteDocument::machineAdded(const Machine& machine) {
+    MachinePose pose{machine.name, {}};
+    for (size_t i = 0; i < machine.parameters.size(); ++i)
+        pose.parameters.emplace_back(machine.parameterNames[i], machine.parameters[i]);
+    start.machines.push_back(pose);
+}
+
+void SiteDocument::open(const std::string& fileName) {
+    const SiteState site = loadSiteFile(fileName, start);
+    restoreSite(*window, site);
+    path = fileName;
+    saved = captureSite(*window);
+    if (opened) opened();
+}
+
+void SiteDocument::openChosen() {
+    if (!mayDiscardChanges()) return;
+    const std::string chosen = chooseFile(false);
+    if (chosen.empty()) return;
+    try {
+        open(chosen);
+    } catch (const SiteFileError& error) {
+        report(std::string("The site file was not opened.\n") + error.what());
+    }
+}
+
+bool SiteDocument::save() {
+    return savedOrReported(path.empty() ? chooseFile(true) : path);
+}
+
+bool SiteDocument::saveAs() {
+    return savedOrReported(chooseFile(true));
+}
+
+bool SiteDocument::savedOrReported(const std::string& fileName) {
+    if (fileName.empty()) return false;  // the chooser was cancelled
+    try {
+        saveTo(fileName);
+        return true;
+    } catch (const SiteFileError& error) {
+        report(std::string("The site was not saved.\n") + error.what());
+        return false;
+    }
+}
+
+void SiteDocument::saveTo(const std::string& fileName) {
+    const SiteState site = captureSite(*window);
+    saveSiteFile(fileName, site);
+    path = fileName;
+    saved = site;
+}
+
+bool SiteDocument::changedSinceSaved() const {
+    return !path.empty() && captureSite(*window) != saved;
+}
+
+bool SiteDocument::mayDiscardChanges() {
+    if (!changedSinceSaved()) return true;
+    switch (askBeforeClosing()) {
+    case Save: return save();
+    case Discard: return true;
+    default: return false;
+    }
+}
+
+void SiteDocument::closeRequested() {
+    // The toolkit's own close (hiding the window) once nothing would be lost.
+    if (mayDiscardChanges()) Fl::atclose(window, window->user_data());
+}

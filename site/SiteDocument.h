@@ -1,0 +1,73 @@
+#ifndef MOUNDRY_SITE_SITEDOCUMENT_H
+#define MOUNDRY_SITE_SITEDOCUMENT_H
+
+#include "site/SiteState.h"
+
+#include <functional>
+#include <string>
+
+class Machine;
+class MoundryWindow;
+
+// The main window's site file: which file the site came from or was last
+// saved to, the site as it was then, and the commands Ctrl+S (save),
+// Ctrl+Shift+S (save under a new name) and Ctrl+O (open). Closing the window
+// asks first when a site that came from a file, or was saved, has changed
+// since; a site never saved closes at once.
+class SiteDocument {
+public:
+    enum CloseChoice { Cancel, Save, Discard };
+
+    // Binds the keys and the close request of the window, and notes the
+    // world camera's start pose (what a file without a camera gets).
+    void attach(MoundryWindow* window);
+    // Notes a machine's start pose (what a file leaving it out gets); called
+    // as the window lists it.
+    void machineAdded(const Machine& machine);
+
+    // Replaces the site with the file's in one step; on a bad file throws
+    // SiteFileError and leaves the site as it was.
+    void open(const std::string& path);
+    // Ctrl+O: asks for a file and opens it; a bad file is reported and the
+    // site stays.
+    void openChosen();
+    // Ctrl+S: saves to the site's file, asking for a name the first time.
+    // Returns whether the site was saved; a failure is reported.
+    bool save();
+    // Ctrl+Shift+S: asks for a name and saves there.
+    bool saveAs();
+    // Writes the site to `path`, which becomes the site's file; throws
+    // SiteFileError and changes nothing on failure.
+    void saveTo(const std::string& path);
+
+    // Whether the site came from a file or was saved, and differs from it now.
+    bool changedSinceSaved() const;
+    // The window's close request (the title bar, Escape).
+    void closeRequested();
+
+    // The site's file, empty when it was never opened or saved.
+    const std::string& fileName() const { return path; }
+
+    // How the document talks to the user; tests replace these. By default
+    // the toolkit's native file chooser (for saving when `forSaving`; an
+    // empty name is a cancel), an alert, and a three-way question.
+    std::function<std::string(bool forSaving)> chooseFile;
+    std::function<void(const std::string& message)> report;
+    std::function<CloseChoice()> askBeforeClosing;
+    // Called after a file replaced the site (a new undo history starts there).
+    std::function<void()> opened;
+
+private:
+    // Asks to save a changed site before it is replaced or closed; returns
+    // whether to go on.
+    bool mayDiscardChanges();
+    // Saves to the file (none: a cancelled chooser) and reports a failure.
+    bool savedOrReported(const std::string& fileName);
+
+    MoundryWindow* window = nullptr;
+    SiteState start;
+    SiteState saved;
+    std::string path;
+};
+
+#endif

@@ -1,0 +1,18 @@
+#ifndef MOUNDRY_SITE_SITEFILE_H
+#define MOUNDRY_SITE_SITEFILE_H
+
+#include "site/SiteState.h"
+
+#include <string>
+
+// Site files on disk. Both throw SiteFileError, whose message names the file.
+
+// Reads the whole file and checks it; returns the site it describes, with
+// what it leaves out taken from `start`.
+SiteState loadSiteFile(const std::string& path, const SiteState& start);
+
+// Writes the site in one step (see writeFileAtomically): after a failure the
+// old file is as it was.
+void saveSiteFile(const std::string& path, const SiteState& site);
+
+#endif

@@ -1,0 +1,56 @@
+#ifndef MOUNDRY_SITE_SITEFORMAT_H
+#define MOUNDRY_SITE_SITEFORMAT_H
+
+#include "site/SiteState.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The site file's JSON form, "moundry-site" version 1 (the README shows a
+// whole file). Reading checks the whole text before it returns anything, so a
+// bad file gives one SiteFileError and no site; writing refuses a site that
+// reading would refuse, so every file written can be read back.
+namespace SiteFormat {
+
+constexpr const char* FormatName = "moundry-site";
+constexpr int Version = 1;
+
+// Bounds on what a file may hold. No slider reaches past 360, so a parameter
+// beyond MaxParameter is no pose at all; rocks lie where tools reach, and
+// MaxRockCoordinate leaves room for any tool on any pose within that.
+constexpr double MaxParameter = 1e5;
+constexpr double MaxRockCoordinate = 1e7;
+constexpr double MaxRotationComponent = 2;  // a unit quaternion's are at most 1
+// The camera's distance and pan are whatever the mouse made of them: any
+// float (this is the largest as a file writes it).
+constexpr double MaxCameraValue = 3.4028235e38;
+constexpr std::size_t MaxRocks = 1000000;
+constexpr std::size_t MaxFileBytes = 64u << 20;
+
+// The whole site as the text of a site file.
+std::string write(const SiteState& site);
+
+// The site a file's text describes. Whatever the file leaves out (a machine,
+// a parameter, the rocks, the selection, the viewpoint, the camera or part
+// of it) is taken from `start`, whose machines are the only ones known.
+SiteState read(const std::string& text, const SiteState& start);
+
+// The pieces for members that hold machines' poses (the site's "machines",
+// and any later member in the same form). `poses` comes in with the values a
+// machine or parameter left out keeps and leaves with the file's values;
+// `path` is the value's JSON path, used in messages.
+void readMachines(const nlohmann::json& value, const std::string& path,
+                  std::vector<MachinePose>& poses);
+void writeMachines(std::string& out, const std::vector<MachinePose>& poses,
+                   const std::string& indent);
+
+// A float as the file writes it: the fewest digits that read back to the
+// same float, always with a point or exponent so that it reads as a float.
+void appendNumber(std::string& out, float value);
+
+}  // namespace SiteFormat
+
+#endif

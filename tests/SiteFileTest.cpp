@@ -1,0 +1,530 @@
+#include "site/SiteFile.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "app/SiteRoster.h"
+#include "machines/Machine.h"
+#include "site/AtomicFile.h"
+#include "site/SiteDocument.h"
+#include "site/SiteFileError.h"
+#include "site/SiteFormat.h"
+
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Button.H>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program's window with its four machines, kept for the life of the test
+// program as the program keeps its own.
+MoundryWindow& siteWindow() {
+    static MoundryWindow* window = [] {
+        MoundryWindow* made = new MoundryWindow(50, 50);
+        addSiteMachines(made);
+        return made;
+    }();
+    return *window;
+}
+
+// The site at start, as a file that leaves everything out gets it.
+const SiteState& startSite() {
+    static const SiteState start = [] {
+        MoundryWindow& window = siteWindow();
+        return SiteFormat::read("{\"format\": \"moundry-site\", \"version\": 1}",
+                                captureSite(window));
+    }();
+    return start;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A fresh empty folder per test, removed afterwards.
+class SiteFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("moundry-site-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        MoundryWindow& window = siteWindow();
+        restoreSite(window, startSite());
+        window.siteFile = SiteDocument();
+        window.siteFile.attach(&window);  // notes the site shown now as the start
+        window.siteFile.report = [this](const std::string& message) { reports.push_back(message); };
+        window.siteFile.chooseFile = [this](bool) { return chosenName; };
+        window.siteFile.askBeforeClosing = [this] {
+            ++questions;
+            return answer;
+        };
+    }
+    void TearDown() override {
+        fs::permissions(folder, fs::perms::owner_all);
+        fs::remove_all(folder);
+    }
+
+    MoundryWindow& window = siteWindow();
+    fs::path folder;
+    std::vector<std::string> reports;
+    std::string chosenName;
+    int questions = 0;
+    SiteDocument::CloseChoice answer = SiteDocument::Cancel;
+};
+
+// A site with every value drawn at random: parameters anywhere a file may
+// put them (start values outside the sliders' ranges included), negative
+// zeros and tiny numbers, rocks, every viewpoint and selection.
+SiteState randomSite(std::mt19937& random, std::size_t rockCount) {
+    std::uniform_real_distribution<float> anywhere(-400, 400);
+    std::uniform_int_distribution<int> pick(0, 9);
+    auto value = [&] {
+        switch (pick(random)) {
+        case 0: return -0.0f;
+        case 1: return std::numeric_limits<float>::denorm_min();
+        case 2: return float(SiteFormat::MaxParameter);
+        case 3: return 0.1f;
+        default: return anywhere(random);
+        }
+    };
+    SiteState site = startSite();
+    for (MachinePose& pose : site.machines)
+        for (auto& parameter : pose.parameters) parameter.second = value();
+    for (std::size_t i = 0; i < rockCount; ++i) site.rocks.emplace_back(value(), value(), value());
+    const int selected = int(random() % 5);
+    site.selected = selected == 4 ? "" : site.machines[selected].name;
+    site.viewpoint = SiteState::Viewpoint(random() % 3);
+    std::uniform_real_distribution<float> unit(-1, 1);
+    site.camera.rotation = Quaternion(unit(random), -0.0f, unit(random), unit(random));
+    site.camera.distance = value() * 1e30f;
+    site.camera.panX = value();
+    site.camera.panY = std::numeric_limits<float>::max();
+    return site;
+}
+
+TEST_F(SiteFileTest, RandomSitesSurviveSaveAndOpenBitForBit) {
+    std::mt19937 random(2026);
+    for (std::size_t rocks : {0, 1, 7, 300, 4000}) {
+        for (int round = 0; round < 4; ++round) {
+            const SiteState site = randomSite(random, rocks);
+            const std::string text = SiteFormat::write(site);
+            EXPECT_TRUE(SiteFormat::read(text, startSite()) == site) << text.substr(0, 2000);
+        }
+    }
+}
+
+TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
+    int examples = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(MOUNDRY_EXAMPLES_DIR)) {
+        ++examples;
+        SCOPED_TRACE(entry.path().string());
+        window.siteFile.open(entry.path());
+        const SiteState opened = captureSite(window);
+        EXPECT_EQ(opened, loadSiteFile(entry.path(), startSite()));
+
+        const fs::path copy = folder / entry.path().filename();
+        window.siteFile.saveTo(copy);
+        EXPECT_FALSE(window.siteFile.changedSinceSaved());
+        restoreSite(window, startSite());
+        window.siteFile.open(copy);
+        EXPECT_EQ(captureSite(window), opened);
+    }
+    EXPECT_GE(examples, 2);
+}
+
+TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
+    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json");
+    ASSERT_NE(window.selectedMachine, nullptr);
+    EXPECT_EQ(window.selectedMachine->name, "Excavator");
+    EXPECT_EQ(window.machineList->value(), 2);
+    EXPECT_EQ(window.sliders[3]->value(), -40);          // "Spin"
+    EXPECT_EQ(window.machines[3]->parameters[5], 6.0f);  // "Extention 1"
+    EXPECT_EQ(window.rocks.size(), 5u);
+    EXPECT_EQ(window.rocks[0].z, 30.25f);
+    EXPECT_TRUE(window.worldButton->value());
+    EXPECT_EQ(window.view->camera.distance, 220.0f);
+    EXPECT_EQ(window.view->camera.rotation.w, 0.927f);
+    EXPECT_EQ(window.view->camera.panY, 10.0f);
+
+    // What a file leaves out keeps its start value: the crane file gives
+    // only the crane's joints and the viewpoint.
+    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "crane-driver.json");
+    EXPECT_EQ(window.machines[0]->parameters, (std::vector<float>{10, -70, 90, 0}));
+    EXPECT_EQ(window.machines[3]->parameters, (std::vector<float>{0, 70, 180, -30, 65, 9, 8, 20}));
+    EXPECT_TRUE(window.rocks.empty());
+    EXPECT_TRUE(window.driverButton->value());
+    EXPECT_FALSE(window.worldButton->value());
+    EXPECT_EQ(window.view->camera.distance, 250.0f);
+}
+
+// Each bad file gives its message and leaves the site exactly as it was.
+TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
+    const std::string head = "{\"format\": \"moundry-site\", \"version\": 1, ";
+    struct Case {
+        std::string text;
+        std::string message;  // after "<file>: "
+    };
+    const Case cases[] = {
+        {"{\n  \"format\": \"moundry-site\",\n  \"version\": 1,,\n}",
+         "line 3, column 16: syntax error while parsing object key - unexpected ','; expected "
+         "string literal"},
+        {"",
+         "line 1, column 1: syntax error while parsing value - unexpected end of input; "
+         "expected '[', '{', or a literal"},
+        {"[1, 2]", "expected a site (a JSON object), found an array"},
+        {"{\"format\": \"other\", \"version\": 1}",
+         "format: not a site file (expected \"moundry-site\")"},
+        {"{\"version\": 1}", "format: not a site file (expected \"moundry-site\")"},
+        {"{\"format\": \"moundry-site\", \"version\": 2}",
+         "version: version 2 is newer than this program reads (1)"},
+        {"{\"format\": \"moundry-site\"}", "version: missing"},
+        {"{\"format\": \"moundry-site\", \"version\": \"1\"}",
+         "version: expected a whole number, found a string"},
+        {head + "\"rocks\": [[1, 2, 3], [1, 2, 3], [1, 2, 3], [4, \"5\", 6]]}",
+         "rocks[3][1]: expected a number, found a string"},
+        {head + "\"rocks\": [[1, 2]]}", "rocks[0]: expected 3 numbers, found 2"},
+        {head + "\"rocks\": {}}", "rocks: expected an array, found an object"},
+        {head + "\"rocks\": [[1, 2, 1e999]]}",
+         "line 1, column 59: the number 1e999 is too large to read"},
+        {head + "\"rocks\": [[1, 2, 3e7]]}",
+         "rocks[0][2]: the number is too large (at most 10000000.0 here)"},
+        {head + "\"machines\": [{\"name\": \"Grader\"}]}",
+         "machines[0].name: no machine is called \"Grader\""},
+        {head + "\"machines\": [{\"name\": \"Bulldozer\"}, {\"name\": \"Bulldozer\"}]}",
+         "machines[1].name: \"Bulldozer\" is given twice"},
+        {head + "\"machines\": [{\"parameters\": {}}]}",
+         "machines[0]: the machine has no \"name\""},
+        {head + "\"machines\": [{\"name\": \"TruckCrane\", \"parameters\": {\"Extension 1\": 2}}]}",
+         "machines[0].parameters[\"Extension 1\"]: TruckCrane has no parameter called \"Extension "
+         "1\""},
+        {head + "\"machines\": [{\"name\": \"Excavator\", \"parameters\": {\"Arm\": true}}]}",
+         "machines[0].parameters.Arm: expected a number, found true or false"},
+        {head + "\"machines\": [{\"name\": \"Excavator\", \"parameters\": {\"Arm\": -2e5}}]}",
+         "machines[0].parameters.Arm: the number is too large (at most 100000.0 here)"},
+        {head + "\"machines\": [{\"name\": \"Excavator\", \"colour\": 1}]}",
+         "machines[0].colour: unknown member"},
+        {head + "\"selected\": \"Crane\"}", "selected: no machine is called \"Crane\""},
+        {head + "\"selected\": 2}", "selected: expected a machine's name or null, found a number"},
+        {head + "\"viewpoint\": \"top\"}",
+         "viewpoint: expected \"world\", \"machine\" or \"driver\", found \"top\""},
+        {head + "\"camera\": {\"rotation\": [0, 0, 0, 9]}}",
+         "camera.rotation[3]: the number is too large (at most 2.0 here)"},
+        {head + "\"camera\": {\"pan\": [0, 1e39]}}",
+         "camera.pan[1]: the number is too large (at most 3.4028235e+38 here)"},
+        {head + "\"camera\": {\"zoom\": 2}}", "camera.zoom: unknown member"},
+        {head + "\"keyframe\": []}", "keyframe: unknown member"},
+    };
+
+    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json");
+    const SiteState before = captureSite(window);
+    const fs::path file = folder / "bad.json";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        writeFile(file, c.text);
+        try {
+            window.siteFile.open(file);
+            ADD_FAILURE() << "opened";
+        } catch (const SiteFileError& error) {
+            EXPECT_EQ(std::string(error.what()), file.string() + ": " + c.message);
+        }
+        EXPECT_EQ(captureSite(window), before);
+        EXPECT_EQ(window.siteFile.fileName(), fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json");
+    }
+}
+
+// Runs `action` in a child process without the rights of the superuser (as
+// the user "nobody" when the tests run as root), so file permissions apply.
+// Returns the child's exit status.
+int asOrdinaryUser(const std::function<int()>& action) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::getuid() == 0 && ::setuid(65534) != 0) ::_exit(99);
+        ::_exit(action());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+TEST_F(SiteFileTest, FilesThatCannotBeReadAreRefusedByName) {
+    const fs::path unreadable = folder / "secret.json";
+    fs::copy_file(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json", unreadable);
+    fs::permissions(unreadable, fs::perms::owner_write);
+    fs::permissions(folder, fs::perms::all);
+    const fs::path huge = folder / "huge.json";
+    writeFile(huge, "");
+    fs::resize_file(huge, SiteFormat::MaxFileBytes + 1);
+
+    struct Case {
+        fs::path path;
+        std::string message;
+    };
+    const Case cases[] = {
+        {folder / "missing.json", "No such file or directory"},
+        {folder, "is a folder, not a site file"},
+        {huge, "larger than 64 MiB, more than any site file"},
+    };
+    for (const Case& c : cases) {
+        try {
+            loadSiteFile(c.path, startSite());
+            ADD_FAILURE() << c.path;
+        } catch (const SiteFileError& error) {
+            EXPECT_EQ(std::string(error.what()), c.path.string() + ": " + c.message);
+        }
+    }
+    EXPECT_EQ(
+        asOrdinaryUser([&] {
+            try {
+                loadSiteFile(unreadable, startSite());
+            } catch (const SiteFileError& error) {
+                return std::string(error.what()) == unreadable.string() + ": Permission denied" ? 0
+                                                                                                : 1;
+            }
+            return 2;
+        }),
+        0);
+}
+
+// Files broken at random: cut short, bytes flipped, values swapped for other
+// types, nesting made very deep, numbers made huge. Each either opens whole
+// or is refused with the site untouched; none crashes the reader.
+TEST_F(SiteFileTest, MutatedFilesOpenWholeOrNotAtAll) {
+    std::vector<std::string> sources;
+    for (const fs::directory_entry& entry : fs::directory_iterator(MOUNDRY_EXAMPLES_DIR))
+        sources.push_back(readFile(entry.path()));
+    std::mt19937 random(9);
+    sources.push_back(SiteFormat::write(randomSite(random, 20)));
+
+    const char* const replacements[] = {
+        "\"x\"", "[]",   "{}", "null", "true", "1e999", "-1e308", "123456789012345678901234567890",
+        "0.0",   "[[[[", "}"};
+    std::vector<std::string> mutants;
+    for (int i = 0; i < 600; ++i) {
+        std::string text = sources[random() % sources.size()];
+        const std::size_t at = random() % text.size();
+        switch (i % 5) {
+        case 0: text.resize(at); break;
+        case 1: text[at] = char(text[at] ^ (1 << (random() % 8))); break;
+        case 2: {
+            // A number, string or bracket swapped for another kind of value.
+            const std::size_t start = text.find_first_of("0123456789\"[{", at);
+            if (start == std::string::npos) break;
+            const std::size_t end = text.find_first_of(",]}", start + 1);
+            text.replace(start, end == std::string::npos ? 1 : end - start,
+                         replacements[random() % std::size(replacements)]);
+            break;
+        }
+        case 3: text.insert(at, std::string(20000 + random() % 100000, "[{"[random() % 2])); break;
+        case 4: {
+            const std::size_t digit = text.find_first_of("0123456789", at);
+            if (digit != std::string::npos)
+                text.insert(digit + 1, "e" + std::to_string(random() % 400));
+            break;
+        }
+        }
+        mutants.push_back(text);
+    }
+    mutants.push_back(std::string(500000, '[') + std::string(500000, ']'));
+
+    const fs::path file = folder / "mutant.json";
+    int opened = 0;
+    for (const std::string& text : mutants) {
+        restoreSite(window, startSite());
+        const SiteState before = captureSite(window);
+        writeFile(file, text);
+        try {
+            window.siteFile.open(file);
+            ++opened;
+            EXPECT_EQ(captureSite(window), SiteFormat::read(text, startSite()));
+        } catch (const SiteFileError&) {
+            ASSERT_EQ(captureSite(window), before) << text.substr(0, 300);
+        }
+    }
+    // Some mutations (a changed digit) still give a good file.
+    EXPECT_GT(opened, 0);
+}
+
+// A failed save keeps the old file byte for byte, the site and its file name.
+TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
+    const fs::path file = folder / "site.json";
+    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json");
+    window.siteFile.saveTo(file);
+    const std::string old = readFile(file);
+    window.rocks.clear();
+    const SiteState changed = captureSite(window);
+
+    // A full disk: writes past a small size limit fail as they do on one.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit;
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit small = limit;
+    small.rlim_cur = 100;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_FALSE(window.siteFile.save());
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0],
+              "The site was not saved.\ncannot write " + file.string() + ": File too large");
+
+    // A folder under the chosen name.
+    chosenName = (folder / "sub").string();
+    fs::create_directory(chosenName);
+    EXPECT_FALSE(window.siteFile.saveAs());
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1],
+              "The site was not saved.\ncannot write " + chosenName + ": Is a directory");
+
+    // A read-only folder.
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec);
+    EXPECT_EQ(asOrdinaryUser([&] {
+                  try {
+                      writeFileAtomically(file, "{}");
+                  } catch (const std::runtime_error& error) {
+                      return std::string(error.what()) ==
+                                     "cannot write " + file.string() + ": Permission denied"
+                                 ? 0
+                                 : 1;
+                  }
+                  return 2;
+              }),
+              0);
+
+    EXPECT_EQ(readFile(file), old);
+    EXPECT_EQ(captureSite(window), changed);
+    EXPECT_EQ(window.siteFile.fileName(), file);
+    EXPECT_TRUE(window.siteFile.changedSinceSaved());
+    // Nothing is left behind in the folder but the file itself and "sub".
+    int entries = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(entries, 2);
+}
+
+TEST_F(SiteFileTest, ASiteOutsideWhatFilesHoldIsNotSaved) {
+    const fs::path file = folder / "site.json";
+    window.siteFile.saveTo(file);
+    const std::string old = readFile(file);
+    window.view->camera.distance = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(window.siteFile.save());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "The site was not saved.\n" + file.string() +
+                              ": camera.distance: cannot be saved: expected a finite number");
+    EXPECT_EQ(readFile(file), old);
+    window.view->camera.distance = 250;
+}
+
+TEST_F(SiteFileTest, SaveAsksForANameOnceThenKeepsIt) {
+    chosenName = "";
+    EXPECT_FALSE(window.siteFile.save());  // the chooser cancelled
+    EXPECT_EQ(window.siteFile.fileName(), "");
+
+    chosenName = (folder / "first.json").string();
+    EXPECT_TRUE(window.siteFile.save());
+    chosenName = (folder / "never-asked.json").string();
+    window.rocks.emplace_back(1, 2, 3);
+    EXPECT_TRUE(window.siteFile.save());
+    EXPECT_FALSE(fs::exists(chosenName));
+    EXPECT_EQ(loadSiteFile(folder / "first.json", startSite()).rocks.size(), 1u);
+
+    EXPECT_TRUE(window.siteFile.saveAs());
+    EXPECT_EQ(window.siteFile.fileName(), chosenName);
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(SiteFileTest, KeysSaveAndOpen) {
+    chosenName = (folder / "keys.json").string();
+    window.rocks.emplace_back(1, 2, 3);
+    EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL));
+    EXPECT_TRUE(fs::exists(chosenName));
+
+    int opens = 0;
+    window.siteFile.opened = [&] { ++opens; };
+    window.rocks.clear();
+    window.siteFile.saveTo(chosenName);
+    chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json").string();
+    EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
+    EXPECT_EQ(window.rocks.size(), 5u);
+    EXPECT_EQ(opens, 1);
+
+    chosenName = (folder / "copy.json").string();
+    EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL | FL_SHIFT));
+    EXPECT_EQ(window.siteFile.fileName(), chosenName);
+
+    // A bad file from Ctrl+O is reported; the site stays.
+    writeFile(folder / "bad.json", "{");
+    chosenName = (folder / "bad.json").string();
+    EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].rfind(
+                  "The site file was not opened.\n" + chosenName + ": line 1, column 2: ", 0),
+              0u)
+        << reports[0];
+    EXPECT_EQ(window.rocks.size(), 5u);
+    EXPECT_EQ(opens, 1);
+}
+
+TEST_F(SiteFileTest, ClosingAsksOnlyForAChangedSiteFromAFile) {
+    // Never saved: closes at once, as the window always has.
+    window.show();
+    window.siteFile.closeRequested();
+    EXPECT_FALSE(window.shown());
+    EXPECT_EQ(questions, 0);
+
+    const fs::path file = folder / "site.json";
+    window.siteFile.saveTo(file);
+    window.show();
+    window.siteFile.closeRequested();  // unchanged since saved
+    EXPECT_FALSE(window.shown());
+    EXPECT_EQ(questions, 0);
+
+    struct Case {
+        SiteDocument::CloseChoice answer;
+        bool closes;
+        bool savedRock;
+    };
+    for (const Case& c :
+         {Case{SiteDocument::Cancel, false, false}, Case{SiteDocument::Discard, true, false},
+          Case{SiteDocument::Save, true, true}}) {
+        window.siteFile.saveTo(file);
+        window.rocks.emplace_back(4, 5, 6);  // a change
+        window.show();
+        answer = c.answer;
+        window.do_callback();  // the title bar's close, or Escape
+        EXPECT_EQ(!window.shown(), c.closes) << c.answer;
+        EXPECT_EQ(loadSiteFile(file, startSite()).rocks.size() == window.rocks.size(), c.savedRock);
+        window.rocks.clear();
+    }
+    EXPECT_EQ(questions, 3);
+    window.hide();
+}
+
+}  // namespace
