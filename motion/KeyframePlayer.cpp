@@ -43,6 +43,11 @@ void KeyframePlayer::stop() {
     Fl::remove_timeout(tick, this);
 }
 
+void KeyframePlayer::rewind() {
+    stop();
+    atEnd = true;
+}
+
 void KeyframePlayer::tick(void* data) {
     KeyframePlayer* player = static_cast<KeyframePlayer*>(data);
     const KeyframeTrack& track = player->window->keyframes;

@@ -23,6 +23,8 @@ public:
     void playOrPause(bool looping);
     // Stops where it is (a pause, a user's change, the keyframes removed).
     void stop();
+    // Stops, and the next play starts from the first keyframe (new keyframes).
+    void rewind();
     bool playing() const { return running; }
 
     // The track time shown last, in the keyframes' seconds.

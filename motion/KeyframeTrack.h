@@ -7,13 +7,6 @@
 
 class Machine;
 
-// One keyframe: the time it is reached, in seconds, and the machines' poses
-// then.
-struct Keyframe {
-    double seconds;
-    std::vector<MachinePose> machines;
-};
-
 // The site's keyframed motion: keyframes in rising time. Between two
 // keyframes every parameter goes linearly in time from the one value to the
 // next; a machine or parameter the later keyframe leaves out keeps its value.

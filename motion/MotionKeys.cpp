@@ -7,7 +7,7 @@
 void addMotionKeys(MoundryWindow* window) {
     window->shortcuts.add('k', 0, [=] { window->keyframes.add(window->machines); });
     window->shortcuts.add('k', FL_SHIFT, [=] {
-        window->player.stop();
+        window->player.rewind();
         window->keyframes.clear();
     });
     window->shortcuts.add(PlayKey, 0, [=] { window->player.playOrPause(false); });
