@@ -149,6 +149,8 @@ void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float he
     reachLabel(envelope.farthestRadius, text);
     const ReachEnvelope::GroundPoint at =
         ReachEnvelope::pointAt(envelope.farthestBearing, envelope.farthestRadius + LabelGap);
+    // The label stays readable in front of the machines.
+    glDisable(GL_DEPTH_TEST);
     gl_font(FL_HELVETICA_BOLD, 14);
     glRasterPos3f(at.x, EnvelopeHeight, at.z);
     gl_draw(text);
