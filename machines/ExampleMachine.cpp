@@ -7,12 +7,7 @@
 
 ExampleMachine::ExampleMachine(const char* name, float x, float z, float orientation, float size)
     : Machine(name, 4) {
-    parameters[0] = x;
-    parameters[1] = z;
-    parameters[2] = orientation;
-    parameterNames[3] = "size";
-    parameterRanges[3] = {1, 20};
-    parameters[3] = size;
+    setStartPose(x, z, orientation, {{"size", 1, 20, size}});
 }
 
 void ExampleMachine::draw() {

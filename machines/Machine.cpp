@@ -1,5 +1,7 @@
 #include "machines/Machine.h"
 
+#include <stdexcept>
+
 Machine::Machine(const char* name, unsigned count)
     : parameters(count, 0.0f),
       name(name),
@@ -20,4 +22,20 @@ bool Machine::getToolPosition(float&, float&, float&) {
 
 bool Machine::setupDriverView(float) {
     return false;
+}
+
+void Machine::setStartPose(float x, float z, float heading, std::initializer_list<Joint> joints) {
+    constexpr std::size_t FirstJoint = 3;
+    if (FirstJoint + joints.size() != parameters.size())
+        throw std::logic_error(name + ": the joint table does not match the parameter count");
+    parameters[0] = x;
+    parameters[1] = z;
+    parameters[2] = heading;
+    std::size_t i = FirstJoint;
+    for (const Joint& joint : joints) {
+        parameterNames[i] = joint.label;
+        parameterRanges[i] = {joint.minimum, joint.maximum};
+        parameters[i] = joint.start;
+        ++i;
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "machines/JointFrames.h"
 
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +46,20 @@ public:
     // The frames draw() marks at the base and at each pivot, kept while the
     // joint frame overlay records them.
     JointFrames jointFrames;
+
+protected:
+    // One joint: its slider's label and range, and the value it starts at
+    // (which may lie outside the range).
+    struct Joint {
+        const char* label;
+        float minimum, maximum;
+        float start;
+    };
+
+    // Sets the start position (x, z), the heading, and the joints from
+    // parameter 3 on, in table order. The table must fill the parameter count
+    // given to the constructor exactly; anything else is a logic_error.
+    void setStartPose(float x, float z, float heading, std::initializer_list<Joint> joints);
 };
 
 #endif

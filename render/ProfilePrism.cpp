@@ -2,6 +2,24 @@
 
 #include <GL/gl.h>
 
+void drawPrismPart(const PrismPart& part) {
+    const ProfileOutline& outline = part.outline;
+    drawPrismCaps(outline, part.depth, part.normalLength);
+
+    const bool firstFirst = part.order == SideOrder::FirstDepthFirst;
+    const double zFirst = firstFirst ? part.depth.first : part.depth.second;
+    const double zSecond = firstFirst ? part.depth.second : part.depth.first;
+    for (int i = 0; i < outline.sideCount; ++i)
+        drawOutlineSide(outline, i, zFirst, zSecond, part.normalLength * outline.normalX[i],
+                        part.normalLength * outline.normalY[i]);
+}
+
+void drawPrismCaps(const ProfileOutline& outline, const DepthRange& depth, double normalLength) {
+    const double away = depth.first > depth.second ? normalLength : -normalLength;
+    drawOutlineFace(outline, depth.first, away);
+    drawOutlineFace(outline, depth.second, -away);
+}
+
 void drawOutlineFace(const ProfileOutline& outline, double z, double normalZ) {
     glBegin(GL_POLYGON);
     glNormal3d(0, 0, normalZ);

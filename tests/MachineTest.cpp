@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,17 @@ namespace {
 class BareMachine final : public Machine {
 public:
     BareMachine(const char* name, unsigned count) : Machine(name, count) {}
+    void draw() override {}
+    void setupMachineView(float) override {}
+};
+
+// A machine whose constructor sets its pose and joints from a table that may
+// or may not fill its parameter count.
+class TableMachine final : public Machine {
+public:
+    TableMachine(unsigned count, std::initializer_list<Joint> joints) : Machine("t", count) {
+        setStartPose(1, 2, 3, joints);
+    }
     void draw() override {}
     void setupMachineView(float) override {}
 };
@@ -62,4 +74,17 @@ TEST(Machine, BaseHasNoToolAndNoDriversView) {
     glGetIntegerv(GL_MATRIX_MODE, &mode);
     EXPECT_EQ(mode, GL_PROJECTION);
     glMatrixMode(GL_MODELVIEW);
+}
+
+TEST(Machine, JointTableSetsThePoseAndEachJointInOrderAndMustFillTheCount) {
+    const TableMachine machine(5, {{"Lift", 1, 90, 0}, {"Tilt", -5, 5, 2.5f}});
+    EXPECT_EQ(machine.parameters, (std::vector<float>{1, 2, 3, 0, 2.5f}));
+    EXPECT_EQ(machine.parameterNames,
+              (std::vector<std::string>{"X", "Z", "Orientation", "Lift", "Tilt"}));
+    const std::vector<std::pair<float, float>> ranges = {
+        {-100, 100}, {-100, 100}, {0, 360}, {1, 90}, {-5, 5}};
+    EXPECT_EQ(machine.parameterRanges, ranges);
+
+    EXPECT_THROW(TableMachine(5, {{"Lift", 1, 90, 0}}), std::logic_error);
+    EXPECT_THROW(TableMachine(4, {{"Lift", 1, 90, 0}, {"Tilt", -5, 5, 0}}), std::logic_error);
 }

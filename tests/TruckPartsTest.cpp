@@ -1,113 +1,15 @@
 #include "machines/Machine.h"
 #include "machines/wheeled/TruckFrame.h"
-#include "machines/wheeled/TruckPrism.h"
 #include "machines/wheeled/TruckWheel.h"
 
 #include "support/GlTestContext.h"
 #include "support/GlTrace.h"
+#include "support/MachineChecks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
 #include <vector>
-
-namespace {
-
-// A 2 x 1 rectangle, the same with its first point repeated at the end, and
-// side normals that differ edge by edge so a side drawn with the wrong
-// normal shows.
-constexpr double BoxX[] = {0, 0, 2, 2};
-constexpr double BoxY[] = {0, 1, 1, 0};
-constexpr double RepeatX[] = {0, 0, 2, 2, 0};
-constexpr double RepeatY[] = {0, 1, 1, 0, 0};
-constexpr double FourNormalX[] = {-1, 0, 1, 0.5};
-constexpr double FourNormalY[] = {0, 1, 0, -0.5};
-constexpr double ThreeNormalX[] = {-1, 0, 1};
-constexpr double ThreeNormalY[] = {0, 1, 0};
-
-struct PrismCase {
-    const char* what;
-    ProfileOutline outline;
-    SideNormals normals;
-    SideOrder order;
-    std::vector<std::pair<int, int>> edges;  // the outline edge of each side, in order
-};
-
-std::vector<TracedPrimitive> tracePrism(const PrismCase& c, double halfDepth, double normalLength) {
-    makeTestContextCurrent();
-    startGlTrace();
-    drawTruckPrism(c.outline, c.normals, halfDepth, c.order, normalLength);
-    return tracedPrimitives(stopGlTrace());
-}
-
-void expectVertex(const TracedVertex& v, double x, double y, double z) {
-    EXPECT_NEAR(v.x, x, 1e-12);
-    EXPECT_NEAR(v.y, y, 1e-12);
-    EXPECT_NEAR(v.z, z, 1e-12);
-}
-
-}  // namespace
-
-TEST(TruckPrism, DrawsBothFacesThenOneSidePerNormalInItsVertexOrder) {
-    const std::vector<PrismCase> cases = {
-        {"as many normals as points: the last side closes back to the first point",
-         ProfileOutline(BoxX, BoxY),
-         SideNormals(FourNormalX, FourNormalY),
-         SideOrder::MinusDepthFirst,
-         {{0, 1}, {1, 2}, {2, 3}, {3, 0}}},
-        {"the same, corners +d first",
-         ProfileOutline(BoxX, BoxY),
-         SideNormals(FourNormalX, FourNormalY),
-         SideOrder::PlusDepthFirst,
-         {{0, 1}, {1, 2}, {2, 3}, {3, 0}}},
-        {"fewer normals than points: the last edge stays open",
-         ProfileOutline(BoxX, BoxY),
-         SideNormals(ThreeNormalX, ThreeNormalY),
-         SideOrder::MinusDepthFirst,
-         {{0, 1}, {1, 2}, {2, 3}}},
-        {"the last point repeats the first: no extra closing side",
-         ProfileOutline(RepeatX, RepeatY),
-         SideNormals(FourNormalX, FourNormalY),
-         SideOrder::PlusDepthFirst,
-         {{0, 1}, {1, 2}, {2, 3}, {3, 4}}},
-    };
-    const double d = 0.7, length = 3;
-    for (const PrismCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::vector<TracedPrimitive> prims = tracePrism(c, d, length);
-        ASSERT_EQ(prims.size(), 2 + c.edges.size());
-
-        // The two faces: every point in table order, at +d then at -d, each
-        // with its own outward normal of the given length.
-        for (int face = 0; face < 2; ++face) {
-            const double z = face == 0 ? d : -d;
-            const TracedPrimitive& p = prims[face];
-            EXPECT_EQ(p.mode, GLenum(GL_POLYGON));
-            ASSERT_EQ(int(p.vertices.size()), c.outline.count);
-            for (int i = 0; i < c.outline.count; ++i) {
-                expectVertex(p.vertices[i], c.outline.x[i], c.outline.y[i], z);
-                EXPECT_EQ(p.vertices[i].nz, face == 0 ? length : -length);
-            }
-        }
-
-        // Each side: (Pi, first), (Pi, second), (Pj, second), (Pj, first).
-        const double first = c.order == SideOrder::MinusDepthFirst ? -d : d;
-        for (std::size_t s = 0; s < c.edges.size(); ++s) {
-            const TracedPrimitive& p = prims[2 + s];
-            const int i = c.edges[s].first, j = c.edges[s].second;
-            EXPECT_EQ(p.mode, GLenum(GL_POLYGON));
-            ASSERT_EQ(p.vertices.size(), 4u);
-            expectVertex(p.vertices[0], c.outline.x[i], c.outline.y[i], first);
-            expectVertex(p.vertices[1], c.outline.x[i], c.outline.y[i], -first);
-            expectVertex(p.vertices[2], c.outline.x[j], c.outline.y[j], -first);
-            expectVertex(p.vertices[3], c.outline.x[j], c.outline.y[j], first);
-            EXPECT_DOUBLE_EQ(p.vertices[0].nx, length * c.normals.x[s]);
-            EXPECT_DOUBLE_EQ(p.vertices[0].ny, length * c.normals.y[s]);
-            EXPECT_EQ(p.vertices[0].nz, 0);
-        }
-    }
-}
 
 TEST(TruckWheel, IsSixtyGonDiscsAroundAClosedRingOfSixtyTyreStrips) {
     const WheelColour tyre{0.1, 0.2, 0.3}, hub{0.7, 0.8, 0.9};
@@ -143,7 +45,7 @@ TEST(TruckWheel, IsSixtyGonDiscsAroundAClosedRingOfSixtyTyreStrips) {
         SCOPED_TRACE(disc.primitive);
         const std::vector<TracedVertex>& v = prims[disc.primitive].vertices;
         ASSERT_EQ(v.size(), 60u);
-        expectVertex(v[0], disc.radius, 0, disc.z);
+        expectTracedVertex(v[0], disc.radius, 0, disc.z);
         for (int k = 0; k < 60; ++k) {
             EXPECT_NEAR(std::atan2(v[k].y, v[k].x), std::remainder(angle(k), 2 * M_PI), 1e-6);
             EXPECT_EQ(v[k].x, disc.radius * rimCos(k));
@@ -195,12 +97,13 @@ TEST(TruckFrame, StandsTheModelAtItsPlaceScaledByFourAndTurnedByTheHeading) {
         int depthBefore = 0, depthAfter = 0;
         const std::vector<FeedbackPrimitive> prims = captureFeedback([&] {
             depthBefore = modelviewDepth();
-            normalLength = openTruckFrame(-7, 1, 5, float(heading));
-            glBegin(GL_POINTS);
-            glVertex3d(1, 0, 0);
-            glVertex3d(0, 1, 0);
-            glEnd();
-            closeTruckFrame();
+            TruckFrame::draw(-7, 1, 5, float(heading), [&](float length) {
+                normalLength = length;
+                glBegin(GL_POINTS);
+                glVertex3d(1, 0, 0);
+                glVertex3d(0, 1, 0);
+                glEnd();
+            });
             depthAfter = modelviewDepth();
         });
         EXPECT_EQ(normalLength, 3);

@@ -1,7 +1,7 @@
 #include "machines/tracked/Bulldozer.h"
 
 #include "machines/MachineCamera.h"
-#include "machines/tracked/TrackedPrism.h"
+#include "render/ProfilePrism.h"
 
 #include <GL/gl.h>
 
@@ -31,8 +31,9 @@ constexpr ProfileOutline CabRear(CabRearX, CabRearY);
 // 1. the two side panels, 2. hood front, 3. hood top, 4. cab roof, 5. cab
 // rear. The windscreen edge B1-B2 and the underside B4-B5 stay open. The
 // hood front and the cab rear face into the body: that is how the body is lit.
+// Drawn by hand because its sides come from two outlines in no edge order.
 void drawBody(float normalLength) {
-    drawPrismCaps(Body, 0.3, -0.3, normalLength);
+    drawPrismCaps(Body, {0.3, -0.3}, normalLength);
     drawOutlineSide(Body, 4, -0.3, 0.3, normalLength, 0);
     drawOutlineSide(Body, 5, -0.3, 0.3, 0, normalLength);
     drawOutlineSide(Body, 1, 0.3, -0.3, 0, normalLength);
@@ -47,42 +48,44 @@ constexpr ProfileOutline Track(TrackX, TrackY);
 
 // 1. right track's faces (outer, then inner), 2. the belts of both tracks
 // edge by edge, right before left, 3. left track's faces (outer, then inner).
-// Every belt face carries the upward normal, the underside included.
+// Every belt face carries the upward normal, the underside included. Drawn by
+// hand because the two tracks' belts interleave.
 void drawTracks(float normalLength) {
-    drawPrismCaps(Track, 0.5, 0.3, normalLength);
+    drawPrismCaps(Track, {0.5, 0.3}, normalLength);
     for (int i = 0; i < Track.count; ++i) {
-        drawOutlineSide(Track, i, 0.3, 0.5, 0, normalLength);
-        drawOutlineSide(Track, i, -0.3, -0.5, 0, normalLength);
+        const double upX = 0, upY = normalLength;
+        drawOutlineSide(Track, i, 0.3, 0.5, upX, upY);
+        drawOutlineSide(Track, i, -0.3, -0.5, upX, upY);
     }
-    drawPrismCaps(Track, -0.5, -0.3, normalLength);
+    drawPrismCaps(Track, {-0.5, -0.3}, normalLength);
 }
 
+// The blade assembly turns about the line through this point along Z.
+constexpr double BladePivotX = 0.2, BladePivotY = 0.2;
+
 // Push-arm plate: Q1..Q6, a flat plate with no thickness just outside each
-// track. Its rear end lies on the blade pivot (0.2, 0.2), its front meets
-// the blade.
+// track. Its rear end lies on the blade pivot, its front meets the blade.
 constexpr double PlateX[] = {0.17, 0.2, 0.18, -0.7, -0.71, -0.7};
 constexpr double PlateY[] = {0.25, 0.2, 0.19, 0.1, 0.22, 0.23};
 constexpr ProfileOutline Plate(PlateX, PlateY);
 
 // Blade: D0..D3 and D0 once more, so each end face closes on its first
 // point. D0 is the top edge, D2 the cutting edge on the ground, D0-D3-D2 the
-// curved front (D3 bends toward the machine), D0-D1-D2 the back.
+// curved front (D3 bends toward the machine), D0-D1-D2 the back. All four of
+// its sides face +X, the curved front included.
 constexpr double BladeX[] = {-0.75, -0.65, -0.8, -0.73, -0.75};
 constexpr double BladeY[] = {0.4, 0.15, 0, 0.08, 0.4};
-constexpr ProfileOutline Blade(BladeX, BladeY);
+constexpr double BladeNormalX[] = {1, 1, 1, 1};
+constexpr double BladeNormalY[] = {0, 0, 0, 0};
+constexpr ProfileOutline Blade(BladeX, BladeY, BladeNormalX, BladeNormalY);
 
 }  // namespace
 
 Bulldozer::Bulldozer(const char* name, float x, float z, float heading, float blade)
     : Machine(name, 4) {
-    parameters[0] = x;
-    parameters[1] = z;
-    parameters[2] = heading;
-    parameterNames[3] = "Blade";
-    parameterRanges[3] = {1, 90};
     // The site starts the blade at 0, below the slider's minimum; it stays
     // there until the slider is moved.
-    parameters[3] = blade;
+    setStartPose(x, z, heading, {{"Blade", 1, 90, blade}});
 }
 
 void Bulldozer::draw() {
@@ -111,22 +114,20 @@ void Bulldozer::drawDozer(float x, float y, float z, float heading, float blade)
 }
 
 void Bulldozer::drawBlade(float lift, float normalLength) {
-    // The assembly turns about the pivot line through (0.2, 0.2) along Z; a
-    // positive lift raises the blade end, 90 stands the arms upright, 0
-    // rests the cutting edge on the ground.
+    // The assembly turns about the pivot line; a positive lift raises the
+    // blade end, 90 stands the arms upright, 0 rests the cutting edge on the
+    // ground.
     glPushMatrix();
-    glTranslated(0.2, 0.2, 0);
+    glTranslated(BladePivotX, BladePivotY, 0);
     glRotatef(-lift, 0, 0, 1);
-    glTranslated(-0.2, -0.2, 0);
+    glTranslated(-BladePivotX, -BladePivotY, 0);
     glColor3d(1, 1, 0);
 
     // 1. The push-arm plates: right one, then left one.
-    drawPrismCaps(Plate, 0.51, -0.51, normalLength);
+    drawPrismCaps(Plate, {0.51, -0.51}, normalLength);
 
-    // 2. The blade, wider than the tracks. All four of its sides face +X,
-    // the curved front included.
-    drawPrismCaps(Blade, 0.53, -0.53, normalLength);
-    drawPrismSides(Blade, 4, -0.53, 0.53, normalLength, 0);
+    // 2. The blade, wider than the tracks.
+    drawPrismPart({Blade, {0.53, -0.53}, SideOrder::SecondDepthFirst, normalLength});
     glPopMatrix();
 }
 
@@ -138,9 +139,10 @@ bool Bulldozer::getToolPosition(float& x, float& y, float& z) {
     // lift. The reach uses the full arm of 1.0 but the height only 0.95, so a
     // raised blade drops its rock a little below the drawn face (1.5 world
     // units at a lift of 90).
-    const float r = scale * 0.2f + scale * -1.0f * std::cos(b);
+    const float pivotX = float(BladePivotX), pivotY = float(BladePivotY);
+    const float r = scale * pivotX + scale * -1.0f * std::cos(b);
     x = parameters[0] + r * std::cos(h);
-    y = scale * 0.2f + scale * 0.95f * std::sin(b);
+    y = scale * pivotY + scale * 0.95f * std::sin(b);
     z = parameters[1] - r * std::sin(h);
     return true;
 }

@@ -1,7 +1,7 @@
 #include "machines/tracked/Excavator.h"
 
 #include "machines/MachineCamera.h"
-#include "machines/tracked/TrackedPrism.h"
+#include "render/ProfilePrism.h"
 
 #include <GL/gl.h>
 
@@ -26,24 +26,22 @@ const double Cos65 = std::cos(65.0);
 
 // Track: K0..K7 and K0 once more, so the end faces close on their first
 // point. Both tracks share it: the right one spans Z 1.5 to 3, the left one
-// -1.5 to -3.
+// -1.5 to -3. N0..N7 are the directions its side faces (and the house's,
+// which has the same chamfers) look in, edge Ki to Ki+1.
 constexpr double TrackX[] = {5, -5, -5.5, -5.5, -5, 5, 5.5, 5.5, 5};
 constexpr double TrackY[] = {0, 0, 0.66, 1.32, 2, 2, 1.32, 0.66, 0};
-constexpr ProfileOutline Track(TrackX, TrackY);
-
-// N0..N7, the direction each side face of the track (and of the house, which
-// has the same chamfers) looks in, edge Ki to Ki+1.
 const double NormalX[] = {0, -Sin45, -1, -Sin45, 0, Sin45, 1, Sin45};
 const double NormalY[] = {-1, -Cos45, 0, Cos45, 1, Cos45, 0, -Cos45};
-const EdgeDirections Normal(NormalX, NormalY);
+constexpr ProfileOutline Track(TrackX, TrackY, NormalX, NormalY);
 
 // 1. right track's end faces (outer, then inner), 2. left track's (outer,
 // then inner), 3. the side faces of both tracks edge by edge, right first.
+// Drawn by hand because the two tracks' sides interleave.
 void drawTracks(float normalLength) {
-    drawPrismCaps(Track, 3, 1.5, normalLength);
-    drawPrismCaps(Track, -3, -1.5, normalLength);
-    for (int i = 0; i < 8; ++i) {
-        const double nx = normalLength * NormalX[i], ny = normalLength * NormalY[i];
+    drawPrismCaps(Track, {3, 1.5}, normalLength);
+    drawPrismCaps(Track, {-3, -1.5}, normalLength);
+    for (int i = 0; i < Track.sideCount; ++i) {
+        const double nx = normalLength * Track.normalX[i], ny = normalLength * Track.normalY[i];
         drawOutlineSide(Track, i, 1.5, 3, nx, ny);
         drawOutlineSide(Track, i, -1.5, -3, nx, ny);
     }
@@ -53,36 +51,42 @@ void drawTracks(float normalLength) {
 // more, Z from -2.5 to 2.5. Its sides use the track's directions N0..N7.
 constexpr double HouseX[] = {4, -5, -5.5, -5.5, -5, 4, 4.5, 4.5, 4};
 constexpr double HouseY[] = {0, 0, 0.66, 1.32, 2, 2, 1.32, 0.66, 0};
-constexpr ProfileOutline House(HouseX, HouseY);
+constexpr ProfileOutline House(HouseX, HouseY, NormalX, NormalY);
 
 // Cab: C0..C3, sloped back, flat roof, front, on the house's -Z side. It
 // rises from inside the house body, so its bottom edge C3-C0 stays open.
+// M0..M2 are the directions of its back, roof and front faces.
 constexpr double CabX[] = {-2, 0, 3.5, 4};
 constexpr double CabY[] = {1, 5, 5, 1};
-constexpr ProfileOutline Cab(CabX, CabY);
-
-// M0..M2, the directions of the cab's back, roof and front faces.
 const double CabNormalX[] = {-Cos65, 0, 1};
 const double CabNormalY[] = {Sin65, 1, 0};
-const EdgeDirections CabNormal(CabNormalX, CabNormalY);
+constexpr ProfileOutline Cab(CabX, CabY, CabNormalX, CabNormalY);
 
 // Boom: O0..O5 and O0 once more. It is bent: the underside runs O5-O0-O1
 // with the inner corner at O0, the top O2-O3-O4. Not convex, but O0 sees
 // every other point, so a fan from O0 covers it. The pivot is the origin.
+// Every side face carries the upward normal.
 constexpr double BoomX[] = {4.5, 0, -2, 4, 10, 10, 4.5};
 constexpr double BoomY[] = {2, -1, 0, 4, 1, 0, 2};
-constexpr ProfileOutline Boom(BoomX, BoomY);
+constexpr double BoomNormalX[] = {0, 0, 0, 0, 0, 0};
+constexpr double BoomNormalY[] = {1, 1, 1, 1, 1, 1};
+constexpr ProfileOutline Boom(BoomX, BoomY, BoomNormalX, BoomNormalY);
 
-// Stick: S0..S3, the edge after S3 closing back to S0.
+// Stick: S0..S3, the edge after S3 closing back to S0. Every side face
+// carries the upward normal.
 constexpr double StickX[] = {0, -0.5, 8, 8};
 constexpr double StickY[] = {0, 1.3, 0.6, 0};
-constexpr ProfileOutline Stick(StickX, StickY);
+constexpr double StickNormalX[] = {0, 0, 0, 0};
+constexpr double StickNormalY[] = {1, 1, 1, 1};
+constexpr ProfileOutline Stick(StickX, StickY, StickNormalX, StickNormalY);
 
 // Bucket: U0..U4, U0 on the pivot, U4 the cutting edge. The edge U4-U0 is the
-// open mouth.
+// open mouth. Every side face carries the upward normal.
 constexpr double BucketX[] = {0, 0.8, 2.5, 3.3, 3.6};
 constexpr double BucketY[] = {0, 1, 2, 1, -0.1};
-constexpr ProfileOutline Bucket(BucketX, BucketY);
+constexpr double BucketNormalX[] = {0, 0, 0, 0};
+constexpr double BucketNormalY[] = {1, 1, 1, 1};
+constexpr ProfileOutline Bucket(BucketX, BucketY, BucketNormalX, BucketNormalY);
 
 // Ten teeth, each 0.2 wide across the bucket, hanging 0.4 below the cutting
 // edge in the plane X = 3.6. Tooth j spans ToothZ[2j] to ToothZ[2j + 2] with
@@ -96,21 +100,13 @@ constexpr double ToothZ[] = {-1.0, -0.9, -0.8, -0.7, -0.6, -0.5, -0.4, -0.3, -0.
 Excavator::Excavator(const char* name, float x, float z, float heading, float spin, float arm,
                      float elbow, float bucket)
     : Machine(name, 7) {
-    parameters[0] = x;
-    parameters[1] = z;
-    parameters[2] = heading;
-    parameterNames[3] = "Spin";
-    parameterRanges[3] = {-90, 90};
-    parameters[3] = spin;
-    parameterNames[4] = "Arm";
-    parameterRanges[4] = {0, 80};
-    parameters[4] = arm;
-    parameterNames[5] = "Elbow";
-    parameterRanges[5] = {-60, 140};
-    parameters[5] = elbow;
-    parameterNames[6] = "Bucket";
-    parameterRanges[6] = {-80, 140};
-    parameters[6] = bucket;
+    setStartPose(x, z, heading,
+                 {
+                     {"Spin", -90, 90, spin},
+                     {"Arm", 0, 80, arm},
+                     {"Elbow", -60, 140, elbow},
+                     {"Bucket", -80, 140, bucket},
+                 });
 }
 
 void Excavator::draw() {
@@ -150,10 +146,8 @@ void Excavator::drawHouse(float spin, float arm, float elbow, float bucket, floa
     glColor3d(1, 1, 0);
 
     // 1. The body, 2. the cab on its -Z side.
-    drawPrismCaps(House, 2.5, -2.5, normalLength);
-    drawPrismSides(House, 8, 2.5, -2.5, Normal, normalLength);
-    drawPrismCaps(Cab, -2.5, -0.5, normalLength);
-    drawPrismSides(Cab, 3, -2.5, -0.5, CabNormal, normalLength);
+    drawPrismPart({House, {2.5, -2.5}, SideOrder::FirstDepthFirst, normalLength});
+    drawPrismPart({Cab, {-2.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 3. The boom, pivoting about house point (2, 2).
     glPushMatrix();
@@ -169,9 +163,8 @@ void Excavator::drawBoom(float arm, float elbow, float bucket, float normalLengt
     glRotatef(arm, 0, 0, 1);
     glColor3d(1, 1, 0);
 
-    // 1. The boom; every side face carries the upward normal.
-    drawPrismCaps(Boom, 0.5, -0.5, normalLength);
-    drawPrismSides(Boom, 6, 0.5, -0.5, 0, normalLength);
+    // 1. The boom.
+    drawPrismPart({Boom, {0.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The stick, its frame starting at boom point (9.5, 0).
     glPushMatrix();
@@ -190,9 +183,8 @@ void Excavator::drawStick(float elbow, float bucket, float normalLength) {
     glTranslated(0, -0.5, 0);
     glColor3d(1, 1, 0);
 
-    // 1. The stick; every side face carries the upward normal.
-    drawPrismCaps(Stick, 0.5, -0.5, normalLength);
-    drawPrismSides(Stick, 4, 0.5, -0.5, 0, normalLength);
+    // 1. The stick.
+    drawPrismPart({Stick, {0.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The bucket, its frame starting at stick point (7.8, 0.4).
     glPushMatrix();
@@ -209,10 +201,8 @@ void Excavator::drawBucket(float bucket, float normalLength) {
     glRotatef(-bucket, 0, 0, 1);
     glColor3d(1, 1, 0);
 
-    // 1. The bucket, twice the stick's width, open at the mouth U4-U0; every
-    // side face carries the upward normal.
-    drawPrismCaps(Bucket, 1, -1, normalLength);
-    drawPrismSides(Bucket, 4, 1, -1, 0, normalLength);
+    // 1. The bucket, twice the stick's width, open at the mouth U4-U0.
+    drawPrismPart({Bucket, {1, -1}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The teeth, one triangle each, also with the upward normal.
     for (int j = 0; j < ToothCount; ++j) {

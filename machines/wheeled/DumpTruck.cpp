@@ -2,8 +2,8 @@
 
 #include "machines/MachineCamera.h"
 #include "machines/wheeled/TruckFrame.h"
-#include "machines/wheeled/TruckPrism.h"
 #include "machines/wheeled/TruckWheel.h"
+#include "render/ProfilePrism.h"
 
 #include <GL/gl.h>
 
@@ -11,14 +11,9 @@
 
 DumpTruck::DumpTruck(const char* name, float x, float z, float heading, float bed)
     : Machine(name, 4) {
-    parameters[0] = x;
-    parameters[1] = z;
-    parameters[2] = heading;
     // The slider starts at 1, while the truck itself starts with its bed flat
     // at 0: once the user touches the slider the bed cannot be made flat again.
-    parameterNames[3] = "Bucket";
-    parameterRanges[3] = {1, 90};
-    parameters[3] = bed;
+    setStartPose(x, z, heading, {{"Bucket", 1, 90, bed}});
 }
 
 void DumpTruck::draw() {
@@ -28,26 +23,28 @@ void DumpTruck::draw() {
 // 1. truck frame, 2. red chassis, 3. the bed on its hinge, 4. six wheels:
 // the front axle and the two rear axles of the +Z row, then of the -Z row.
 void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float bedAngle) {
-    const float normalLength = openTruckFrame(x, y, z, heading);
-    glColor3d(1, 0, 0);
+    TruckFrame::draw(x, y, z, heading, [&](float normalLength) {
+        glColor3d(1, 0, 0);
 
-    // Chassis, nose at +X: nose front, bonnet, windshield, cab roof, back of
-    // the cab, deck, rear end, underside (P7 back to P0). Several normals do
-    // not face the way their side does (the back of the cab, the deck, the
-    // rear end, the underside): that is how the chassis is lit, leave them.
-    constexpr double TruckX[] = {5, 5, 4, 3, 1, 0, -5, -5};
-    constexpr double TruckY[] = {2, 4, 4, 6, 6, 3, 3, 2};
-    constexpr double NormalX[] = {1, 0, 1, 0, 1, -1, 0, -1};
-    constexpr double NormalY[] = {0, 1, 0, 1, 0, 0, 1, 0};
-    drawTruckPrism(ProfileOutline(TruckX, TruckY), SideNormals(NormalX, NormalY), 2,
-                   SideOrder::MinusDepthFirst, normalLength);
+        // Chassis, nose at +X: nose front, bonnet, windshield, cab roof, back
+        // of the cab, deck, rear end, underside (P7 back to P0). Several
+        // normals do not face the way their side does (the back of the cab,
+        // the deck, the rear end, the underside): that is how the chassis is
+        // lit, leave them.
+        constexpr double TruckX[] = {5, 5, 4, 3, 1, 0, -5, -5};
+        constexpr double TruckY[] = {2, 4, 4, 6, 6, 3, 3, 2};
+        constexpr double NormalX[] = {1, 0, 1, 0, 1, -1, 0, -1};
+        constexpr double NormalY[] = {0, 1, 0, 1, 0, 0, 1, 0};
+        drawPrismPart({ProfileOutline(TruckX, TruckY, NormalX, NormalY),
+                       {2, -2},
+                       SideOrder::SecondDepthFirst,
+                       normalLength});
 
-    drawBed(bedAngle, normalLength);
+        drawBed(bedAngle, normalLength);
 
-    constexpr double AxleX[] = {2.7, -1.5, -4};
-    placeWheels(AxleX, [&] { drawWheel(normalLength); });
-
-    closeTruckFrame();
+        constexpr double AxleX[] = {2.7, -1.5, -4};
+        placeWheels(AxleX, [&] { drawWheel(normalLength); });
+    });
 }
 
 // The bed turns by bedAngle degrees about the hinge line through (-5, 3),
@@ -69,8 +66,10 @@ void DumpTruck::drawBed(float bedAngle, float normalLength) {
     constexpr double TruckY[] = {7, 3.01, 3, 5};
     const double NormalX[] = {1, 0, -std::sin(45.0)};
     const double NormalY[] = {0, 1, -std::cos(45.0)};
-    drawTruckPrism(ProfileOutline(TruckX, TruckY), SideNormals(NormalX, NormalY), 2,
-                   SideOrder::MinusDepthFirst, normalLength);
+    drawPrismPart({ProfileOutline(TruckX, TruckY, NormalX, NormalY),
+                   {2, -2},
+                   SideOrder::SecondDepthFirst,
+                   normalLength});
 
     glPopMatrix();
 }

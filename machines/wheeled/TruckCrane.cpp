@@ -2,8 +2,8 @@
 
 #include "machines/MachineCamera.h"
 #include "machines/wheeled/TruckFrame.h"
-#include "machines/wheeled/TruckPrism.h"
 #include "machines/wheeled/TruckWheel.h"
+#include "render/ProfilePrism.h"
 
 #include <GL/gl.h>
 
@@ -19,25 +19,15 @@
 TruckCrane::TruckCrane(const char* name, float x, float z, float heading, float spinAngle,
                        float arm, float extension1, float extension2, float drop)
     : Machine(name, 8) {
-    parameters[0] = x;
-    parameters[1] = z;
-    parameters[2] = heading;
-    parameterNames[3] = "Spin";
-    parameterRanges[3] = {-180, 180};
-    parameters[3] = spinAngle;
-    parameterNames[4] = "Arm";
-    parameterRanges[4] = {0, 80};
-    parameters[4] = arm;
     // The two section sliders carry these labels on screen, spelt so.
-    parameterNames[5] = "Extention 1";
-    parameterRanges[5] = {0, 10};
-    parameters[5] = extension1;
-    parameterNames[6] = "Extention 2";
-    parameterRanges[6] = {0, 10};
-    parameters[6] = extension2;
-    parameterNames[7] = "Drop";
-    parameterRanges[7] = {2, 22};
-    parameters[7] = drop;
+    setStartPose(x, z, heading,
+                 {
+                     {"Spin", -180, 180, spinAngle},
+                     {"Arm", 0, 80, arm},
+                     {"Extention 1", 0, 10, extension1},
+                     {"Extention 2", 0, 10, extension2},
+                     {"Drop", 2, 22, drop},
+                 });
 }
 
 void TruckCrane::draw() {
@@ -49,29 +39,31 @@ void TruckCrane::draw() {
 // 4. ten wheels: five axles front to back in the +Z row, then the -Z row.
 void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float spinAngle,
                                 float arm, float extension1, float extension2, float drop) {
-    const float normalLength = openTruckFrame(x, y, z, heading);
-    glColor3d(1, 0, 0);
+    TruckFrame::draw(x, y, z, heading, [&](float normalLength) {
+        glColor3d(1, 0, 0);
 
-    // Chassis, cab at +X: lower front bevel, front, windshield, cab roof,
-    // back of the cab, deck, rear end, underside (P7 back to P0). The
-    // windshield normal is the cosine and sine of the plain number 20 taken
-    // as radians, not of 20 degrees: it is part of the cab's shading.
-    constexpr double TruckX[] = {9, 10, 10, 9, 6, 6, -4, -4};
-    constexpr double TruckY[] = {1, 2, 3, 5, 5, 2, 2, 1};
-    const double NormalX[] = {0, 1, std::cos(20.0), 0, -1, 0, -1, 0};
-    const double NormalY[] = {-1, 0, std::sin(20.0), 1, 0, 1, 0, -1};
-    drawTruckPrism(ProfileOutline(TruckX, TruckY), SideNormals(NormalX, NormalY), 2,
-                   SideOrder::MinusDepthFirst, normalLength);
+        // Chassis, cab at +X: lower front bevel, front, windshield, cab roof,
+        // back of the cab, deck, rear end, underside (P7 back to P0). The
+        // windshield normal is the cosine and sine of the plain number 20
+        // taken as radians, not of 20 degrees: it is part of the cab's
+        // shading.
+        constexpr double TruckX[] = {9, 10, 10, 9, 6, 6, -4, -4};
+        constexpr double TruckY[] = {1, 2, 3, 5, 5, 2, 2, 1};
+        const double NormalX[] = {0, 1, std::cos(20.0), 0, -1, 0, -1, 0};
+        const double NormalY[] = {-1, 0, std::sin(20.0), 1, 0, 1, 0, -1};
+        drawPrismPart({ProfileOutline(TruckX, TruckY, NormalX, NormalY),
+                       {2, -2},
+                       SideOrder::SecondDepthFirst,
+                       normalLength});
 
-    glPushMatrix();
-    glTranslated(0, 2, 0);
-    drawTurntable(spinAngle, arm, extension1, extension2, drop, normalLength);
-    glPopMatrix();
+        glPushMatrix();
+        glTranslated(0, 2, 0);
+        drawTurntable(spinAngle, arm, extension1, extension2, drop, normalLength);
+        glPopMatrix();
 
-    constexpr double AxleX[] = {7.5, 5, 2.5, -1, -3.5};
-    placeWheels(AxleX, [&] { drawWheel(normalLength); });
-
-    closeTruckFrame();
+        constexpr double AxleX[] = {7.5, 5, 2.5, -1, -3.5};
+        placeWheels(AxleX, [&] { drawWheel(normalLength); });
+    });
 }
 
 // Stands on the deck (y = 0 here) and turns with the spin; the boom pivot is
@@ -89,8 +81,10 @@ void TruckCrane::drawTurntable(float spinAngle, float arm, float extension1, flo
     constexpr double TruckY[] = {0, 3, 3, 0};
     constexpr double NormalX[] = {1, 0, -1};
     constexpr double NormalY[] = {0, 1, 0};
-    drawTruckPrism(ProfileOutline(TruckX, TruckY), SideNormals(NormalX, NormalY), 1.5,
-                   SideOrder::MinusDepthFirst, normalLength);
+    drawPrismPart({ProfileOutline(TruckX, TruckY, NormalX, NormalY),
+                   {1.5, -1.5},
+                   SideOrder::SecondDepthFirst,
+                   normalLength});
 
     glPushMatrix();
     glTranslated(0, 4, 0);
@@ -114,8 +108,10 @@ void TruckCrane::drawBoom(float arm, float extension1, float extension2, float d
     constexpr double TrackY[] = {-1, -1, 0, 1, 1};
     constexpr double NormalX[] = {0, 0, -1, 0};
     constexpr double NormalY[] = {-1, -1, 0, 1};
-    drawTruckPrism(ProfileOutline(TrackX, TrackY), SideNormals(NormalX, NormalY), 0.5,
-                   SideOrder::PlusDepthFirst, normalLength);
+    drawPrismPart({ProfileOutline(TrackX, TrackY, NormalX, NormalY),
+                   {0.5, -0.5},
+                   SideOrder::FirstDepthFirst,
+                   normalLength});
 
     glPushMatrix();
     glTranslated(extension1, 0, 0);
@@ -143,8 +139,10 @@ void TruckCrane::drawBoomSection1(float extension2, float normalLength) {
     constexpr double TrackY[] = {-0.8, -0.8, 0.8, 0.8};
     constexpr double NormalX[] = {0, 0, 0};
     constexpr double NormalY[] = {-1, -1, 1};
-    drawTruckPrism(ProfileOutline(TrackX, TrackY), SideNormals(NormalX, NormalY), 0.4,
-                   SideOrder::PlusDepthFirst, normalLength);
+    drawPrismPart({ProfileOutline(TrackX, TrackY, NormalX, NormalY),
+                   {0.4, -0.4},
+                   SideOrder::FirstDepthFirst,
+                   normalLength});
 
     glPushMatrix();
     glTranslated(extension2, 0, 0);
@@ -167,8 +165,10 @@ void TruckCrane::drawBoomSection2(float normalLength) {
     constexpr double TrackY[] = {-0.7, -0.7, 0.7, 0.7, -0.7};
     const double NormalX[] = {0, 0, 0, std::cos(45.0)};
     const double NormalY[] = {-1, -1, 1, std::sin(45.0)};
-    drawTruckPrism(ProfileOutline(TrackX, TrackY), SideNormals(NormalX, NormalY), 0.3,
-                   SideOrder::PlusDepthFirst, normalLength);
+    drawPrismPart({ProfileOutline(TrackX, TrackY, NormalX, NormalY),
+                   {0.3, -0.3},
+                   SideOrder::FirstDepthFirst,
+                   normalLength});
 
     glPopMatrix();
 }
@@ -199,8 +199,10 @@ void TruckCrane::drawHook(float drop, float arm) {
     constexpr double TrackY[] = {-0.4, 0.4, 0.4, -0.4};
     constexpr double NormalX[] = {0, 0, 0, 0};
     constexpr double NormalY[] = {1, 1, 1, 1};
-    drawTruckPrism(ProfileOutline(TrackX, TrackY), SideNormals(NormalX, NormalY), 0.4,
-                   SideOrder::PlusDepthFirst, 1);
+    drawPrismPart({ProfileOutline(TrackX, TrackY, NormalX, NormalY),
+                   {0.4, -0.4},
+                   SideOrder::FirstDepthFirst,
+                   1});
 
     glPopMatrix();
 }

@@ -2,18 +2,16 @@
 
 #include <GL/gl.h>
 
-float openTruckFrame(float x, float y, float z, float heading) {
+float TruckFrame::open(float x, float y, float z, float heading) {
     glPushMatrix();
     glTranslated(x, y, z);
     const float scale = TruckScale;
     glScalef(scale, scale, scale);
     glRotatef(heading, 0, 1, 0);
-    // The parts' normals are 3 long; after the scale of 4 the lighting sees
-    // 0.75, which gives the trucks their slightly darker shading.
     return scale - 1;
 }
 
-void closeTruckFrame() {
+void TruckFrame::close() {
     glPopMatrix();
 }
 

@@ -88,3 +88,9 @@ void expectToolAt(Machine& machine, float x, float y, float z, double tolerance)
     EXPECT_NEAR(toolY, y, tolerance);
     EXPECT_NEAR(toolZ, z, tolerance);
 }
+
+void expectTracedVertex(const TracedVertex& v, double x, double y, double z) {
+    EXPECT_NEAR(v.x, x, 1e-12);
+    EXPECT_NEAR(v.y, y, 1e-12);
+    EXPECT_NEAR(v.z, z, 1e-12);
+}

@@ -46,6 +46,9 @@ std::vector<std::vector<double>> colours(const std::vector<GlCall>& calls);
 // wheel's centre, in order.
 std::vector<std::vector<double>> wheelCentres(const std::vector<GlCall>& calls);
 
+// The traced vertex was issued at (x, y, z), to 1e-12.
+void expectTracedVertex(const TracedVertex& v, double x, double y, double z);
+
 // Whether a received vertex carries this colour, to a thousandth.
 bool hasColour(const FeedbackVertex& v, double r, double g, double b);
 
