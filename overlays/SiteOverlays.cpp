@@ -59,7 +59,8 @@ void SiteOverlays::draw(MoundryWindow& window) {
     float camera[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, camera);
     for (Machine* machine : window.machines) {
-        if (!shows(jointFrames, window, machine)) continue;
+        // A machine whose draw marks no joints shows no frames.
+        if (!shows(jointFrames, window, machine) || machine->jointFrames.frames.empty()) continue;
         float tool[3];
         const bool hasTool = machine->getToolPosition(tool[0], tool[1], tool[2]);
         drawJointFrames(worldFrames(machine->jointFrames.frames, camera), hasTool ? tool : nullptr);

@@ -3,6 +3,11 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
+#include "machines/ExampleMachine.h"
+#include "machines/tracked/Bulldozer.h"
+#include "machines/tracked/Excavator.h"
+#include "machines/wheeled/DumpTruck.h"
+#include "machines/wheeled/TruckCrane.h"
 #include "overlays/OverlayDrawing.h"
 #include "support/GlTestContext.h"
 #include "support/GlTrace.h"
@@ -12,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -68,6 +75,137 @@ TEST(JointFrames, MarkedFramesComeBackInWorldCoordinatesUnderAnyCamera) {
     // A new draw starts afresh.
     frames.begin("base");
     EXPECT_EQ(frames.frames.size(), 1u);
+}
+
+namespace {
+
+// A rigid placing with a uniform scale, worked out on paper from each
+// machine's model: the columns are the frame's axes and origin in world
+// coordinates.
+struct Placing {
+    double m[4][4];  // m[column][row]
+
+    static Placing identity() {
+        Placing p{};
+        for (int i = 0; i < 4; ++i) p.m[i][i] = 1;
+        return p;
+    }
+    Placing then(const Placing& local) const {
+        Placing out{};
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r)
+                for (int k = 0; k < 4; ++k) out.m[c][r] += m[k][r] * local.m[c][k];
+        return out;
+    }
+    Placing move(double x, double y, double z) const {
+        Placing t = identity();
+        t.m[3][0] = x;
+        t.m[3][1] = y;
+        t.m[3][2] = z;
+        return then(t);
+    }
+    Placing scale(double s) const {
+        Placing t = identity();
+        for (int i = 0; i < 3; ++i) t.m[i][i] = s;
+        return then(t);
+    }
+    // Turns by `degrees` about +Y (axis 1) or +Z (axis 2).
+    Placing turn(double degrees, int axis) const {
+        const double a = degrees * Pi / 180, c = std::cos(a), s = std::sin(a);
+        Placing t = identity();
+        const int i = axis == 1 ? 2 : 0, j = axis == 1 ? 0 : 1;
+        t.m[i][i] = c;
+        t.m[j][i] = -s;
+        t.m[i][j] = s;
+        t.m[j][j] = c;
+        return then(t);
+    }
+};
+
+struct ExpectedFrame {
+    const char* joint;
+    Placing placing;
+};
+
+void expectFrames(Machine& machine, const std::vector<ExpectedFrame>& expected) {
+    machine.jointFrames.recording = true;
+    makeTestContextCurrent();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    machine.draw();
+    machine.jointFrames.recording = false;
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const std::vector<WorldFrame> frames = worldFrames(machine.jointFrames.frames, identity);
+    ASSERT_EQ(frames.size(), expected.size());
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(expected[i].joint);
+        EXPECT_STREQ(frames[i].joint, expected[i].joint);
+        const Placing& p = expected[i].placing;
+        expectNear3(frames[i].origin, p.m[3][0], p.m[3][1], p.m[3][2], 1e-3);
+        for (int axis = 0; axis < 3; ++axis) {
+            const double length = std::sqrt(p.m[axis][0] * p.m[axis][0] +
+                                            p.m[axis][1] * p.m[axis][1] +
+                                            p.m[axis][2] * p.m[axis][2]);
+            expectNear3(frames[i].axes[axis], p.m[axis][0] / length, p.m[axis][1] / length,
+                        p.m[axis][2] / length, 1e-5);
+        }
+    }
+}
+
+}  // namespace
+
+// Each machine's frames stand at the pivots of its model, turned as its
+// members are, in the order of its chain; read back from GL's matrix while
+// the machine draws, in a pose with every joint away from zero.
+TEST(JointFrames, EveryJointOfTheFourMachinesSitsOnItsPivot) {
+    const Placing world = Placing::identity();
+    {
+        SCOPED_TRACE("Bulldozer");
+        Bulldozer dozer("Bulldozer", 10, -20, 35, 40);
+        const Placing base = world.move(10, 0, -20).scale(30).turn(35, 1);
+        expectFrames(dozer, {{"Orientation", base},
+                             {"Blade", base.move(0.2, 0.2, 0).turn(-40, 2)}});
+    }
+    {
+        SCOPED_TRACE("Excavator");
+        Excavator excavator("Excavator", -15, 25, 200, 40, 30, 50, 60);
+        const Placing base = world.move(-15, 0, 25).scale(4).turn(200, 1);
+        const Placing house = base.move(0, 2.1, 0).turn(40, 1);
+        const Placing boom = house.move(2, 2, 0).turn(30, 2);
+        const Placing stick = boom.move(9.5, 0, 0).move(0, 0.5, 0).turn(-50, 2);
+        const Placing bucket = stick.move(0, -0.5, 0).move(7.8, 0.4, 0).turn(-60, 2);
+        expectFrames(excavator, {{"Orientation", base},
+                                 {"Spin", house},
+                                 {"Arm", boom},
+                                 {"Elbow", stick},
+                                 {"Bucket", bucket}});
+    }
+    {
+        SCOPED_TRACE("DumpTruck");
+        DumpTruck truck("DumpTruck", 30, 5, 100, 45);
+        const Placing base = world.move(30, 0, 5).scale(4).turn(100, 1);
+        expectFrames(truck, {{"Orientation", base},
+                             {"Bucket", base.move(-5, 3, 0).turn(45, 2)}});
+    }
+    {
+        SCOPED_TRACE("TruckCrane");
+        TruckCrane crane("TruckCrane", -40, -30, 300, -70, 35, 3, 4.5f, 9);
+        const Placing base = world.move(-40, 0, -30).scale(4).turn(300, 1);
+        const Placing turntable = base.move(0, 2, 0).turn(-70, 1);
+        const Placing boom = turntable.move(0, 4, 0).turn(35, 2);
+        const Placing section1 = boom.move(3, 0, 0);
+        expectFrames(crane, {{"Orientation", base},
+                             {"Spin", turntable},
+                             {"Arm", boom},
+                             {"Extention 1", section1},
+                             {"Extention 2", section1.move(4.5, 0, 0)},
+                             {"Drop", boom.move(3 + 10 + 4.5, 0, 0).turn(-35, 2)}});
+    }
+    {
+        SCOPED_TRACE("a machine without joints to show");
+        ExampleMachine cube("cube", 1, 2, 3, 4);
+        expectFrames(cube, {});
+    }
 }
 
 // Each frame's axes X red, Y green, Z blue, JointAxisLength long from the
