@@ -87,8 +87,8 @@ std::vector<WorldFrame> worldFrames(const std::vector<JointFrames::Frame>& frame
         for (int r = 0; r < 3; ++r) w.origin[r] = float(m[12 + r]);
         for (int axis = 0; axis < 3; ++axis) {
             const double* column = m + 4 * axis;
-            double length = std::sqrt(column[0] * column[0] + column[1] * column[1] +
-                                      column[2] * column[2]);
+            double length =
+                std::sqrt(column[0] * column[0] + column[1] * column[1] + column[2] * column[2]);
             if (length == 0) length = 1;
             for (int r = 0; r < 3; ++r) w.axes[axis][r] = float(column[r] / length);
         }

@@ -12,9 +12,8 @@ void addOverlayKeys(MoundryWindow* window) {
     window->shortcuts.add('j', FL_SHIFT, [=, &overlays] {
         overlays.toggleJointFrames(*window, SiteOverlays::EveryMachine);
     });
-    window->shortcuts.add('e', 0, [=, &overlays] {
-        overlays.toggleEnvelopes(*window, SiteOverlays::ChosenMachine);
-    });
+    window->shortcuts.add(
+        'e', 0, [=, &overlays] { overlays.toggleEnvelopes(*window, SiteOverlays::ChosenMachine); });
     window->shortcuts.add('e', FL_SHIFT, [=, &overlays] {
         overlays.toggleEnvelopes(*window, SiteOverlays::EveryMachine);
     });

@@ -167,11 +167,12 @@ std::optional<ReachEnvelope> ReachEnvelope::of(Machine& machine) {
     if (!joints.empty()) std::swap(joints[innermost], joints.back());
 
     const int perJoint =
-        joints.empty() ? 0
-                       : std::clamp(int(std::pow(SampleBudget, 1.0 / double(joints.size()))), 2,
-                                    MostSamples);
+        joints.empty()
+            ? 0
+            : std::clamp(int(std::pow(SampleBudget, 1.0 / double(joints.size()))), 2, MostSamples);
     std::vector<std::vector<float>> values;
-    for (std::size_t j : joints) values.push_back(sampleValues(machine.parameterRanges[j], perJoint));
+    for (std::size_t j : joints)
+        values.push_back(sampleValues(machine.parameterRanges[j], perJoint));
 
     // 2. Every combination of the joints' values, the innermost joint
     // fastest, counted like an odometer.
@@ -217,8 +218,8 @@ ReachEnvelope::GroundPoint ReachEnvelope::pointAt(int bearing, float radius) {
 
 std::vector<std::vector<ReachEnvelope::GroundPoint>> ReachEnvelope::outlines() const {
     std::vector<std::vector<GroundPoint>> lines;
-    const int reached = int(std::count_if(farthest.begin(), farthest.end(),
-                                          [](float r) { return r >= 0; }));
+    const int reached =
+        int(std::count_if(farthest.begin(), farthest.end(), [](float r) { return r >= 0; }));
     if (reached == 0) return lines;
     if (reached == BearingCount) {
         lines.emplace_back();

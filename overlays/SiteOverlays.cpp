@@ -39,7 +39,8 @@ void SiteOverlays::recordJoints(MoundryWindow& window) {
 
 const ReachEnvelope* SiteOverlays::envelopeOf(Machine& machine) {
     auto found = computed.find(&machine);
-    if (found == computed.end()) found = computed.emplace(&machine, ReachEnvelope::of(machine)).first;
+    if (found == computed.end())
+        found = computed.emplace(&machine, ReachEnvelope::of(machine)).first;
     return found->second ? &*found->second : nullptr;
 }
 

@@ -139,8 +139,8 @@ SiteState::Viewpoint readViewpoint(const json& value, const std::string& path) {
 // The keyframes: each one's machines start from the keyframe before (the
 // first one's from the site's machines), so what a keyframe leaves out keeps
 // its value, and each keyframe comes out with every machine's whole pose.
-void readKeyframes(const json& value, const std::string& path,
-                   const std::vector<MachinePose>& site, std::vector<Keyframe>& keyframes) {
+void readKeyframes(const json& value, const std::string& path, const std::vector<MachinePose>& site,
+                   std::vector<Keyframe>& keyframes) {
     expect(value.is_array(), value, path, "an array");
     if (value.size() > MaxKeyframes)
         fail(path, "more than " + std::to_string(MaxKeyframes) + " keyframes");
@@ -358,9 +358,9 @@ SiteState read(const std::string& text, const SiteState& start) {
     const json& root = parsed;
 
     expect(root.is_object(), root, "", "a site (a JSON object)");
-    onlyMembers(root, "",
-                {"format", "version", "machines", "rocks", "selected", "viewpoint", "camera",
-                 "keyframes"});
+    onlyMembers(
+        root, "",
+        {"format", "version", "machines", "rocks", "selected", "viewpoint", "camera", "keyframes"});
     if (!root.contains("format") || root["format"] != FormatName)
         fail("format", std::string("not a site file (expected \"") + FormatName + "\")");
     if (!root.contains("version")) fail("version", "missing");

@@ -49,8 +49,8 @@ Machine* findMachine(const MoundryWindow& window, const std::string& name) {
 
 bool operator==(const SiteState& a, const SiteState& b) {
     if (a.machines.size() != b.machines.size() || a.rocks.size() != b.rocks.size() ||
-        a.selected != b.selected || a.viewpoint != b.viewpoint ||
-        !sameCamera(a.camera, b.camera) || a.keyframes.size() != b.keyframes.size())
+        a.selected != b.selected || a.viewpoint != b.viewpoint || !sameCamera(a.camera, b.camera) ||
+        a.keyframes.size() != b.keyframes.size())
         return false;
     for (size_t i = 0; i < a.keyframes.size(); ++i)
         if (!sameKeyframe(a.keyframes[i], b.keyframes[i])) return false;

@@ -143,9 +143,9 @@ void expectFrames(Machine& machine, const std::vector<ExpectedFrame>& expected) 
         const Placing& p = expected[i].placing;
         expectNear3(frames[i].origin, p.m[3][0], p.m[3][1], p.m[3][2], 1e-3);
         for (int axis = 0; axis < 3; ++axis) {
-            const double length = std::sqrt(p.m[axis][0] * p.m[axis][0] +
-                                            p.m[axis][1] * p.m[axis][1] +
-                                            p.m[axis][2] * p.m[axis][2]);
+            const double length =
+                std::sqrt(p.m[axis][0] * p.m[axis][0] + p.m[axis][1] * p.m[axis][1] +
+                          p.m[axis][2] * p.m[axis][2]);
             expectNear3(frames[i].axes[axis], p.m[axis][0] / length, p.m[axis][1] / length,
                         p.m[axis][2] / length, 1e-5);
         }
@@ -163,8 +163,8 @@ TEST(JointFrames, EveryJointOfTheFourMachinesSitsOnItsPivot) {
         SCOPED_TRACE("Bulldozer");
         Bulldozer dozer("Bulldozer", 10, -20, 35, 40);
         const Placing base = world.move(10, 0, -20).scale(30).turn(35, 1);
-        expectFrames(dozer, {{"Orientation", base},
-                             {"Blade", base.move(0.2, 0.2, 0).turn(-40, 2)}});
+        expectFrames(dozer,
+                     {{"Orientation", base}, {"Blade", base.move(0.2, 0.2, 0).turn(-40, 2)}});
     }
     {
         SCOPED_TRACE("Excavator");
@@ -184,8 +184,7 @@ TEST(JointFrames, EveryJointOfTheFourMachinesSitsOnItsPivot) {
         SCOPED_TRACE("DumpTruck");
         DumpTruck truck("DumpTruck", 30, 5, 100, 45);
         const Placing base = world.move(30, 0, 5).scale(4).turn(100, 1);
-        expectFrames(truck, {{"Orientation", base},
-                             {"Bucket", base.move(-5, 3, 0).turn(45, 2)}});
+        expectFrames(truck, {{"Orientation", base}, {"Bucket", base.move(-5, 3, 0).turn(45, 2)}});
     }
     {
         SCOPED_TRACE("TruckCrane");
@@ -240,7 +239,7 @@ TEST(JointFrames, OverlayDrawsAxesAndChainAndPutsTheStateBack) {
         if (p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN) lines.push_back(p);
     ASSERT_EQ(lines.size(), 6u + 2u);
     const float L = JointAxisLength;
-    const float ends[6][3] = {{L, 0, 0},       {0, L, 0},       {0, 0, L},
+    const float ends[6][3] = {{L, 0, 0},        {0, L, 0},        {0, 0, L},
                               {10, 20 + L, 30}, {10 - L, 20, 30}, {10, 20, 30 + L}};
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
@@ -330,8 +329,8 @@ TEST_F(SiteOverlayTest, HiddenOverlaysLeaveTheDrawPassAsItWas) {
         const char* what;
         int key, state;
     };
-    for (const Keys& keys : {Keys{"J", 'j', 0}, Keys{"Shift+J", 'j', FL_SHIFT},
-                             Keys{"E", 'e', 0}, Keys{"Shift+E", 'e', FL_SHIFT}}) {
+    for (const Keys& keys : {Keys{"J", 'j', 0}, Keys{"Shift+J", 'j', FL_SHIFT}, Keys{"E", 'e', 0},
+                             Keys{"Shift+E", 'e', FL_SHIFT}}) {
         SCOPED_TRACE(keys.what);
         press(keys.key, keys.state);
         EXPECT_TRUE(window->overlays.active());

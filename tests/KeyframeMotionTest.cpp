@@ -68,8 +68,8 @@ TEST(KeyframeTrack, ParametersGoLinearlyInTimeFromKeyframeToKeyframe) {
         float spin, arm;
     };
     const Case cases[] = {
-        {-1, 0, 45},   {0, 0, 45},   {0.75, 45, 32.5f}, {1.2, 72, 25},
-        {1.5, 90, 20}, {2, 90, 25},  {2.5, 90, 30},     {9, 90, 30},
+        {-1, 0, 45},   {0, 0, 45},  {0.75, 45, 32.5f}, {1.2, 72, 25},
+        {1.5, 90, 20}, {2, 90, 25}, {2.5, 90, 30},     {9, 90, 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);

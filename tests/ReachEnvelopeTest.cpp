@@ -79,8 +79,8 @@ TEST(ReachEnvelope, FarthestAndNearestReachAsWorkedOutFromTheJointLimits) {
 
     TruckCrane crane("TruckCrane", 0, 70, 180, 0, 0, 0.5f, 0.5f, 4);
     const float nearest = std::cos(80 * DEG2RAD) * 40;
-    expectReach(crane, {{0, nearest, 120}, {90, nearest, 120}, {179, nearest, 120},
-                        {270, nearest, 120}},
+    expectReach(crane,
+                {{0, nearest, 120}, {90, nearest, 120}, {179, nearest, 120}, {270, nearest, 120}},
                 1e-3);
 
     Bulldozer dozer("Bulldozer", 10, -70, 90, 0);
@@ -174,8 +174,8 @@ TEST(ReachEnvelope, FollowsAMovedAndTurnedBaseExactly) {
     }
     EXPECT_EQ(i, starts.size());
     ASSERT_NE(label, nullptr);
-    expectAt(label->vertices[0], ReachEnvelope::pointAt(envelope->farthestBearing,
-                                                        envelope->farthestRadius + 3));
+    expectAt(label->vertices[0],
+             ReachEnvelope::pointAt(envelope->farthestBearing, envelope->farthestRadius + 3));
 
     float tx, ty, tz;
     ASSERT_TRUE(excavator.getToolPosition(tx, ty, tz));
