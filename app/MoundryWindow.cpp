@@ -1,9 +1,14 @@
 #include "app/MoundryWindow.h"
 
+#include "app/DesktopWindow.h"
 #include "app/SiteDisplay.h"
+#include "controls/ControlKeys.h"
+#include "controls/ControlTips.h"
+#include "controls/ValueEntry.h"
 #include "machines/Machine.h"
 #include "motion/MotionKeys.h"
 #include "overlays/OverlayKeys.h"
+#include "picture/PictureCommands.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -13,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -50,7 +56,11 @@ int boundCount(const MoundryWindow* window, const Machine* machine) {
 }  // namespace
 
 MoundryWindow::MoundryWindow(int x, int y)
-    : Fl_Double_Window(x, y, 800, 600, "Moundry"), selectedMachine(nullptr), player(this) {
+    : Fl_Double_Window(x, y, 800, 600, "Moundry"),
+      selectedMachine(nullptr),
+      editor(*this),
+      valueEntry(nullptr),
+      player(this) {
     panel = new Fl_Group(630, 0, 170, 590);
 
     machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
@@ -103,6 +113,13 @@ MoundryWindow::MoundryWindow(int x, int y)
     end();
 
     siteFile.attach(this);
+    siteFile.opened = [this] { editor.history.clear(); };
+    // Any change the user makes to the site stops the keyframes where they are.
+    editor.history.whenChanged([this] { player.stop(); });
+    addControlKeys(*this);
+    addControlTips(*this);
+    addPictureKeys(this);
+    addDesktopKeys(this);
     addOverlayKeys(this);
     addMotionKeys(this);
 }
@@ -112,17 +129,31 @@ MoundryWindow::~MoundryWindow() {
     // this window's viewpoint buttons: hide while the window is still whole,
     // not later in the toolkit's own destructor.
     hide();
+    delete valueEntry;
 }
 
 int MoundryWindow::handle(int event) {
+    // A mouse press starts a new slider gesture in the history.
+    if (event == FL_PUSH) editor.history.endGesture();
     // A key press reaches the window as FL_KEYBOARD when the focused widget
     // passed it up, or as FL_SHORTCUT when no widget has the focus.
     if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
         const int key = Fl::event_key();
         if (key != PlayKey && !isModifierKey(key)) player.stop();
-        if (shortcuts.run(key, Fl::event_state())) return 1;
+        if (shortcuts.run(key, Fl::event_state(), Fl::event_text())) return 1;
     }
     return Fl_Double_Window::handle(event);
+}
+
+void MoundryWindow::resize(int x, int y, int w, int h) {
+    // The layout below places the children. The toolkit's own scaling of
+    // them (which -geometry asks for by making the window its own
+    // resizable for a moment) would stretch the panel first.
+    Fl_Widget* resizing = resizable();
+    resizable(nullptr);
+    Fl_Double_Window::resize(x, y, w, h);
+    resizable(resizing);
+    layOutSiteWindow(this);
 }
 
 void MoundryWindow::addMachine(Machine* machine) {
@@ -130,6 +161,7 @@ void MoundryWindow::addMachine(Machine* machine) {
     machineList->add(machine->name.c_str(), machine);
     machine->owner = this;
     siteFile.machineAdded(*machine);
+    editor.rememberStartPose(machine);
 }
 
 void MoundryWindow::selectMachine(Machine* machine) {
@@ -142,6 +174,8 @@ void MoundryWindow::selectMachine(Machine* machine) {
             // The label points at the machine's own text, which never changes.
             relabel(slider, machine->parameterNames[i].c_str());
             slider->value(machine->parameters[i]);
+            // New bounds move the knob even when the value stays the same.
+            slider->redraw();
         }
         for (int i = n; i < SliderCount; ++i) {
             relabel(sliders[i], "unused");
@@ -151,6 +185,7 @@ void MoundryWindow::selectMachine(Machine* machine) {
         for (Fl_Valuator* slider : sliders) slider->deactivate();
     }
     selectedMachine = machine;
+    showSliderTips(*this);
     redrawView(this);
 }
 
@@ -167,14 +202,15 @@ void machineChosenCallback(Fl_Widget*, void* data) {
     window->selectMachine(machine);
 }
 
-void sliderCallback(Fl_Widget*, void* data) {
+void sliderCallback(Fl_Widget* widget, void* data) {
     MoundryWindow* window = static_cast<MoundryWindow*>(data);
     Machine* machine = window->selectedMachine;
     if (!machine) return;
-    window->player.stop();
     // Every bound slider is copied, not only the one that moved.
+    std::vector<float> before = machine->parameters;
     const int n = boundCount(window, machine);
     for (int i = 0; i < n; ++i) machine->parameters[i] = float(window->sliders[i]->value());
+    window->editor.slidersMoved(machine, std::move(before), widget);
     redrawView(window);
 }
 
@@ -187,15 +223,14 @@ void addRockCallback(Fl_Widget*, void* data) {
     if (!window->selectedMachine) return;
     float x, y, z;
     if (!window->selectedMachine->getToolPosition(x, y, z)) return;
-    window->player.stop();
     window->rocks.push_back(Rock(x, y, z));
+    window->editor.rockAdded();
     redrawView(window);
 }
 
 void clearRocksCallback(Fl_Widget*, void* data) {
     MoundryWindow* window = static_cast<MoundryWindow*>(data);
-    window->player.stop();
-    window->rocks.clear();
+    window->editor.clearRocks();
     redrawView(window);
 }
 

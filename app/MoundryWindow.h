@@ -3,6 +3,8 @@
 
 #include "app/Rock.h"
 #include "app/ShortcutKeys.h"
+#include "controls/HelpPanel.h"
+#include "edit/SiteEditor.h"
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 #include "overlays/SiteOverlays.h"
@@ -19,6 +21,7 @@ class Fl_Valuator;
 class Fl_Widget;
 class Machine;
 class SiteDisplay;
+class ValueEntry;
 
 // The main window: the site view on the left, the control panel on the right
 // (machine list, viewpoint buttons, "reset", rock buttons and ten parameter
@@ -39,6 +42,9 @@ public:
     // program's keys before the toolkit's own handling. A key press other
     // than the play key stops the keyframe playback first.
     int handle(int event) override;
+    // The view takes the window's new size but the panel's width; the panel
+    // keeps its size at the right edge.
+    void resize(int x, int y, int w, int h) override;
 
     SiteDisplay* view;
     Fl_Group* panel;
@@ -53,6 +59,9 @@ public:
     Machine* selectedMachine;
     std::vector<Rock> rocks;
     ShortcutKeys shortcuts;
+    SiteEditor editor;
+    HelpPanel help;
+    ValueEntry* valueEntry;  // made when first opened, a window of its own
     SiteOverlays overlays;
     KeyframeTrack keyframes;
     KeyframePlayer player;

@@ -1,11 +1,42 @@
 #include "app/SiteDisplay.h"
 
 #include "app/MoundryWindow.h"
+#include "controls/MachinePicking.h"
 #include "machines/Machine.h"
 #include "render/DrawingUtilities.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/gl.h>
+
+namespace {
+
+// The world camera's start pose: a 40 degree view from 250 units out, set up
+// untilted (where a right double click returns) and then tilted.
+constexpr float StartFieldOfView = 40;
+constexpr float StartDistance = 250;
+constexpr float StartTiltX = 0.2f, StartTiltY = 0.4f, StartTiltZ = 0;
+
+// Loads the selected machine's camera for the chosen viewpoint ("machine" or
+// "driver") and returns true; returns false, touching nothing, when the view
+// is to use the world camera: "world" is chosen, no machine is selected, or
+// the machine has no driver's view.
+bool setupMachineCamera(const MoundryWindow& window, float aspect) {
+    Machine* selected = window.selectedMachine;
+    if (!selected) return false;
+    if (window.driverButton->value()) return selected->setupDriverView(aspect);
+    if (!window.machineButton->value()) return false;
+    selected->setupMachineView(aspect);
+    return true;
+}
+
+}  // namespace
+
+void putWorldCameraAtStart(OrbitCamera& camera, Fl_Gl_Window* display) {
+    camera.resetRotation();
+    camera.setup(display, StartFieldOfView, StartDistance, 0, 0, 0);
+    camera.spin(StartTiltX, StartTiltY, StartTiltZ);
+}
 
 SiteDisplay::SiteDisplay(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label), window(nullptr) {
@@ -16,9 +47,7 @@ SiteDisplay::SiteDisplay(int x, int y, int w, int h, const char* label)
 SiteDisplay::~SiteDisplay() = default;
 
 void SiteDisplay::resetCamera() {
-    camera.resetRotation();
-    camera.setup(this, 40, 250, 0, 0, 0);
-    camera.spin(0.2f, 0.4f, 0);  // the start tilt
+    putWorldCameraAtStart(camera, this);
 }
 
 void SiteDisplay::draw() {
@@ -27,15 +56,16 @@ void SiteDisplay::draw() {
     const GLfloat lightPosition[] = {50, 200, 50, 1};
     const GLfloat lightPosition2[] = {-100, 10, -150, 1};
     const GLfloat lightPosition3[] = {0, -200, 0, 1};
+    // Despite its name, yellowishLight is plain white.
     const GLfloat yellowishLight[] = {1, 1, 1, 1};
     const GLfloat blueLight[] = {0.1f, 0.1f, 0.3f, 1};
 
-    // 1. Clear to dark blue.
+    // Clear to dark blue.
     glClearColor(0, 0, 0.3f, 0);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
-    // 2-3. Lit, depth-tested, the current colour driving both faces' material.
+    // Lit, depth-tested, the current colour driving both faces' material.
     glEnable(GL_COLOR_MATERIAL);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
@@ -44,26 +74,16 @@ void SiteDisplay::draw() {
     glEnable(GL_LIGHT2);
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
 
-    // 4-6. Projection, viewport and aspect of the view's current size.
+    // The projection matrix current; viewport and aspect of the view's
+    // current size.
     glMatrixMode(GL_PROJECTION);
     glViewport(0, 0, w(), h());
     const float aspect = float(double(w()) / double(h()));
 
-    // 7. The camera of the chosen viewpoint; the world camera when the
-    // selected machine cannot supply one.
-    Machine* selected = window->selectedMachine;
-    if (window->driverButton->value()) {
-        if (!selected || !selected->setupDriverView(aspect)) camera.setProjection(true);
-    } else if (window->machineButton->value()) {
-        if (selected)
-            selected->setupMachineView(aspect);
-        else
-            camera.setProjection(true);
-    } else {
-        camera.setProjection(true);
-    }
+    // The camera of the chosen viewpoint, or the world camera.
+    if (!setupMachineCamera(*window, aspect)) camera.setProjection(true);
 
-    // 8. Lights.
+    // The lights, placed in the world by the camera just loaded.
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
     glLightfv(GL_LIGHT0, GL_DIFFUSE, yellowishLight);
     glLightfv(GL_LIGHT1, GL_POSITION, lightPosition2);
@@ -71,7 +91,8 @@ void SiteDisplay::draw() {
     glLightfv(GL_LIGHT2, GL_POSITION, lightPosition3);
     glLightfv(GL_LIGHT2, GL_DIFFUSE, blueLight);
 
-    // 9-12. Floor, rocks, machines.
+    // The floor, the rocks and the machines. markFloorStencil marks in the
+    // stencil buffer everything drawn after it, not only the floor.
     markFloorStencil();
     drawCheckerFloor(200, 10);
     for (const Rock& rock : window->rocks) drawCube(rock.x, rock.y, rock.z, 2, 0);
@@ -79,12 +100,21 @@ void SiteDisplay::draw() {
 
     // 13. Joint frames and reach envelopes, while the user shows them.
     if (window->overlays.active()) window->overlays.draw(*window);
+
+    // 14. The help over the site, only while it is shown.
+    if (window->help.visible) window->help.draw(w(), h());
+
+    // 15. The notice over the view, while there is one.
+    if (notice.shown()) notice.draw(w(), h());
 }
 
 int SiteDisplay::handle(int event) {
     // The world camera stays put while a machine-bound viewpoint is shown.
     if (window->machineButton->value() || window->driverButton->value())
         return Fl_Gl_Window::handle(event);
+    // The left button picks a machine; the camera does not use it.
+    if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE)
+        pickMachine(*window, Fl::event_x(), Fl::event_y());
     if (camera.handle(event)) return 1;
     return Fl_Gl_Window::handle(event);
 }

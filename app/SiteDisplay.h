@@ -1,6 +1,7 @@
 #ifndef MOUNDRY_APP_SITEDISPLAY_H
 #define MOUNDRY_APP_SITEDISPLAY_H
 
+#include "picture/ViewNotice.h"
 #include "render/OrbitCamera.h"
 
 #include <FL/Fl_Gl_Window.H>
@@ -22,6 +23,12 @@ public:
 
     OrbitCamera camera;
     MoundryWindow* window;
+    // A short message over the view (where a picture went), when there is one.
+    ViewNotice notice;
 };
+
+// Puts the world camera at the site view's tilted start pose, serving
+// `display` (what "reset" and a new view do).
+void putWorldCameraAtStart(OrbitCamera& camera, Fl_Gl_Window* display);
 
 #endif

@@ -1,17 +1,37 @@
+#include "app/CommandLine.h"
+#include "app/DesktopWindow.h"
 #include "app/MoundryWindow.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
+#include "picture/PictureCommands.h"
+#include "site/SiteFileError.h"
 
 #include <FL/Fl.H>
 
-// Builds the work site and runs the toolkit's loop until the window closes.
-// Command-line arguments are ignored. The window and the machines live until
-// the process ends; nothing is deleted at exit.
-int main() {
+#include <cstdio>
+
+// Reads the command line, builds the work site (from the site file when one
+// is given) and runs the toolkit's loop until the window closes, or writes
+// the view's picture for --screenshot. The window and the machines live
+// until the process ends; nothing is deleted at exit.
+int main(int argc, char** argv) {
     prepareStandardStreams();  // first, before the X connection takes a descriptor
-    MoundryWindow* window = new MoundryWindow(50, 50);
+    CommandLine command = CommandLine::parse(argc, argv);
+    if (command.action != CommandLine::Run) return command.answer();
+
+    static MoundryWindow* window = new MoundryWindow(50, 50);
     addSiteMachines(window);
-    window->show();
+    makeDesktopWindow(window);
+    if (!command.siteFile.empty()) {
+        try {
+            window->siteFile.open(command.siteFile);
+        } catch (const SiteFileError& error) {
+            std::fprintf(stderr, "%s: %s\n", command.program.c_str(), error.what());
+            return 1;
+        }
+    }
+    command.show(window);
+    if (!command.screenshot.empty()) return writeViewPicture(window, command.screenshot);
     Fl::run();
     return 0;
 }

@@ -16,7 +16,8 @@ build_bench_tree() {
         x11-utils xdotool imagemagick
     cmake -S "$top" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DMOUNDRY_BENCH=ON \
         -DMOUNDRY_TESTS=OFF >/dev/null
-    cmake --build "$bench_build" -j "$(nproc)" --target moundry moundry_bench >/dev/null
+    cmake --build "$bench_build" -j "$(nproc)" --target moundry moundry_bench \
+        moundry_site_file_bench moundry_controls_bench >/dev/null
 }
 
 # Milliseconds since the epoch, without starting a process.

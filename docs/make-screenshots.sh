@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real program: the whole window at
-# start, and each machine in its chase ("machine") and driver's view.
+# start, and each machine in its chase ("machine") and driver's view (written
+# by the program's --screenshot from a site file that chooses them).
 # Usage: bash docs/make-screenshots.sh [path/to/moundry]
-# Needs xvfb, xdotool and imagemagick (installed when missing).
+# Needs xvfb, xdotool (to find the window) and imagemagick (installed when missing).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
@@ -21,29 +22,29 @@ if [ -z "${INSIDE_XVFB:-}" ]; then
 fi
 
 out=$top/docs
+# The whole window at start: started, left alone until it has drawn, grabbed.
 "$program" >/dev/null &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 xdotool search --sync --name '^Moundry$' >/dev/null
 xdotool mousemove 1000 740  # keep the pointer (and tooltips) off the window
 sleep 1
+import -window root -crop 800x600+50+50 +repage "$out/moundry.png"
+kill $pid
 
-# The window stands at (50, 50) on the screen; the view is its left 625 x 590
-# from (5, 5), the panel's widgets are at their window positions plus 50.
-click() { xdotool mousemove $((50 + $1)) $((50 + $2)) click 1 mousemove 1000 740; sleep 0.6; }
-grab_window() { import -window root -crop 800x600+50+50 +repage "$1"; }
-grab_view() { import -window root -crop 625x590+55+55 +repage "$1"; }
-
-grab_window "$out/moundry.png"
+# Each machine's views: a site file choosing the machine and the viewpoint,
+# drawn by the program itself into a picture of its view.
+site=$(mktemp --suffix=.json)
+trap 'kill $pid 2>/dev/null || true; rm -f "$site"' EXIT
+machines=(Bulldozer Excavator DumpTruck TruckCrane)
 names=(bulldozer excavator dumptruck truckcrane)
-for line in 1 2 3 4; do
-    name=${names[$((line - 1))]}
-    click 700 $((-5 + 17 * line))  # the machine's line in the list
-    click 715 142                  # "machine"
-    grab_view "$out/$name-machine.png"
-    click 770 142                  # "driver"
-    grab_view "$out/$name-driver.png"
-    click 660 142                  # "world"
+for i in 0 1 2 3; do
+    name=${names[$i]}
+    for view in machine driver; do
+        printf '{"format": "moundry-site", "version": 1, "selected": "%s", "viewpoint": "%s"}\n' \
+            "${machines[$i]}" "$view" >"$site"
+        "$program" --screenshot "$out/$name-$view.png" "$site"
+    done
 done
 # Side by side, chase view left, driver's view right, at half size.
 for name in "${names[@]}"; do

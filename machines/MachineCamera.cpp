@@ -1,12 +1,14 @@
 #include "machines/MachineCamera.h"
 
+#include "render/ClipPlanes.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 void loadMachinePerspective(float fieldOfView, float aspect) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(fieldOfView, aspect, 0.1, 1000);
+    gluPerspective(fieldOfView, aspect, NearPlane, FarPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }

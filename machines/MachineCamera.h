@@ -6,7 +6,8 @@
 // matrix current.
 
 // Projection: identity, then a perspective of `fieldOfView` degrees
-// vertically, the given aspect, near plane 0.1 and far plane 1000.
+// vertically, the given aspect, and the site view's clip planes (0.1 and
+// 1000, see render/ClipPlanes.h).
 // Modelview: identity.
 void loadMachinePerspective(float fieldOfView, float aspect);
 

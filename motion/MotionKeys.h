@@ -8,8 +8,9 @@ class MoundryWindow;
 constexpr int PlayKey = 'p';
 
 // Binds the keyframes' keys in the window's key table: K adds every
-// machine's pose as a keyframe, Shift+K removes every keyframe, P plays the
-// keyframes once and Shift+P in a loop, and either pauses while they play.
+// machine's pose as a keyframe, Shift+K removes every keyframe (each an
+// undoable step), P plays the keyframes once and Shift+P in a loop, and
+// either pauses while they play.
 void addMotionKeys(MoundryWindow* window);
 
 #endif

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -65,6 +66,21 @@ public:
         glPopAttrib();
     }
 };
+
+// Draws the text at the raster position word by word: the toolkit's GL font
+// can lack a glyph for the space, so each space moves the raster position on
+// by its width instead.
+void drawWords(const char* text) {
+    const float space = float(gl_width(" "));
+    while (*text) {
+        const char* end = std::strchr(text, ' ');
+        const int length = end ? int(end - text) : int(std::strlen(text));
+        if (length > 0) gl_draw(text, length);
+        if (!end) break;
+        glBitmap(0, 0, 0, 0, space, 0, nullptr);
+        text = end + 1;
+    }
+}
 
 }  // namespace
 
@@ -153,5 +169,5 @@ void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float he
     glDisable(GL_DEPTH_TEST);
     gl_font(FL_HELVETICA_BOLD, 14);
     glRasterPos3f(at.x, EnvelopeHeight, at.z);
-    gl_draw(text);
+    drawWords(text);
 }

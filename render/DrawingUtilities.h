@@ -14,7 +14,9 @@ void drawCube(float x, float y, float z, float size, float yaw);
 void drawCheckerFloor(float size, int tiles);
 
 // Depth and stencil tests on; from here on every fragment writes 1 into
-// stencil bit 0 and none is rejected by the stencil test.
+// stencil bit 0 and none is rejected by the stencil test. Despite the name it
+// marks everything drawn after it (the rocks and machines too), not only the
+// floor.
 void markFloorStencil();
 
 #endif

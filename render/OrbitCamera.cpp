@@ -1,5 +1,7 @@
 #include "render/OrbitCamera.h"
 
+#include "render/ClipPlanes.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
@@ -54,17 +56,17 @@ OrbitCamera::OrbitCamera()
       display(nullptr) {
 }
 
-void OrbitCamera::setup(Fl_Gl_Window* display, float fieldOfView, float distance, float x, float y,
-                        float z) {
+void OrbitCamera::setup(Fl_Gl_Window* display, float fieldOfView, float distance, float spinX,
+                        float spinY, float spinZ) {
     this->display = display;
     this->fieldOfView = fieldOfView;
     this->distance = distance;
     startDistance = distance;
     panX = 0;
     panY = 0;
-    startSpinX = x;
-    startSpinY = y;
-    startSpinZ = z;
+    startSpinX = spinX;
+    startSpinY = spinY;
+    startSpinZ = spinZ;
     resetRotation();
     spin(startSpinX, startSpinY, startSpinZ);
 }
@@ -88,7 +90,7 @@ void OrbitCamera::spin(float x, float y, float z) {
 void OrbitCamera::setProjection(bool loadIdentity) {
     glMatrixMode(GL_PROJECTION);
     if (loadIdentity) glLoadIdentity();
-    gluPerspective(fieldOfView, double(display->w()) / double(display->h()), 0.1, 1000);
+    gluPerspective(fieldOfView, double(display->w()) / double(display->h()), NearPlane, FarPlane);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glTranslatef(-panX, -panY, -distance);
@@ -184,7 +186,7 @@ int OrbitCamera::handle(int event) {
         // wheel stops where the next step would leave the positive normal
         // floats, so the view can always be zoomed back.
         {
-            const float zoomed = distance * (Fl::event_dy() < 0 ? 1.1f : 0.9090909f);
+            const float zoomed = distance * (Fl::event_dy() < 0 ? ZoomOutStep : ZoomInStep);
             if (zoomed >= std::numeric_limits<float>::min() &&
                 zoomed <= std::numeric_limits<float>::max())
                 distance = zoomed;

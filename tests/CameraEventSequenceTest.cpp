@@ -10,6 +10,7 @@
 
 #include "render/OrbitCamera.h"
 
+#include "support/CameraEvents.h"
 #include "support/ShownWindows.h"
 
 #include <FL/Fl.H>
@@ -32,11 +33,15 @@ struct Expected {
 Expected stateTable(int event, int button, bool doubleClick, bool alt, int mode) {
     switch (event) {
     case FL_PUSH:
-        if (button != 3) return {0, 0, false};
-        if (doubleClick) return {1, 0, true};
-        return {1, alt ? 2 : 1, true};
-    case FL_RELEASE: return mode == 0 ? Expected{0, 0, false} : Expected{1, 0, true};
-    case FL_DRAG: return mode == 0 ? Expected{0, 0, false} : Expected{1, mode, true};
+        if (button != FL_RIGHT_MOUSE) return {0, OrbitCamera::Idle, false};
+        if (doubleClick) return {1, OrbitCamera::Idle, true};
+        return {1, alt ? OrbitCamera::Panning : OrbitCamera::Rotating, true};
+    case FL_RELEASE:
+        return mode == OrbitCamera::Idle ? Expected{0, OrbitCamera::Idle, false}
+                                         : Expected{1, OrbitCamera::Idle, true};
+    case FL_DRAG:
+        return mode == OrbitCamera::Idle ? Expected{0, OrbitCamera::Idle, false}
+                                         : Expected{1, mode, true};
     case FL_MOUSEWHEEL: return {1, mode, true};
     default: return {0, mode, false};
     }
@@ -63,9 +68,7 @@ TEST(CameraEventSequence, EveryEventFollowsTheStateTableAndKeepsTheMatricesFinit
         auto pick = [&](int low, int high) {
             return std::uniform_int_distribution<int>(low, high)(random);
         };
-        OrbitCamera camera;
-        camera.setup(display, 40, 250, 0, 0, 0);
-        camera.spin(0.2f, 0.4f, 0);
+        OrbitCamera camera = startCamera(display);
 
         // Events of the current run, when one is going: wheel turns all one
         // way, or a pan drag (its push first, then motions far out).
@@ -81,33 +84,31 @@ TEST(CameraEventSequence, EveryEventFollowsTheStateTableAndKeepsTheMatricesFinit
                 }
             }
             int event = events[pick(0, int(std::size(events)) - 1)];
-            int button = pick(1, 3);
+            int button = pick(FL_LEFT_MOUSE, FL_RIGHT_MOUSE);
             bool doubleClick = pick(0, 4) == 0;
             bool alt = pick(0, 1) == 1;
             // Mostly inside the view, sometimes far outside it on any side.
             const bool far = pick(0, 3) == 0;
-            Fl::e_x = far ? pick(-5000, 5000) : pick(0, 624);
-            Fl::e_y = far ? pick(-5000, 5000) : pick(0, 589);
+            int x = far ? pick(-5000, 5000) : pick(0, 624);
+            int y = far ? pick(-5000, 5000) : pick(0, 589);
             Fl::e_dy = pick(-2, 2);
             if (wheelRun > 0) {
                 --wheelRun;
                 event = FL_MOUSEWHEEL;
                 Fl::e_dy = wheelRunDy;
             } else if (panRun > 0) {
-                const bool starting = camera.dragMode != 2;
+                const bool starting = camera.dragMode != OrbitCamera::Panning;
                 --panRun;
                 event = starting ? FL_PUSH : (panRun == 0 ? FL_RELEASE : FL_DRAG);
-                button = 3;
+                button = FL_RIGHT_MOUSE;
                 doubleClick = false;
                 alt = true;
                 if (!starting) {
-                    Fl::e_x = pick(-30000, 30000);
-                    Fl::e_y = pick(-30000, 30000);
+                    x = pick(-30000, 30000);
+                    y = pick(-30000, 30000);
                 }
             }
-            Fl::e_keysym = FL_Button + button;
-            Fl::e_clicks = doubleClick ? 1 : 0;
-            Fl::e_state = alt ? FL_ALT : 0;
+            setPointer(x, y, button, alt, doubleClick ? 1 : 0);
 
             const Expected expected = stateTable(event, button, doubleClick, alt, camera.dragMode);
             display->clear_damage();

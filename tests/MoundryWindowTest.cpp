@@ -421,3 +421,25 @@ TEST_F(MoundryWindowTest, ShorterLabelsLeaveNoLettersOfTheOldOnes) {
     const std::vector<uchar> fromScratch = panelPixels();
     EXPECT_TRUE(afterChange == fromScratch);
 }
+
+// A slider rebound to a value it already shows, under other bounds, moves its
+// knob: the panel after the change equals the panel repainted from scratch.
+TEST_F(MoundryWindowTest, ReboundSliderDrawsItsKnobWhereItsNewBoundsPutTheValue) {
+    ProbeMachine first("first", 4);  // joint 3: 3.5 within -30 to 30
+    ProbeMachine second("second", 4);
+    second.parameterRanges[3] = {3, 300};
+    auto panel = [&] {
+        Fl::flush();
+        window->make_current();
+        uchar* pixels = fl_read_image(nullptr, 630, 0, 170, 590);
+        std::vector<uchar> copy(pixels, pixels + 170 * 590 * 3);
+        delete[] pixels;
+        return copy;
+    };
+    window->selectMachine(&first);
+    panel();
+    window->selectMachine(&second);
+    const std::vector<uchar> rebound = panel();
+    window->redraw();
+    EXPECT_TRUE(rebound == panel());
+}

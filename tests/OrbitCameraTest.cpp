@@ -1,5 +1,6 @@
 #include "render/OrbitCamera.h"
 
+#include "support/CameraEvents.h"
 #include "support/GlTestContext.h"
 #include "support/ShownWindows.h"
 
@@ -21,31 +22,17 @@ Fl_Gl_Window* cameraDisplay() {
     return shownDisplay(600, 400);
 }
 
-// The pointer in view pixels and which buttons and keys are down, as the
-// toolkit reports them to handle().
-void setPointer(int x, int y, int button = 3, bool alt = false, int clicks = 0) {
-    Fl::e_x = x;
-    Fl::e_y = y;
-    Fl::e_keysym = FL_Button + button;
-    Fl::e_state = alt ? FL_ALT : 0;
-    Fl::e_clicks = clicks;
-}
-
 // The world camera as the site view sets it up at start.
 OrbitCamera startCamera() {
-    OrbitCamera camera;
-    camera.resetRotation();
-    camera.setup(cameraDisplay(), 40, 250, 0, 0, 0);
-    camera.spin(0.2f, 0.4f, 0);
-    return camera;
+    return startCamera(cameraDisplay());
 }
 
 // A right-button push at (fromX, fromY) and one drag to (toX, toY), with Alt
 // held throughout when `alt`.
 void pushAndDrag(OrbitCamera& camera, int fromX, int fromY, int toX, int toY, bool alt = false) {
-    setPointer(fromX, fromY, 3, alt);
+    setPointer(fromX, fromY, FL_RIGHT_MOUSE, alt);
     camera.handle(FL_PUSH);
-    setPointer(toX, toY, 3, alt);
+    setPointer(toX, toY, FL_RIGHT_MOUSE, alt);
     camera.handle(FL_DRAG);
 }
 
@@ -94,7 +81,7 @@ TEST(OrbitCamera, ConstructorStartsIdleAtDistanceTwentyWithNoDisplay) {
     const OrbitCamera camera;
     EXPECT_TRUE(isIdentity(camera.rotation));
     EXPECT_TRUE(isIdentity(camera.dragRotation));
-    EXPECT_EQ(camera.dragMode, 0);
+    EXPECT_EQ(camera.dragMode, OrbitCamera::Idle);
     EXPECT_EQ(camera.lastPanX, 0);
     EXPECT_EQ(camera.lastPanY, 0);
     EXPECT_EQ(camera.panX, 0);
@@ -123,7 +110,7 @@ TEST(OrbitCamera, SetupStoresItsPoseAndLeavesTheDragAlone) {
     OrbitCamera camera = startCamera();
     camera.panX = 7;
     camera.panY = -3;
-    camera.dragMode = 2;
+    camera.dragMode = OrbitCamera::Panning;
     camera.lastPanX = 5;
     camera.lastPanY = 6;
     camera.setup(cameraDisplay(), 30, 100, 0.6f, 0, 0);
@@ -136,7 +123,7 @@ TEST(OrbitCamera, SetupStoresItsPoseAndLeavesTheDragAlone) {
     EXPECT_EQ(camera.startSpinX, 0.6f);
     EXPECT_EQ(camera.startSpinY, 0);
     EXPECT_EQ(camera.startSpinZ, 0);
-    EXPECT_EQ(camera.dragMode, 2);
+    EXPECT_EQ(camera.dragMode, OrbitCamera::Panning);
     EXPECT_EQ(camera.lastPanX, 5);
     EXPECT_EQ(camera.lastPanY, 6);
 }
@@ -278,10 +265,10 @@ TEST(OrbitCamera, PanAcrossHalfTheViewMovesTheSceneByHalfTheDistanceWhateverTheS
         OrbitCamera camera = startCamera();
         camera.panX = 40;
         camera.panY = -7;
-        setPointer(300, 200, 3, true);
+        setPointer(300, 200, FL_RIGHT_MOUSE, true);
         camera.handle(FL_PUSH);
         for (int x : path) {
-            setPointer(x, 200, 3, true);
+            setPointer(x, 200, FL_RIGHT_MOUSE, true);
             camera.handle(FL_DRAG);
         }
         EXPECT_NEAR(camera.panX, 40 - 125, 1e-3f) << "path of " << path.size() << " steps";
@@ -311,7 +298,7 @@ TEST(OrbitCamera, PanScalesTheWholeDragByTheDistanceCurrentAtEachStep) {
     EXPECT_NEAR(camera.panX, -50, 1e-3f);
     Fl::e_dy = 1;
     camera.handle(FL_MOUSEWHEEL);
-    setPointer(420, 200, 3, true);  // x = 0.4, now nearer in
+    setPointer(420, 200, FL_RIGHT_MOUSE, true);  // x = 0.4, now nearer in
     camera.handle(FL_DRAG);
     EXPECT_NEAR(camera.panX, -0.4f * camera.distance, 1e-3f);
 }
@@ -341,7 +328,7 @@ TEST(OrbitCamera, WheelZoomsBySinglePrecisionFactors) {
         OrbitCamera camera = startCamera();
         camera.distance = c.start;
         Fl::e_dy = c.dy;
-        setPointer(10, 10, 1);
+        setPointer(10, 10, FL_LEFT_MOUSE);
         Fl::e_state = FL_BUTTON1;  // any button state
         const Handled handled = send(camera, FL_MOUSEWHEEL);
         EXPECT_EQ(handled.result, 1);
@@ -359,7 +346,7 @@ TEST(OrbitCamera, ZoomOutThenInReturnsToTheDistanceAndLeavesADragRunning) {
     Fl::e_dy = 1;
     camera.handle(FL_MOUSEWHEEL);
     EXPECT_NEAR(camera.distance, 250, 250 * 2e-7f);
-    EXPECT_EQ(camera.dragMode, 1);
+    EXPECT_EQ(camera.dragMode, OrbitCamera::Rotating);
 }
 
 TEST(OrbitCamera, ZoomHasNoBound) {
@@ -440,7 +427,7 @@ TEST(OrbitCamera, PanAtEnormousDistancesStaysFinite) {
     camera.distance = std::numeric_limits<float>::max() / 2;
     pushAndDrag(camera, 300, 200, 30000, 200, true);
     EXPECT_EQ(camera.panX, 0);
-    setPointer(301, 200, 3, true);
+    setPointer(301, 200, FL_RIGHT_MOUSE, true);
     camera.handle(FL_DRAG);
     EXPECT_EQ(camera.panX, -((301.0f / 600 * 2 - 1) * camera.distance));
 }
@@ -461,17 +448,17 @@ TEST(OrbitCamera, ReleaseAppliesTheMotionUpToTheReleasePointFirst) {
         // What a last motion to the release point would have given.
         OrbitCamera expected = startCamera();
         pushAndDrag(expected, 300, 200, 360, 200, c.alt);
-        setPointer(c.releaseX, 200, 3, c.alt);
+        setPointer(c.releaseX, 200, FL_RIGHT_MOUSE, c.alt);
         expected.handle(FL_DRAG);
 
         OrbitCamera camera = startCamera();
         pushAndDrag(camera, 300, 200, 360, 200, c.alt);
         const OrbitCamera beforeRelease = camera;
-        setPointer(c.releaseX, 200, 3, c.alt);
+        setPointer(c.releaseX, 200, FL_RIGHT_MOUSE, c.alt);
         const Handled released = send(camera, FL_RELEASE);
         EXPECT_EQ(released.result, 1) << c.name;
         EXPECT_TRUE(released.redraw) << c.name;
-        EXPECT_EQ(camera.dragMode, 0) << c.name;
+        EXPECT_EQ(camera.dragMode, OrbitCamera::Idle) << c.name;
         expectQuaternion(camera.dragRotation, expected.dragRotation.x, expected.dragRotation.y,
                          expected.dragRotation.z, expected.dragRotation.w, 0);
         EXPECT_EQ(camera.panX, expected.panX) << c.name;
@@ -487,10 +474,10 @@ TEST(OrbitCamera, ReleaseAppliesTheMotionUpToTheReleasePointFirst) {
     // scene the whole way, and no later motion adds to it.
     OrbitCamera camera = startCamera();
     pushAndDrag(camera, 300, 200, 330, 200, true);
-    setPointer(450, 200, 3, true);
+    setPointer(450, 200, FL_RIGHT_MOUSE, true);
     camera.handle(FL_RELEASE);
     EXPECT_NEAR(camera.panX, -125, 1e-3f);
-    setPointer(600, 200, 3, true);
+    setPointer(600, 200, FL_RIGHT_MOUSE, true);
     EXPECT_EQ(camera.handle(FL_DRAG), 0);
     EXPECT_NEAR(camera.panX, -125, 1e-3f);
 }
@@ -504,7 +491,7 @@ TEST(OrbitCamera, RightDoubleClickReturnsToTheSetUpPoseNotTheLaterSpin) {
     Fl::e_dy = -1;
     camera.handle(FL_MOUSEWHEEL);
 
-    setPointer(300, 200, 3, false, 1);
+    setPointer(300, 200, FL_RIGHT_MOUSE, false, 1);
     const Handled handled = send(camera, FL_PUSH);
     EXPECT_EQ(handled.result, 1);
     EXPECT_TRUE(handled.redraw);
@@ -514,7 +501,7 @@ TEST(OrbitCamera, RightDoubleClickReturnsToTheSetUpPoseNotTheLaterSpin) {
     EXPECT_EQ(camera.panX, 0);
     EXPECT_EQ(camera.panY, 0);
     EXPECT_EQ(camera.fieldOfView, 40);
-    EXPECT_EQ(camera.dragMode, 0);
+    EXPECT_EQ(camera.dragMode, OrbitCamera::Idle);
 
     setPointer(500, 300);
     EXPECT_EQ(send(camera, FL_DRAG).result, 0);  // no drag follows
@@ -525,7 +512,7 @@ TEST(OrbitCamera, RightDoubleClickRestoresTheStoredSpinVector) {
     OrbitCamera camera;
     camera.setup(cameraDisplay(), 30, 100, 0.6f, 0, 0);
     camera.spin(0, 0.5f, 0);
-    setPointer(300, 200, 3, false, 2);
+    setPointer(300, 200, FL_RIGHT_MOUSE, false, 2);
     camera.handle(FL_PUSH);
     expectQuaternion(camera.rotation, 0.6f, 0, 0, 0.8f);
     EXPECT_EQ(camera.fieldOfView, 30);
@@ -545,38 +532,41 @@ TEST(OrbitCamera, HandleFollowsItsDragStateTable) {
         const char* name;
         std::vector<Step> steps;
     };
+    constexpr int Left = FL_LEFT_MOUSE, Middle = FL_MIDDLE_MOUSE, Right = FL_RIGHT_MOUSE;
+    constexpr int Idle = OrbitCamera::Idle, Rotating = OrbitCamera::Rotating,
+                  Panning = OrbitCamera::Panning;
     const std::vector<Sequence> sequences = {
         {"right drag turns; Alt pressed mid-drag changes nothing",
-         {{FL_PUSH, 3, false, 1, 1, true},
-          {FL_DRAG, 3, false, 1, 1, true},
-          {FL_DRAG, 3, true, 1, 1, true},
-          {FL_RELEASE, 3, true, 1, 0, true},
-          {FL_RELEASE, 3, false, 0, 0, false},
-          {FL_DRAG, 3, false, 0, 0, false}}},
+         {{FL_PUSH, Right, false, 1, Rotating, true},
+          {FL_DRAG, Right, false, 1, Rotating, true},
+          {FL_DRAG, Right, true, 1, Rotating, true},
+          {FL_RELEASE, Right, true, 1, Idle, true},
+          {FL_RELEASE, Right, false, 0, Idle, false},
+          {FL_DRAG, Right, false, 0, Idle, false}}},
         {"Alt right drag pans; Alt released mid-drag changes nothing",
-         {{FL_PUSH, 3, true, 1, 2, true},
-          {FL_DRAG, 3, false, 1, 2, true},
-          {FL_RELEASE, 3, false, 1, 0, true}}},
+         {{FL_PUSH, Right, true, 1, Panning, true},
+          {FL_DRAG, Right, false, 1, Panning, true},
+          {FL_RELEASE, Right, false, 1, Idle, true}}},
         {"a left push ends the drag",
-         {{FL_PUSH, 3, false, 1, 1, true},
-          {FL_PUSH, 1, false, 0, 0, false},
-          {FL_DRAG, 1, false, 0, 0, false},
-          {FL_RELEASE, 1, false, 0, 0, false}}},
+         {{FL_PUSH, Right, false, 1, Rotating, true},
+          {FL_PUSH, Left, false, 0, Idle, false},
+          {FL_DRAG, Left, false, 0, Idle, false},
+          {FL_RELEASE, Left, false, 0, Idle, false}}},
         {"a middle push ends the pan",
-         {{FL_PUSH, 3, true, 1, 2, true},
-          {FL_PUSH, 2, true, 0, 0, false},
-          {FL_DRAG, 2, true, 0, 0, false},
-          {FL_RELEASE, 2, true, 0, 0, false}}},
+         {{FL_PUSH, Right, true, 1, Panning, true},
+          {FL_PUSH, Middle, true, 0, Idle, false},
+          {FL_DRAG, Middle, true, 0, Idle, false},
+          {FL_RELEASE, Middle, true, 0, Idle, false}}},
         {"other events are not used and leave the drag running",
-         {{FL_PUSH, 3, false, 1, 1, true},
-          {FL_MOVE, 3, false, 0, 1, false},
-          {FL_ENTER, 3, false, 0, 1, false},
-          {FL_LEAVE, 3, false, 0, 1, false},
-          {FL_KEYDOWN, 3, false, 0, 1, false},
-          {FL_FOCUS, 3, false, 0, 1, false},
-          {FL_DRAG, 3, false, 1, 1, true}}},
+         {{FL_PUSH, Right, false, 1, Rotating, true},
+          {FL_MOVE, Right, false, 0, Rotating, false},
+          {FL_ENTER, Right, false, 0, Rotating, false},
+          {FL_LEAVE, Right, false, 0, Rotating, false},
+          {FL_KEYDOWN, Right, false, 0, Rotating, false},
+          {FL_FOCUS, Right, false, 0, Rotating, false},
+          {FL_DRAG, Right, false, 1, Rotating, true}}},
         {"with no drag, release and drag are not used",
-         {{FL_RELEASE, 3, false, 0, 0, false}, {FL_DRAG, 3, true, 0, 0, false}}},
+         {{FL_RELEASE, Right, false, 0, Idle, false}, {FL_DRAG, Right, true, 0, Idle, false}}},
     };
     for (const Sequence& sequence : sequences) {
         OrbitCamera camera = startCamera();
@@ -606,9 +596,9 @@ TEST(OrbitCamera, ModeChosenAtThePushDecidesWhatTheDragDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         OrbitCamera camera = startCamera();
-        setPointer(300, 200, 3, c.altAtPush);
+        setPointer(300, 200, FL_RIGHT_MOUSE, c.altAtPush);
         camera.handle(FL_PUSH);
-        setPointer(450, 200, 3, c.altAtDrag);
+        setPointer(450, 200, FL_RIGHT_MOUSE, c.altAtDrag);
         camera.handle(FL_DRAG);
         EXPECT_EQ(isIdentity(camera.dragRotation), !c.turned);
         if (c.turned) {

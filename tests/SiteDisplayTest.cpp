@@ -419,7 +419,7 @@ TEST_F(SiteDisplayTest, CameraIgnoresTheMouseWhileAMachineViewpointIsChosen) {
     const OrbitCamera before = view->camera;
     for (Fl_Button* viewpoint : {window->machineButton, window->driverButton}) {
         choose(viewpoint);
-        Fl::e_keysym = FL_Button + 3;
+        Fl::e_keysym = FL_Button + FL_RIGHT_MOUSE;
         Fl::e_clicks = 0;
         Fl::e_x = 300;
         Fl::e_y = 300;
@@ -435,7 +435,7 @@ TEST_F(SiteDisplayTest, CameraIgnoresTheMouseWhileAMachineViewpointIsChosen) {
         view->handle(FL_MOUSEWHEEL);
         Fl::e_clicks = 1;
         view->handle(FL_PUSH);
-        EXPECT_EQ(view->camera.dragMode, 0);
+        EXPECT_EQ(view->camera.dragMode, OrbitCamera::Idle);
     }
 
     choose(window->worldButton);
@@ -452,14 +452,14 @@ TEST_F(SiteDisplayTest, CameraIgnoresTheMouseWhileAMachineViewpointIsChosen) {
 TEST_F(SiteDisplayTest, WorldViewpointHandsTheMouseToTheCamera) {
     SiteDisplay* view = window->view;
     choose(window->worldButton);
-    Fl::e_keysym = FL_Button + 3;
+    Fl::e_keysym = FL_Button + FL_RIGHT_MOUSE;
     Fl::e_clicks = 0;
     Fl::e_state = 0;
     Fl::e_x = 312;
     Fl::e_y = 295;
     view->clear_damage();
     EXPECT_EQ(view->handle(FL_PUSH), 1);
-    EXPECT_EQ(view->camera.dragMode, 1);
+    EXPECT_EQ(view->camera.dragMode, OrbitCamera::Rotating);
     Fl::e_x = 500;
     EXPECT_EQ(view->handle(FL_DRAG), 1);
     EXPECT_NE(view->camera.dragRotation.w, 1);

@@ -106,7 +106,9 @@ void TruckCrane::drawBoom(float arm, float extension1, float extension2, float d
     glColor3d(1, 1, 0);
 
     // Underside, lower and upper rear bevel, top; the slanted front end from
-    // P4 back to P0 is open, so the inner sections show through it.
+    // P4 back to P0 is open, so the inner sections show through it. Here and
+    // in the sections and the hook, TrackX/TrackY are only the names of the
+    // outline tables: a crane has no tracks.
     constexpr double TrackX[] = {11, -1, -2, -1, 10};
     constexpr double TrackY[] = {-1, -1, 0, 1, 1};
     constexpr double NormalX[] = {0, 0, -1, 0};

@@ -6,14 +6,11 @@ struct WheelColour {
     double r, g, b;
 };
 
-// One truck wheel centred on the current origin, its axle along Z, in model
-// units: a tyre of radius 1.2 and half width 0.3 with a disc on each side,
-// and a hub disc of radius 0.5 standing 0.01 outside each rim disc.
-// 1. tyre colour; the outer rim disc (z = 0.3), the inner one (z = -0.3);
-// 2. the tyre: one strip per rim angle, from that angle to the next;
-// 3. hub colour; the outer hub disc (z = 0.31), the inner one (z = -0.31).
-// Every normal is normalLength long. The current colour is left at the hub
-// colour and the modelview matrix as it was found.
+// One truck wheel centred on the current origin with its axle along Z, in
+// the truck's model units: a tyre of radius 1.2 and width 0.6, closed by a
+// disc on each side in the tyre colour, and a hub disc of radius 0.5 just
+// outside each of them in the hub colour. Every normal is normalLength long.
+// Leaves the hub colour current and the modelview matrix as it was found.
 void drawTruckWheel(float normalLength, const WheelColour& tyre, const WheelColour& hub);
 
 #endif

@@ -1,6 +1,7 @@
 #include "support/ShownWindows.h"
 
 #include "app/SiteDisplay.h"
+#include "app/SiteRoster.h"
 
 #include <FL/Fl.H>
 
@@ -28,6 +29,18 @@ void ShownSiteWindowTest::SetUp() {
 
 void ShownSiteWindowTest::TearDown() {
     delete window;
+}
+
+MoundryWindow* shownSite() {
+    static MoundryWindow* site = [] {
+        MoundryWindow* window = new MoundryWindow(50, 50);
+        addSiteMachines(window);
+        window->show();
+        for (int i = 0; i < 100 && !window->view->shown(); ++i) Fl::wait(0.05);
+        Fl::check();
+        return window;
+    }();
+    return site;
 }
 
 Fl_Gl_Window* shownDisplay(int width, int height) {

@@ -16,6 +16,11 @@ protected:
     MoundryWindow* window = nullptr;
 };
 
+// The program's window with the site's four machines, shown and mapped,
+// kept (with its machines) for the whole test program as the program keeps
+// its own.
+MoundryWindow* shownSite();
+
 // A GL window that draws nothing (RGB, double-buffered, with depth), shown
 // and mapped at (10, 10) with the given size and the title "camera display",
 // for code that needs a display to measure and to ask for redraws. One window

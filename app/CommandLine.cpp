@@ -1,0 +1,116 @@
+#include "app/CommandLine.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <cstdio>
+
+#ifndef MOUNDRY_VERSION
+#define MOUNDRY_VERSION "unknown"
+#endif
+
+namespace {
+
+bool startsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(int argc, char** argv) {
+    CommandLine command;
+    if (argc > 0 && argv[0] && *argv[0]) {
+        command.program = argv[0];
+        const std::size_t slash = command.program.rfind('/');
+        if (slash != std::string::npos) command.program.erase(0, slash + 1);
+    }
+    command.toolkitArguments.push_back(argc > 0 && argv[0] ? argv[0] : "moundry");
+
+    auto wrong = [&](const std::string& problem) {
+        command.action = Wrong;
+        command.problem = problem;
+        return command;
+    };
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (optionsEnd || arg == "-" || !startsWith(arg, "-")) {
+            if (!command.siteFile.empty())
+                return wrong("one site file at most ('" + command.siteFile + "' and '" + arg +
+                             "' given)");
+            command.siteFile = arg;
+        } else if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "-h" || arg == "--help") {
+            command.action = Help;
+            return command;
+        } else if (arg == "--version") {
+            command.action = Version;
+            return command;
+        } else if (arg == "--screenshot" || startsWith(arg, "--screenshot=")) {
+            if (arg == "--screenshot") {
+                if (i + 1 == argc) return wrong("--screenshot needs the picture's file name");
+                command.screenshot = argv[++i];
+            } else {
+                command.screenshot = arg.substr(std::string("--screenshot=").size());
+            }
+            if (command.screenshot.empty())
+                return wrong("--screenshot needs the picture's file name");
+        } else if (!startsWith(arg, "--")) {
+            // The toolkit's own options; it notes their values for show().
+            const int first = i;
+            if (Fl::arg(argc, argv, i) == 0)
+                return wrong("unknown option '" + arg + "', or its value is missing or wrong");
+            for (int k = first; k < i; ++k) command.toolkitArguments.push_back(argv[k]);
+            --i;  // the loop steps over the last word the toolkit took
+        } else {
+            return wrong("unknown option '" + arg + "'");
+        }
+    }
+    return command;
+}
+
+std::string CommandLine::usage(const std::string& program) {
+    return "Usage: " + program +
+           " [options] [site.json]\n"
+           "Shows a work site with four machines; opens the site file when one is given.\n"
+           "\n"
+           "Options:\n"
+           "  -h, --help           print this help and exit\n"
+           "  --version            print the program's version and exit\n"
+           "  --screenshot FILE    draw the site in the window, write the view's picture\n"
+           "                       to FILE as a PNG and exit\n"
+           "\n"
+           "The toolkit's standard options:\n"
+           "  -display HOST:N.S    the X display to use\n"
+           "  -geometry WxH+X+Y    the window's size and place\n"
+           "  -title TEXT          the window's title\n"
+           "  -name CLASS          the window's class (for the desktop)\n"
+           "  -iconic              start minimised\n"
+           "  -scheme NAME         the widgets' look: none, plastic, gtk+ or gleam\n"
+           "  -bg, -fg, -bg2 COLOR the background, text and field colours\n"
+           "  -tooltips, -notooltips, -kbd, -nokbd, -dnd, -nodnd\n";
+}
+
+int CommandLine::answer() const {
+    switch (action) {
+    case Help: std::fputs(usage(program).c_str(), stdout); return 0;
+    case Version: std::printf("%s %s\n", program.c_str(), MOUNDRY_VERSION); return 0;
+    case Wrong:
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), problem.c_str(),
+                     usage(program).c_str());
+        return 2;
+    default: return 0;
+    }
+}
+
+void CommandLine::show(Fl_Window* window) {
+    if (toolkitArguments.size() == 1) {
+        window->show();
+        return;
+    }
+    std::vector<char*> words;
+    for (std::string& word : toolkitArguments) words.push_back(&word[0]);
+    words.push_back(nullptr);
+    window->show(int(words.size()) - 1, words.data());
+}

@@ -1,0 +1,44 @@
+#ifndef MOUNDRY_APP_COMMANDLINE_H
+#define MOUNDRY_APP_COMMANDLINE_H
+
+#include <string>
+#include <vector>
+
+class Fl_Window;
+
+// The program's command line: moundry [options] [site.json]. Besides its own
+// options it takes the toolkit's standard ones (-display, -geometry, -title,
+// -name, -iconic, -scheme, -bg, -fg, -bg2, -tooltips, ...), which the window
+// gets when it is shown.
+class CommandLine {
+public:
+    enum Action {
+        Run,      // show the window (or write a picture with --screenshot)
+        Help,     // -h, --help
+        Version,  // --version
+        Wrong     // an unknown option, a missing value, a second site file
+    };
+
+    static CommandLine parse(int argc, char** argv);
+    // The usage text, naming the program as it was called.
+    static std::string usage(const std::string& program);
+
+    // For Help, Version and Wrong: prints what the action prints (to
+    // standard output, or the problem and the usage to standard error) and
+    // returns the exit status (0, or 2 for Wrong).
+    int answer() const;
+    // Shows the window, with the toolkit's options when any were given (the
+    // plain show() otherwise, which leaves the window as it always was).
+    void show(Fl_Window* window);
+
+    Action action = Run;
+    std::string program = "moundry";
+    std::string siteFile;    // empty: the start site
+    std::string screenshot;  // --screenshot FILE: the picture to write
+    std::string problem;     // for Wrong
+
+private:
+    std::vector<std::string> toolkitArguments;
+};
+
+#endif

@@ -1,0 +1,165 @@
+// The costs of the program's controls beyond drawing: the undo history's
+// memory per step and its undo and redo of a large Clear Rocks, and one pick
+// in the world view against one frame of the same site.
+//
+// Cases:
+//   HistoryStep/KIND       1,000 steps of one kind recorded; "bytes/step" is the
+//                          heap the history holds per step (glibc's count of
+//                          bytes in use, before and after)
+//   UndoClearRocks/rocks:N the undo of a Clear Rocks of N rocks (the redo untimed)
+//   RedoClearRocks/rocks:N its redo (the undo untimed)
+//   Pick/rocks:N           one left-click pick on the excavator, full site
+//   Frame/rocks:N          one frame of the same site, in the same run
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "bench/BenchSite.h"
+#include "bench/FrameTiming.h"
+#include "controls/MachinePicking.h"
+#include "machines/Machine.h"
+
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Valuator.H>
+#include <GL/glu.h>
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int StepsMeasured = 1000;
+
+std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
+enum StepKind { SliderStep, AddRockStep, HomeStep };
+
+// Records one step of the kind: a key press on a slider of the crane (each
+// on a new gesture), a rock, or the crane sent home after a move.
+void recordStep(MoundryWindow* site, StepKind kind, int i) {
+    Machine* crane = site->machines.back();
+    SiteEditor& editor = site->editor;
+    std::vector<float> before = crane->parameters;
+    switch (kind) {
+    case SliderStep:
+        crane->parameters[3] = float(i % 360 - 180);
+        editor.slidersMoved(crane, std::move(before), site->sliders[3]);
+        editor.history.endGesture();
+        break;
+    case AddRockStep:
+        site->rocks.emplace_back(float(i), 0.0f, 1.0f);
+        editor.rockAdded();
+        break;
+    case HomeStep:
+        crane->parameters[4] = float(1 + i % 70);
+        editor.homeMachine(crane);
+        break;
+    }
+}
+
+void historyStep(benchmark::State& state, MoundryWindow* site, StepKind kind) {
+    site->selectMachine(site->machines.back());
+    double bytesPerStep = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        site->editor.history.clear();
+        site->rocks.clear();
+        site->rocks.shrink_to_fit();
+        site->rocks.reserve(StepsMeasured);
+        const std::size_t before = heapInUse();
+        state.ResumeTiming();
+        for (int i = 0; i < StepsMeasured; ++i) recordStep(site, kind, i);
+        state.PauseTiming();
+        bytesPerStep = double(heapInUse() - before) / StepsMeasured;
+        state.ResumeTiming();
+    }
+    state.counters["bytes/step"] = bytesPerStep;
+    state.SetItemsProcessed(state.iterations() * StepsMeasured);
+    site->editor.history.clear();
+    site->rocks.clear();
+}
+
+void clearRocksTimed(benchmark::State& state, MoundryWindow* site, int rockCount, bool timeUndo) {
+    site->editor.history.clear();
+    useRocks(site, rockCount);
+    site->editor.clearRocks();
+    for (auto _ : state) {
+        if (!timeUndo) state.PauseTiming();
+        site->editor.undo();
+        if (!timeUndo) state.ResumeTiming();
+        if (timeUndo) state.PauseTiming();
+        site->editor.redo();
+        if (timeUndo) state.ResumeTiming();
+    }
+    if (site->rocks.size() != 0) state.SkipWithError("the redo left rocks");
+    site->editor.history.clear();
+}
+
+// Where the world camera shows the excavator's body, in the view's event
+// coordinates.
+void excavatorOnScreen(MoundryWindow* site, int& x, int& y) {
+    SiteDisplay* view = site->view;
+    const Machine* excavator = site->machines[1];
+    view->make_current();
+    glViewport(0, 0, view->w(), view->h());
+    view->camera.setProjection(true);
+    GLdouble modelview[16], projection[16], wx, wy, wz;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    gluProject(excavator->parameters[0], 6, excavator->parameters[1], modelview, projection,
+               viewport, &wx, &wy, &wz);
+    x = int(wx);
+    y = view->h() - 1 - int(wy);
+}
+
+void pick(benchmark::State& state, MoundryWindow* site, int rockCount) {
+    useRocks(site, rockCount);
+    int x = 0, y = 0;
+    excavatorOnScreen(site, x, y);
+    if (machineAt(*site, x, y) != site->machines[1]) {
+        state.SkipWithError("the pick misses the excavator");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(machineAt(*site, x, y));
+}
+
+void frame(benchmark::State& state, MoundryWindow* site, int rockCount) {
+    useRocks(site, rockCount);
+    timeFrames(state, noSetup(), TimedDraw{[&] {
+                   site->view->make_current();
+                   site->view->draw();
+               }});
+}
+
+void registerCases(MoundryWindow* site) {
+    const std::pair<const char*, StepKind> kinds[] = {
+        {"slider", SliderStep}, {"addRock", AddRockStep}, {"home", HomeStep}};
+    for (const auto& [name, kind] : kinds)
+        benchmark::RegisterBenchmark((std::string("HistoryStep/") + name).c_str(), historyStep,
+                                     site, kind)
+            ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("UndoClearRocks/rocks:100000", clearRocksTimed, site, 100000, true)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RedoClearRocks/rocks:100000", clearRocksTimed, site, 100000,
+                                 false)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Pick/rocks:10000", pick, site, 10000)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Frame/rocks:10000", frame, site, 10000)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runSiteBenchmarks(argc, argv, "moundry_controls_bench", registerCases);
+}

@@ -1,0 +1,85 @@
+#ifndef MOUNDRY_EDIT_EDITHISTORY_H
+#define MOUNDRY_EDIT_EDITHISTORY_H
+
+#include "app/Rock.h"
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <vector>
+
+class Machine;
+
+// One machine's parameters before and after a change.
+struct ParameterEdit {
+    Machine* machine;
+    std::vector<float> before, after;
+};
+
+// A change of the rock list at its end: from index `at` on, the rocks
+// `removed` were replaced by the rocks `added` (Add Rock adds one at the end,
+// Clear Rocks removes every rock from index 0). With neither, the step
+// leaves the rocks alone.
+struct RockEdit {
+    std::size_t at = 0;
+    std::vector<Rock> removed, added;
+};
+
+// One step of the history, already made on the site when it is recorded.
+// `undoOther` and `redoOther` take back and make again a change to another
+// feature's own state that belongs to the same step (either may be empty).
+struct EditStep {
+    std::vector<ParameterEdit> parameters;
+    RockEdit rocks;
+    std::function<void()> undoOther, redoOther;
+};
+
+// The site's undo and redo history: machine parameters and the rock list.
+// The camera, the viewpoint and the selection are how the user looks at the
+// site and are not part of it. A new step after undos drops the steps that
+// could have been redone; beyond `limit` steps the oldest is forgotten.
+class EditHistory {
+public:
+    static constexpr std::size_t DefaultLimit = 1000;
+
+    explicit EditHistory(std::vector<Rock>& rocks, std::size_t limit = DefaultLimit);
+
+    // Records a change already made on the site, as a step of its own.
+    void record(EditStep step);
+
+    // Records one change of a slider gesture: while the same gesture goes on
+    // (the same source and kind, nothing recorded since and endGesture not
+    // called), the last step is extended instead, so a drag from press to
+    // release or a run of key presses on one slider is undone as one step.
+    void recordGesture(const void* source, int kind, ParameterEdit edit);
+    // Ends the gesture under way (a mouse press starts a new one).
+    void endGesture();
+
+    // Take back or make again one step on the machines and the rocks;
+    // false when there is none.
+    bool undo();
+    bool redo();
+
+    // Forgets every step (a site opened from a file starts a new history).
+    void clear();
+
+    std::size_t undoCount() const { return done.size(); }
+    std::size_t redoCount() const { return undone.size(); }
+
+    // Calls `listener` after every step recorded, undone or redone: every
+    // change the user makes to the site.
+    void whenChanged(std::function<void()> listener);
+
+private:
+    void changed() const;
+
+    std::vector<Rock>& rocks;
+    std::size_t limit;
+    std::deque<EditStep> done;
+    std::vector<EditStep> undone;
+    const void* gestureSource = nullptr;
+    int gestureKind = 0;
+    std::vector<std::function<void()>> listeners;
+};
+
+#endif

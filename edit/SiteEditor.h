@@ -1,0 +1,54 @@
+#ifndef MOUNDRY_EDIT_SITEEDITOR_H
+#define MOUNDRY_EDIT_SITEEDITOR_H
+
+#include "edit/EditHistory.h"
+
+#include <utility>
+#include <vector>
+
+class Machine;
+class MoundryWindow;
+
+// The site's changes as the user makes them, each recorded in `history`: the
+// sliders, the rock buttons, the home poses and the typed values. The window's
+// callbacks call it; an undo or redo shows the chosen machine's parameters on
+// the sliders at once.
+class SiteEditor {
+public:
+    explicit SiteEditor(MoundryWindow& window);
+
+    // Remembers the machine's parameters as its start pose (called by
+    // addMachine, before any change).
+    void rememberStartPose(Machine* machine);
+
+    // Records what the sliders just wrote into the machine, whose parameters
+    // were `before` (called by the slider callback). A drag of one slider
+    // from press to release, or a run of key presses on it, is one step.
+    void slidersMoved(Machine* machine, std::vector<float> before, const void* slider);
+
+    // Records the rock the "Add Rock" button just appended.
+    void rockAdded();
+    // Empties the rock list as one step (the "Clear Rocks" button).
+    void clearRocks();
+
+    // The machine back to its start pose, every parameter (H).
+    void homeMachine(Machine* machine);
+    // Every machine at its start pose and no rocks, as one step (Shift+H).
+    void resetSite();
+
+    // Take back or make again one step, then show the chosen machine's
+    // parameters on the sliders and redraw; false when there was none.
+    bool undo();
+    bool redo();
+
+    EditHistory history;
+
+private:
+    const std::vector<float>* startPose(const Machine* machine) const;
+    void showSite();
+
+    MoundryWindow& window;
+    std::vector<std::pair<Machine*, std::vector<float>>> startPoses;
+};
+
+#endif

@@ -1,0 +1,27 @@
+#ifndef MOUNDRY_PICTURE_PICTURECOMMANDS_H
+#define MOUNDRY_PICTURE_PICTURECOMMANDS_H
+
+#include <ctime>
+#include <string>
+
+class MoundryWindow;
+
+// Binds F12 and the Print key to savePictureOfView.
+void addPictureKeys(MoundryWindow* window);
+
+// Writes the site view's picture as "moundry-<date>-<time>.png" beside the
+// site's file, or in the current folder for a site never saved, and tells
+// the user where it went (or why it failed) in a notice over the view.
+// Returns the file's name, or an empty string after a failure.
+std::string savePictureOfView(MoundryWindow* window);
+
+// For --screenshot: waits until the shown window's view is on the screen,
+// writes its picture to `path` and returns the exit status: 0, or 1 after
+// printing why to standard error.
+int writeViewPicture(MoundryWindow* window, const std::string& path);
+
+// The name a picture taken at `when` (local time) gets in `folder`, with
+// "-2", "-3", ... added when a file of that name is there already.
+std::string pictureFileName(const std::string& folder, std::time_t when);
+
+#endif

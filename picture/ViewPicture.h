@@ -1,0 +1,31 @@
+#ifndef MOUNDRY_PICTURE_VIEWPICTURE_H
+#define MOUNDRY_PICTURE_VIEWPICTURE_H
+
+#include <string>
+#include <vector>
+
+class SiteDisplay;
+
+// A picture in 8-bit RGB, rows from the top down.
+class ViewPicture {
+public:
+    // Draws the site view's frame once more into its back buffer, as the
+    // view shows it but without the notice over it, and reads it back. The
+    // view must be shown; the screen keeps showing its last frame.
+    static ViewPicture take(SiteDisplay& view);
+    // The picture a PNG file holds; throws std::runtime_error when the bytes
+    // are not a PNG.
+    static ViewPicture fromPng(const std::string& bytes);
+
+    // The picture as the bytes of a PNG file.
+    std::string png() const;
+    // Writes the picture as a PNG file in one step (see writeFileAtomically);
+    // throws std::runtime_error saying why and leaves an old file whole.
+    void save(const std::string& path) const;
+
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+
+#endif

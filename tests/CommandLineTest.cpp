@@ -1,0 +1,148 @@
+#include "app/CommandLine.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "picture/ViewPicture.h"
+#include "support/DrawnPicture.h"
+#include "support/ShownWindows.h"
+
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the program with these arguments under the current display, its
+// standard output and error each caught in a file.
+ProgramRun runProgram(const std::vector<std::string>& arguments, const fs::path& folder) {
+    const fs::path out = folder / "stdout", err = folder / "stderr";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(outFd, 1);
+        ::dup2(errFd, 2);
+        std::vector<char*> argv{const_cast<char*>(MOUNDRY_PROGRAM)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(MOUNDRY_PROGRAM, argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("moundry-command-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+};
+
+TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
+    const std::string usage = CommandLine::usage("moundry");
+    const std::string examples = MOUNDRY_EXAMPLES_DIR;
+    const std::string bad = (folder / "bad.json").string();
+    std::ofstream(bad) << "{\"format\": \"moundry-site\", \"version\": 1, \"rocks\": 3}";
+    const std::string picture = (folder / "out.png").string();
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--help"}, 0, usage, ""},
+        {{"-h", "--bogus"}, 0, usage, ""},
+        {{"--version"}, 0, "moundry 1.0\n", ""},
+        {{"--bogus"}, 2, "", "moundry: unknown option '--bogus'\n" + usage},
+        {{"-x"}, 2, "", "moundry: unknown option '-x', or its value is missing or wrong\n" + usage},
+        {{"-geometry"},
+         2,
+         "",
+         "moundry: unknown option '-geometry', or its value is missing or wrong\n" + usage},
+        {{"a.json", "b.json"},
+         2,
+         "",
+         "moundry: one site file at most ('a.json' and 'b.json' given)\n" + usage},
+        {{"--screenshot"}, 2, "", "moundry: --screenshot needs the picture's file name\n" + usage},
+        {{folder / "missing.json"},
+         1,
+         "",
+         "moundry: " + (folder / "missing.json").string() + ": No such file or directory\n"},
+        {{bad}, 1, "", "moundry: " + bad + ": rocks: expected an array, found a number\n"},
+        {{"--screenshot", picture, bad},
+         1,
+         "",
+         "moundry: " + bad + ": rocks: expected an array, found a number\n"},
+        {{"--screenshot", "/no/such/folder/out.png"},
+         1,
+         "",
+         "moundry: cannot write /no/such/folder/out.png: No such file or directory\n"},
+        {{"-geometry", "700x650", "--screenshot", picture, examples + "/quarry.json"}, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.arguments) line += argument + " ";
+        SCOPED_TRACE(line);
+        const ProgramRun run = runProgram(c.arguments, folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    // The last case drew the site from the file at the size -geometry gave.
+    const ViewPicture written = ViewPicture::fromPng(readFile(picture));
+    EXPECT_EQ(written.width, 700 - 175);
+    EXPECT_EQ(written.height, 650 - 10);
+}
+
+TEST(StartPicture, ScreenshotOfTheStartSiteIsWhatTheViewShowsAtStart) {
+    const ViewPicture shown = drawnPicture(*shownSite()->view);
+
+    const fs::path folder =
+        fs::temp_directory_path() / ("moundry-start-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path picture = folder / "start.png";
+    const ProgramRun run = runProgram({"--screenshot", picture.string()}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ViewPicture written = ViewPicture::fromPng(readFile(picture));
+    fs::remove_all(folder);
+    EXPECT_EQ(written.width, 625);
+    EXPECT_EQ(written.height, 590);
+    EXPECT_TRUE(written.rgb == shown.rgb);
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+// The program's keys, sent through the toolkit's own event dispatch: a key
+// reaches the focused widget first, and the window's keys only when that
+// widget does not use it.
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "controls/ControlKeys.h"
+#include "controls/ValueEntry.h"
+#include "machines/Machine.h"
+#include "support/ShownSite.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Valuator.H>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+enum Focus { NoFocus, OrientationSlider, MachineList };
+
+class ControlKeysTest : public ShownSiteTest {
+protected:
+    Machine* excavator() { return window->machines[1]; }
+    void moveSlider(int i, double value) {
+        window->sliders[std::size_t(i)]->value(value);
+        window->sliders[std::size_t(i)]->do_callback();
+        window->editor.history.endGesture();
+    }
+    void focus(Focus where) {
+        if (where == OrientationSlider) Fl::focus(window->sliders[2]);
+        if (where == MachineList) Fl::focus(window->machineList);
+        if (where == NoFocus) Fl::focus(nullptr);
+    }
+};
+
+}  // namespace
+
+// Each case starts from a fresh site with the excavator (line 2) chosen,
+// sets up what it needs, gives the keyboard focus to one widget, presses one
+// key and checks what the user would see.
+TEST_F(ControlKeysTest, EachKeyDoesItsControlsActionWhereverTheFocusIs) {
+    using Check = std::function<void()>;
+    struct Case {
+        const char* name;
+        int key;
+        int state;
+        const char* text;
+        Focus focus;
+        Check setup;
+        Check check;
+    };
+    const auto start = [&](int i) { return window->machines[std::size_t(i)]->parameters; };
+    const std::vector<Case> cases = {
+        {"3 chooses line 3", '3', 0, "3", NoFocus, nullptr,
+         [&] {
+             EXPECT_EQ(window->machineList->value(), 3);
+             EXPECT_EQ(window->selectedMachine, window->machines[2]);
+         }},
+        {"a focused slider passes digits on", '4', 0, "4", OrientationSlider, nullptr,
+         [&] { EXPECT_EQ(window->selectedMachine, window->machines[3]); }},
+        {"a line the list lacks changes nothing", '9', 0, "9", NoFocus, nullptr,
+         [&] { EXPECT_EQ(window->selectedMachine, excavator()); }},
+        {"D the driver viewpoint", 'd', 0, "d", MachineList, nullptr,
+         [&] {
+             EXPECT_EQ(window->driverButton->value(), 1);
+             EXPECT_EQ(window->worldButton->value(), 0);
+         }},
+        {"M the machine viewpoint", 'm', 0, "m", OrientationSlider, nullptr,
+         [&] { EXPECT_EQ(window->machineButton->value(), 1); }},
+        {"W the world viewpoint", 'w', 0, "w", NoFocus, [&] { window->driverButton->setonly(); },
+         [&] {
+             EXPECT_EQ(window->worldButton->value(), 1);
+             EXPECT_EQ(window->driverButton->value(), 0);
+         }},
+        {"R resets the world camera", 'r', 0, "r", NoFocus,
+         [&] { window->view->camera.distance = 17; },
+         [&] { EXPECT_EQ(window->view->camera.distance, 250); }},
+        {"A adds a rock", 'a', 0, "a", OrientationSlider, nullptr,
+         [&] { EXPECT_EQ(window->rocks.size(), 1u); }},
+        {"Delete clears the rocks", FL_Delete, 0, "", MachineList,
+         [&] { window->addRockButton->do_callback(); },
+         [&] { EXPECT_TRUE(window->rocks.empty()); }},
+        {"H the chosen machine's start pose", 'h', 0, "h", NoFocus, [&] { moveSlider(4, 12.25); },
+         [&] {
+             EXPECT_EQ(excavator()->parameters, (std::vector<float>{70, 10, 180, 0, 45, 100, 50}));
+             EXPECT_EQ(window->sliders[4]->value(), 45) << "shown on the slider";
+         }},
+        {"Shift+H the whole site's start", 'h', FL_SHIFT, "H", NoFocus,
+         [&] {
+             moveSlider(0, 3);
+             window->addRockButton->do_callback();
+             chooseListLine(*window, 3);
+             moveSlider(3, 60);
+         },
+         [&] {
+             EXPECT_EQ(start(1)[0], 70);
+             EXPECT_EQ(start(2)[3], 0) << "the start value below the slider's range";
+             EXPECT_TRUE(window->rocks.empty());
+         }},
+        {"Ctrl+H is not H", 'h', FL_CTRL, "\b", NoFocus, [&] { moveSlider(4, 12); },
+         [&] { EXPECT_EQ(excavator()->parameters[4], 12); }},
+        {"Ctrl+Z undoes", 'z', FL_CTRL, "\x1a", NoFocus,
+         [&] { window->addRockButton->do_callback(); },
+         [&] { EXPECT_TRUE(window->rocks.empty()); }},
+        {"Ctrl+Shift+Z redoes", 'z', FL_CTRL | FL_SHIFT, "\x1a", OrientationSlider,
+         [&] {
+             window->addRockButton->do_callback();
+             window->editor.undo();
+         },
+         [&] { EXPECT_EQ(window->rocks.size(), 1u); }},
+        {"Ctrl+Y redoes", 'y', FL_CTRL, "\x19", MachineList,
+         [&] {
+             window->addRockButton->do_callback();
+             window->editor.undo();
+         },
+         [&] { EXPECT_EQ(window->rocks.size(), 1u); }},
+        {"F1 shows the help", FL_F + 1, 0, "", OrientationSlider, nullptr,
+         [&] { EXPECT_TRUE(window->help.visible); }},
+        {"? shows the help", '/', FL_SHIFT, "?", MachineList, nullptr,
+         [&] { EXPECT_TRUE(window->help.visible); }},
+        {"F1 hides the help", FL_F + 1, 0, "", NoFocus, [&] { window->help.visible = true; },
+         [&] { EXPECT_FALSE(window->help.visible); }},
+        {"Escape hides the help, the window stays", FL_Escape, 0, "\x1b", NoFocus,
+         [&] { window->help.visible = true; },
+         [&] {
+             EXPECT_FALSE(window->help.visible);
+             EXPECT_TRUE(window->shown());
+         }},
+        {"Escape closes the window as before", FL_Escape, 0, "\x1b", NoFocus, nullptr,
+         [&] { EXPECT_FALSE(window->shown()); }},
+        {"a focused slider keeps Left", FL_Left, 0, "", OrientationSlider, nullptr,
+         [&] { EXPECT_EQ(excavator()->parameters[2], 179); }},
+        {"a focused list keeps Down", FL_Down, 0, "", MachineList, nullptr,
+         [&] { EXPECT_EQ(window->machineList->value(), 3); }},
+        {"Home on a focused slider", FL_Home, 0, "", OrientationSlider, nullptr,
+         [&] { EXPECT_EQ(excavator()->parameters[2], 0); }},
+        {"End on a focused slider", FL_End, 0, "", OrientationSlider, nullptr,
+         [&] { EXPECT_EQ(excavator()->parameters[2], 360); }},
+        {"Page Up on a focused slider", FL_Page_Up, 0, "", OrientationSlider, nullptr,
+         [&] { EXPECT_EQ(excavator()->parameters[2], 190); }},
+        {"Page Down on a focused slider", FL_Page_Down, 0, "", OrientationSlider, nullptr,
+         [&] { EXPECT_EQ(excavator()->parameters[2], 170); }},
+        {"Page Up stops at the end", FL_Page_Up, 0, "", OrientationSlider,
+         [&] { moveSlider(2, 355); }, [&] { EXPECT_EQ(excavator()->parameters[2], 360); }},
+        {"Home with no slider focused does nothing", FL_Home, 0, "", NoFocus, nullptr,
+         [&] { EXPECT_EQ(excavator()->parameters[2], 180); }},
+        {"Enter on a focused slider opens the value input", FL_Enter, 0, "\r", OrientationSlider,
+         nullptr,
+         [&] {
+             ASSERT_NE(window->valueEntry, nullptr);
+             EXPECT_TRUE(window->valueEntry->shown());
+             EXPECT_STREQ(window->valueEntry->input->value(), "180");
+         }},
+        {"Enter elsewhere opens nothing", FL_Enter, 0, "\r", NoFocus, nullptr,
+         [&] { EXPECT_EQ(window->valueEntry, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSite();
+        chooseListLine(*window, 2);
+        if (c.setup) c.setup();
+        focus(c.focus);
+        press(c.key, c.state, c.text);
+        c.check();
+        Fl::focus(nullptr);
+    }
+}
+
+// A typed value is checked at the input: a number within the slider's range is
+// taken as typed, unrounded; anything else leaves a message and changes nothing.
+TEST(ValueEntry, TakesOnlyANumberWithinTheRange) {
+    struct Case {
+        const char* text;
+        bool taken;
+        double value;
+        const char* messageHas;
+    } cases[] = {
+        {"0.5", true, 0.5, ""},
+        {"  10 ", true, 10, ""},
+        {"0", true, 0, ""},
+        {"-0.25", false, 0, "Out of range: 0 to 10"},
+        {"10.001", false, 0, "Out of range"},
+        {"", false, 0, "Type a number"},
+        {"   ", false, 0, "Type a number"},
+        {"abc", false, 0, "Not a number"},
+        {"5x", false, 0, "Not a number"},
+        {"nan", false, 0, "Not a number"},
+        {"inf", false, 0, "Not a number"},
+        {"1e999", false, 0, "Not a number"},
+    };
+    for (const Case& c : cases) {
+        double value = -1;
+        std::string message;
+        EXPECT_EQ(ValueEntry::parse(c.text, 0, 10, value, message), c.taken) << c.text;
+        if (c.taken)
+            EXPECT_EQ(value, c.value) << c.text;
+        else
+            EXPECT_NE(message.find(c.messageHas), std::string::npos) << c.text << ": " << message;
+    }
+}
+
+// Through the input the crane's half-unit extension can be typed back after a
+// drag, and a bad value changes nothing and says why.
+TEST_F(ControlKeysTest, TypedValueReachesTheMachineUnroundedAndABadOneChangesNothing) {
+    chooseListLine(*window, 4);
+    Machine* crane = window->machines[3];
+    moveSlider(5, 3);
+    Fl::focus(window->sliders[5]);
+    press(FL_Enter, 0, "\r");
+    ASSERT_NE(window->valueEntry, nullptr);
+    ValueEntry& entry = *window->valueEntry;
+
+    entry.input->value("eleven");
+    EXPECT_FALSE(entry.submit());
+    EXPECT_TRUE(entry.shown());
+    EXPECT_NE(std::string(entry.message->label()).find("Not a number"), std::string::npos);
+    EXPECT_EQ(crane->parameters[5], 3);
+
+    entry.input->value("0.5");
+    EXPECT_TRUE(entry.submit());
+    EXPECT_FALSE(entry.shown());
+    EXPECT_EQ(crane->parameters[5], 0.5f);
+    EXPECT_EQ(window->sliders[5]->value(), 0.5);
+
+    window->editor.undo();
+    EXPECT_EQ(crane->parameters[5], 3) << "the typed value is one step of its own";
+    Fl::focus(nullptr);
+}

@@ -1,0 +1,151 @@
+// The help over the site view: hidden, the frame is the frame without it,
+// call for call; shown, it draws its text and leaves GL as it found it.
+
+#include "controls/HelpPanel.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "support/GlTrace.h"
+#include "support/ShownSite.h"
+
+#include <FL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class HelpPanelTest : public ShownSiteTest {
+protected:
+    std::vector<GlCall> drawTraced() {
+        window->view->make_current();
+        startGlTrace();
+        window->view->draw();
+        return stopGlTrace();
+    }
+
+    // The view's picture, as drawn into its back buffer.
+    std::vector<GLubyte> picture() {
+        glFinish();
+        std::vector<GLubyte> rgb(std::size_t(window->view->w() * window->view->h() * 3));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, window->view->w(), window->view->h(), GL_RGB, GL_UNSIGNED_BYTE,
+                     rgb.data());
+        return rgb;
+    }
+};
+
+bool sameCalls(const std::vector<GlCall>& a, const std::vector<GlCall>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].args != b[i].args) return false;
+    return true;
+}
+
+// Every GL state the panel could touch, as numbers.
+std::vector<GLfloat> glStateNow() {
+    std::vector<GLfloat> state;
+    for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_LIGHT1, GL_LIGHT2, GL_DEPTH_TEST, GL_STENCIL_TEST,
+                       GL_COLOR_MATERIAL, GL_BLEND, GL_TEXTURE_2D, GL_CULL_FACE, GL_ALPHA_TEST,
+                       GL_SCISSOR_TEST, GL_LINE_SMOOTH, GL_POLYGON_SMOOTH, GL_FOG})
+        state.push_back(glIsEnabled(cap));
+    const std::pair<GLenum, int> values[] = {
+        {GL_MATRIX_MODE, 1},
+        {GL_MODELVIEW_MATRIX, 16},
+        {GL_PROJECTION_MATRIX, 16},
+        {GL_MODELVIEW_STACK_DEPTH, 1},
+        {GL_PROJECTION_STACK_DEPTH, 1},
+        {GL_CURRENT_COLOR, 4},
+        {GL_CURRENT_RASTER_POSITION, 4},
+        {GL_CURRENT_NORMAL, 3},
+        {GL_LIST_BASE, 1},
+        {GL_BLEND_SRC, 1},
+        {GL_BLEND_DST, 1},
+        {GL_DEPTH_FUNC, 1},
+        {GL_DEPTH_WRITEMASK, 1},
+        {GL_VIEWPORT, 4},
+        {GL_TEXTURE_BINDING_2D, 1},
+        {GL_UNPACK_ALIGNMENT, 1},
+        {GL_UNPACK_ROW_LENGTH, 1},
+        {GL_STENCIL_FUNC, 1},
+        {GL_STENCIL_REF, 1},
+        {GL_STENCIL_VALUE_MASK, 1},
+        {GL_STENCIL_WRITEMASK, 1},
+        {GL_STENCIL_PASS_DEPTH_PASS, 1},
+        {GL_COLOR_MATERIAL_PARAMETER, 1},
+        {GL_SHADE_MODEL, 1},
+        {GL_POLYGON_MODE, 2},
+        {GL_LINE_WIDTH, 1},
+        {GL_ATTRIB_STACK_DEPTH, 1},
+        {GL_CLIENT_ATTRIB_STACK_DEPTH, 1},
+    };
+    for (const auto& [name, count] : values) {
+        GLfloat v[16] = {};
+        glGetFloatv(name, v);
+        state.insert(state.end(), v, v + count);
+    }
+    return state;
+}
+
+}  // namespace
+
+TEST_F(HelpPanelTest, HiddenHelpLeavesTheFrameCallForCall) {
+    const std::vector<GlCall> before = drawTraced();
+    window->help.visible = true;
+    const std::vector<GlCall> shown = drawTraced();
+    window->help.visible = false;
+    const std::vector<GlCall> hidden = drawTraced();
+
+    EXPECT_TRUE(sameCalls(before, hidden));
+    ASSERT_GT(shown.size(), before.size()) << "shown, the help draws";
+    EXPECT_TRUE(sameCalls(
+        before, std::vector<GlCall>(shown.begin(), shown.begin() + std::ptrdiff_t(before.size()))))
+        << "the help draws after the whole site";
+}
+
+TEST_F(HelpPanelTest, ShownHelpDrawsItsTextAndPutsBackEveryGlStateItTouched) {
+    window->view->make_current();
+    window->view->draw();
+    const std::vector<GLubyte> site = picture();
+    const std::vector<GLfloat> state = glStateNow();
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "before the help";
+
+    window->help.draw(window->view->w(), window->view->h());
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(glStateNow(), state);
+
+    // The panel darkens the top left and its text stands out of it.
+    const std::vector<GLubyte> withHelp = picture();
+    const int w = window->view->w(), h = window->view->h();
+    int changed = 0, bright = 0;
+    for (int y = h - 300; y < h - 20; ++y)
+        for (int x = 20; x < 300; ++x) {
+            const std::size_t at = std::size_t((y * w + x) * 3);
+            if (withHelp[at] != site[at] || withHelp[at + 2] != site[at + 2]) ++changed;
+            if (withHelp[at] > 180 && withHelp[at + 1] > 180) ++bright;
+        }
+    EXPECT_GT(changed, 280 * 280 / 2);
+    EXPECT_GT(bright, 200) << "the help's text";
+}
+
+// Every key the help names is a key the program takes.
+TEST(HelpPanel, ListsTheMouseTheKeysAndTheSliderKeys) {
+    std::string all;
+    for (int i = 0; i < HelpPanel::LineCount; ++i)
+        all += std::string(HelpPanel::Lines[i].keys) + " " + HelpPanel::Lines[i].does + "\n";
+    for (const char* named : {"right-drag", "Alt+right-drag",
+                              "wheel",      "right double-click",
+                              "left-click", "1 to 9",
+                              "W, M, D",    "R",
+                              "Delete",     "Shift+H",
+                              "Ctrl+Z",     "Ctrl+Y",
+                              "Ctrl+S",     "Ctrl+O",
+                              "F12",        "Print",
+                              "F11",        "F1",
+                              "Escape",     "Page Up",
+                              "Home",       "Enter",
+                              "J, Shift+J", "E, Shift+E",
+                              "K, Shift+K", "P, Shift+P"})
+        EXPECT_NE(all.find(named), std::string::npos) << named;
+}

@@ -1,0 +1,118 @@
+#include "picture/PictureCommands.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "picture/ViewPicture.h"
+#include "support/DrawnPicture.h"
+#include "support/ShownWindows.h"
+
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class PictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("moundry-picture-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override {
+        fs::remove_all(folder);
+        window->view->notice.clear();
+    }
+
+    MoundryWindow* window = shownSite();
+    fs::path folder;
+};
+
+TEST_F(PictureTest, F12WritesTheViewBesideTheSiteFileAndSaysWhereOutsideThePicture) {
+    window->siteFile.saveTo((folder / "site.json").string());
+    const ViewPicture before = ViewPicture::take(*window->view);
+
+    ASSERT_TRUE(window->shortcuts.run(FL_F + 12, 0));
+    std::string name;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".png") name = entry.path().string();
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(fs::path(name).filename().string().rfind("moundry-20", 0), 0u) << name;
+    EXPECT_EQ(window->view->notice.text, "Picture saved to " + name);
+
+    const ViewPicture written = ViewPicture::fromPng(readFile(name));
+    EXPECT_EQ(written.width, 625);
+    EXPECT_EQ(written.height, 590);
+    EXPECT_TRUE(written.rgb == before.rgb);
+
+    // The notice is on the screen but not in the next picture (Print this time).
+    // In the view it covers the bottom band of the view and nothing else.
+    const ViewPicture screen = drawnPicture(*window->view);
+    ASSERT_EQ(screen.rgb.size(), before.rgb.size());
+    const auto bandStart = before.rgb.begin() + (590 - 24) * 625 * 3;
+    EXPECT_TRUE(std::equal(before.rgb.begin(), bandStart, screen.rgb.begin()));
+    EXPECT_FALSE(
+        std::equal(bandStart, before.rgb.end(), screen.rgb.begin() + (590 - 24) * 625 * 3));
+    ASSERT_TRUE(window->shortcuts.run(FL_Print, 0));
+    const std::string second =
+        window->view->notice.text.substr(std::string("Picture saved to ").size());
+    EXPECT_NE(second, name);
+    EXPECT_TRUE(ViewPicture::fromPng(readFile(second)).rgb == before.rgb);
+
+    // The notice goes away by itself.
+    window->view->notice.clear();
+    EXPECT_FALSE(window->view->notice.shown());
+}
+
+TEST_F(PictureTest, AFailedWriteIsReportedInTheNotice) {
+    // The site file's folder is gone by the time the picture is taken.
+    fs::create_directories(folder / "gone");
+    window->siteFile.saveTo((folder / "gone" / "site.json").string());
+    fs::remove_all(folder / "gone");
+    EXPECT_EQ(savePictureOfView(window), "");
+    const std::string expected =
+        "No picture saved: cannot write " + (folder / "gone").string() + "/moundry-";
+    EXPECT_EQ(window->view->notice.text.rfind(expected, 0), 0u) << window->view->notice.text;
+    EXPECT_NE(window->view->notice.text.find(": No such file or directory"), std::string::npos);
+}
+
+TEST(PictureFileName, CountsOnPastNamesAlreadyTaken) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("moundry-names-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 11;
+    when.tm_mday = 23;
+    when.tm_hour = 14;
+    when.tm_min = 5;
+    when.tm_sec = 9;
+    when.tm_isdst = -1;
+    const std::time_t time = std::mktime(&when);
+    const std::string first = pictureFileName(folder.string(), time);
+    EXPECT_EQ(first, (folder / "moundry-2026-12-23-140509.png").string());
+    std::ofstream(first) << "taken";
+    EXPECT_EQ(pictureFileName(folder.string(), time),
+              (folder / "moundry-2026-12-23-140509-2.png").string());
+    EXPECT_EQ(pictureFileName(".", time), "moundry-2026-12-23-140509.png");
+    fs::remove_all(folder);
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "support/ShownSite.h"
+
+#include "app/SiteDisplay.h"
+#include "app/SiteRoster.h"
+#include "machines/Machine.h"
+
+#include <FL/Fl.H>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// As in the program, machines are never deleted; kept reachable here so the
+// leak check sees no loss (the list itself is never destroyed, as the leak
+// check runs after the static destructors).
+std::vector<Machine*>& keptMachines() {
+    static std::vector<Machine*>* kept = new std::vector<Machine*>;
+    return *kept;
+}
+
+void addSite(MoundryWindow* window) {
+    addSiteMachines(window);
+    keptMachines().insert(keptMachines().end(), window->machines.begin(), window->machines.end());
+}
+
+bool sameFloats(const std::vector<float>& a, const std::vector<float>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
+}  // namespace
+
+void ShownSiteTest::SetUp() {
+    ShownSiteWindowTest::SetUp();
+    addSite(window);
+}
+
+void ShownSiteTest::freshSite() {
+    Fl::focus(nullptr);
+    TearDown();
+    SetUp();
+}
+
+bool ShownSiteTest::press(int key, int state, const char* text) {
+    Fl::e_keysym = key;
+    Fl::e_state = state;
+    // The toolkit may rewrite the text (it retries a letter in the other
+    // case), so it gets a copy it can write.
+    static char typed[16];
+    std::snprintf(typed, sizeof typed, "%s", text);
+    Fl::e_text = typed;
+    Fl::e_length = int(std::strlen(typed));
+    return Fl::handle(FL_KEYBOARD, window) != 0;
+}
+
+void ShownSiteTest::clickView(int x, int y, int button) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = window->x() + window->view->x() + x;
+    Fl::e_y_root = window->y() + window->view->y() + y;
+    Fl::e_keysym = FL_Button + button;
+    Fl::e_state = FL_BUTTON(button);
+    Fl::e_clicks = 0;
+    Fl::e_is_click = 1;
+    Fl::e_number = FL_PUSH;
+    window->view->handle(FL_PUSH);
+    Fl::e_state = 0;
+    Fl::e_number = FL_RELEASE;
+    window->view->handle(FL_RELEASE);
+}
+
+SiteSnapshot ShownSiteTest::snapshot() const {
+    SiteSnapshot shot;
+    for (const Machine* machine : window->machines) shot.parameters.push_back(machine->parameters);
+    for (const Rock& rock : window->rocks)
+        shot.rocks.insert(shot.rocks.end(), {rock.x, rock.y, rock.z});
+    return shot;
+}
+
+bool sameBits(const SiteSnapshot& a, const SiteSnapshot& b) {
+    if (a.parameters.size() != b.parameters.size() || !sameFloats(a.rocks, b.rocks)) return false;
+    for (std::size_t i = 0; i < a.parameters.size(); ++i)
+        if (!sameFloats(a.parameters[i], b.parameters[i])) return false;
+    return true;
+}

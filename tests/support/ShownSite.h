@@ -1,0 +1,40 @@
+#ifndef MOUNDRY_TESTS_SHOWNSITE_H
+#define MOUNDRY_TESTS_SHOWNSITE_H
+
+#include "support/ShownWindows.h"
+
+#include <vector>
+
+class Machine;
+
+// Every machine's parameters and every rock, in order.
+struct SiteSnapshot {
+    std::vector<std::vector<float>> parameters;
+    std::vector<float> rocks;  // x, y, z of each rock
+};
+
+// A fresh, shown site window with the program's four machines in their start
+// poses, and the user's keys and clicks sent through the toolkit's own event
+// dispatch, so the focused widget sees a key before the window does.
+class ShownSiteTest : public ShownSiteWindowTest {
+protected:
+    void SetUp() override;
+
+    // Deletes the window and builds a fresh site (for a table of cases that
+    // each need the start state).
+    void freshSite();
+
+    // Presses a key under this modifier state; `text` is what it types.
+    // Returns whether a widget or the window used it.
+    bool press(int key, int state = 0, const char* text = "");
+
+    // The mouse pressed and released at (x, y) in the site view.
+    void clickView(int x, int y, int button);
+
+    SiteSnapshot snapshot() const;
+};
+
+// The snapshots hold exactly the same bits.
+bool sameBits(const SiteSnapshot& a, const SiteSnapshot& b);
+
+#endif
