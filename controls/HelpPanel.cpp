@@ -47,19 +47,22 @@ constexpr int Padding = 8;
 constexpr int LineHeight = 16;
 constexpr int FontSize = 12;
 constexpr int KeysWidth = 150;
-constexpr int DoesWidth = 240;
+constexpr int DoesWidth = 270;
 
-// Draws the text word by word from (x, y): the toolkit's GL font can lack a
-// glyph for the space, so each space is an advance by its width instead.
+// Draws the text word by word from (x, y): the toolkit's GL font draws a
+// space as nothing, so each word starts where GL's raster position was left
+// by the last one (the GL font's own advance), a space's width on.
 void drawWords(const char* text, int x, int y) {
-    const double space = gl_width(" ");
-    double at = x;
+    const float space = float(FontSize) / 3;
+    float at = float(x);
     while (*text) {
         const char* end = std::strchr(text, ' ');
         const int length = end ? int(end - text) : int(std::strlen(text));
         if (length > 0) {
-            gl_draw(text, length, float(at), float(y));
-            at += gl_width(text, length);
+            gl_draw(text, length, at, float(y));
+            GLfloat raster[4];
+            glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+            at = raster[0];
         }
         if (!end) break;
         at += space;

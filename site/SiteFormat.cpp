@@ -250,12 +250,12 @@ void readMachines(const json& value, const std::string& path, std::vector<Machin
     }
 }
 
-void writeMachines(std::string& out, const std::vector<MachinePose>& poses,
+void writeMachines(std::string& out, const std::vector<MachinePose>& poses, const std::string& path,
                    const std::string& indent) {
     out += "[";
     for (std::size_t i = 0; i < poses.size(); ++i) {
         const MachinePose& pose = poses[i];
-        const std::string path = element("machines", i) + ".parameters";
+        const std::string parametersPath = member(element(path, i), "parameters");
         out += i ? ",\n" : "\n";
         out += indent + "  { \"name\": ";
         appendText(out, pose.name);
@@ -264,8 +264,8 @@ void writeMachines(std::string& out, const std::vector<MachinePose>& poses,
             out += p ? ", " : " ";
             appendText(out, pose.parameters[p].first);
             out += ": ";
-            appendChecked(out, pose.parameters[p].second, member(path, pose.parameters[p].first),
-                          MaxParameter);
+            appendChecked(out, pose.parameters[p].second,
+                          member(parametersPath, pose.parameters[p].first), MaxParameter);
         }
         out += " } }";
     }
@@ -276,7 +276,7 @@ std::string write(const SiteState& site) {
     std::string out = "{\n  \"format\": \"";
     out += FormatName;
     out += "\",\n  \"version\": " + std::to_string(Version) + ",\n  \"machines\": ";
-    writeMachines(out, site.machines, "  ");
+    writeMachines(out, site.machines, "machines", "  ");
 
     if (site.rocks.size() > MaxRocks)
         fail("rocks", "more than " + std::to_string(MaxRocks) + " rocks");

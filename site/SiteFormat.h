@@ -47,7 +47,7 @@ SiteState read(const std::string& text, const SiteState& start);
 // `path` is the value's JSON path, used in messages.
 void readMachines(const nlohmann::json& value, const std::string& path,
                   std::vector<MachinePose>& poses);
-void writeMachines(std::string& out, const std::vector<MachinePose>& poses,
+void writeMachines(std::string& out, const std::vector<MachinePose>& poses, const std::string& path,
                    const std::string& indent);
 
 // A float as the file writes it: the fewest digits that read back to the
