@@ -24,6 +24,10 @@ const HelpPanel::Line HelpPanel::Lines[] = {
     {"Ctrl+S, Ctrl+Shift+S", "save the site, save it under a new name"},
     {"Ctrl+O", "open a site file"},
     {"F12, Print", "save a picture of the view"},
+    {"J, Shift+J", "joint frames: chosen, every machine"},
+    {"E, Shift+E", "reach envelopes: chosen, every machine"},
+    {"K, Shift+K", "add a keyframe, remove every keyframe"},
+    {"P, Shift+P", "play keyframes once, in a loop; pause"},
     {"F11", "full screen on and off"},
     {"F1, ?", "show or hide this help"},
     {"Escape", "hide this help; else close the window"},
@@ -43,19 +47,22 @@ constexpr int Padding = 8;
 constexpr int LineHeight = 16;
 constexpr int FontSize = 12;
 constexpr int KeysWidth = 150;
-constexpr int DoesWidth = 240;
+constexpr int DoesWidth = 270;
 
-// Draws the text word by word from (x, y): the toolkit's GL font can lack a
-// glyph for the space, so each space is an advance by its width instead.
+// Draws the text word by word from (x, y): the toolkit's GL font draws a
+// space as nothing, so each word starts where GL's raster position was left
+// by the last one (the GL font's own advance), a space's width on.
 void drawWords(const char* text, int x, int y) {
-    const double space = gl_width(" ");
-    double at = x;
+    const float space = float(FontSize) / 3;
+    float at = float(x);
     while (*text) {
         const char* end = std::strchr(text, ' ');
         const int length = end ? int(end - text) : int(std::strlen(text));
         if (length > 0) {
-            gl_draw(text, length, float(at), float(y));
-            at += gl_width(text, length);
+            gl_draw(text, length, at, float(y));
+            GLfloat raster[4];
+            glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+            at = raster[0];
         }
         if (!end) break;
         at += space;
