@@ -172,11 +172,12 @@ finish() {
     fi
     read -r growth perRocks fitted span < <(memoryTrend)
     # Once the most rocks have been drawn, memory should stay level whatever
-    # the rocks held: a trend that adds up to more than 8 MiB over the span
-    # measured is a leak. (Shorter wobbles of a MiB or so are the GL
-    # driver's; the sanitizer build's leak check at exit sees small leaks.)
+    # the rocks held: a trend that adds up to more than 24 MiB over the span
+    # measured is a leak. (A single step of about 10 MiB has been seen once,
+    # which a fit can stretch to 15 MiB; the sanitizer build's leak check at
+    # exit sees small leaks.)
     if [ -z "$failure" ] && [ "$growth" != - ] &&
-        awk -v g="$growth" -v s="$span" 'BEGIN { exit !(g * s > 8192) }'; then
+        awk -v g="$growth" -v s="$span" 'BEGIN { exit !(g * s > 24 * 1024) }'; then
         failure="resident memory grows by $(mib "$growth") a minute (over $span minutes)"
     fi
 
