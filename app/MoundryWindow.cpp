@@ -6,6 +6,8 @@
 #include "controls/ControlTips.h"
 #include "controls/ValueEntry.h"
 #include "machines/Machine.h"
+#include "motion/MotionKeys.h"
+#include "overlays/OverlayKeys.h"
 #include "picture/PictureCommands.h"
 
 #include <FL/Fl.H>
@@ -40,6 +42,12 @@ void relabel(Fl_Valuator* slider, const char* text) {
     slider->label(text);
 }
 
+// Shift, Control, Caps Lock, Meta and Alt, which are pressed on their own
+// on the way to a key.
+bool isModifierKey(int key) {
+    return key >= FL_Shift_L && key <= FL_Alt_R;
+}
+
 // How many of the machine's parameters the sliders show.
 int boundCount(const MoundryWindow* window, const Machine* machine) {
     return int(std::min(window->sliders.size(), machine->parameters.size()));
@@ -51,7 +59,8 @@ MoundryWindow::MoundryWindow(int x, int y)
     : Fl_Double_Window(x, y, 800, 600, "Moundry"),
       selectedMachine(nullptr),
       editor(*this),
-      valueEntry(nullptr) {
+      valueEntry(nullptr),
+      player(this) {
     panel = new Fl_Group(630, 0, 170, 590);
 
     machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
@@ -105,10 +114,14 @@ MoundryWindow::MoundryWindow(int x, int y)
 
     siteFile.attach(this);
     siteFile.opened = [this] { editor.history.clear(); };
+    // Any change the user makes to the site stops the keyframes where they are.
+    editor.history.whenChanged([this] { player.stop(); });
     addControlKeys(*this);
     addControlTips(*this);
     addPictureKeys(this);
     addDesktopKeys(this);
+    addOverlayKeys(this);
+    addMotionKeys(this);
 }
 
 MoundryWindow::~MoundryWindow() {
@@ -124,9 +137,11 @@ int MoundryWindow::handle(int event) {
     if (event == FL_PUSH) editor.history.endGesture();
     // A key press reaches the window as FL_KEYBOARD when the focused widget
     // passed it up, or as FL_SHORTCUT when no widget has the focus.
-    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
-        shortcuts.run(Fl::event_key(), Fl::event_state(), Fl::event_text()))
-        return 1;
+    if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
+        const int key = Fl::event_key();
+        if (key != PlayKey && !isModifierKey(key)) player.stop();
+        if (shortcuts.run(key, Fl::event_state(), Fl::event_text())) return 1;
+    }
     return Fl_Double_Window::handle(event);
 }
 

@@ -5,6 +5,9 @@
 #include "app/ShortcutKeys.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
+#include "motion/KeyframePlayer.h"
+#include "motion/KeyframeTrack.h"
+#include "overlays/SiteOverlays.h"
 #include "site/SiteDocument.h"
 
 #include <FL/Fl_Double_Window.H>
@@ -36,7 +39,8 @@ public:
     // them all) and asks the view to redraw.
     void selectMachine(Machine* machine);
     // Offers each key press that the focused widget did not use to the
-    // program's keys before the toolkit's own handling.
+    // program's keys before the toolkit's own handling. A key press other
+    // than the play key stops the keyframe playback first.
     int handle(int event) override;
     // The view takes the window's new size but the panel's width; the panel
     // keeps its size at the right edge.
@@ -58,6 +62,9 @@ public:
     SiteEditor editor;
     HelpPanel help;
     ValueEntry* valueEntry;  // made when first opened, a window of its own
+    SiteOverlays overlays;
+    KeyframeTrack keyframes;
+    KeyframePlayer player;
     SiteDocument siteFile;
 };
 

@@ -1,6 +1,8 @@
 #ifndef MOUNDRY_MACHINES_MACHINE_H
 #define MOUNDRY_MACHINES_MACHINE_H
 
+#include "machines/JointFrames.h"
+
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -41,6 +43,9 @@ public:
     std::vector<std::string> parameterNames;
     std::vector<std::pair<float, float>> parameterRanges;
     MoundryWindow* owner;
+    // The frames draw() marks at the base and at each pivot, kept while the
+    // joint frame overlay records them.
+    JointFrames jointFrames;
 
 protected:
     // One joint: its slider's label and range, and the value it starts at

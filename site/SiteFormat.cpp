@@ -136,6 +136,36 @@ SiteState::Viewpoint readViewpoint(const json& value, const std::string& path) {
     fail(path, "expected \"world\", \"machine\" or \"driver\", found " + value.dump());
 }
 
+// The keyframes: each one's machines start from the keyframe before (the
+// first one's from the site's machines), so what a keyframe leaves out keeps
+// its value, and each keyframe comes out with every machine's whole pose.
+void readKeyframes(const json& value, const std::string& path, const std::vector<MachinePose>& site,
+                   std::vector<Keyframe>& keyframes) {
+    expect(value.is_array(), value, path, "an array");
+    if (value.size() > MaxKeyframes)
+        fail(path, "more than " + std::to_string(MaxKeyframes) + " keyframes");
+    keyframes.clear();
+    std::vector<MachinePose> poses = site;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const json& entry = value[i];
+        const std::string entryPath = element(path, i);
+        expect(entry.is_object(), entry, entryPath, "an object");
+        onlyMembers(entry, entryPath, {"seconds", "machines"});
+        if (!entry.contains("seconds")) fail(entryPath, "the keyframe has no \"seconds\"");
+        const json& seconds = entry["seconds"];
+        const std::string secondsPath = member(entryPath, "seconds");
+        expect(seconds.is_number(), seconds, secondsPath, "a number");
+        const double time = seconds.get<double>();
+        checkMagnitude(time, secondsPath, MaxSeconds);
+        if (!keyframes.empty() && !(time > keyframes.back().seconds))
+            fail(secondsPath, "keyframe times must rise: " + seconds.dump() +
+                                  " does not come after " + json(keyframes.back().seconds).dump());
+        if (entry.contains("machines"))
+            readMachines(entry["machines"], member(entryPath, "machines"), poses);
+        keyframes.push_back({time, poses});
+    }
+}
+
 // The file's position of a syntax error, counted from its byte offset.
 std::string lineAndColumn(const std::string& text, std::size_t byte) {
     std::size_t line = 1, column = 1;
@@ -286,7 +316,25 @@ std::string write(const SiteState& site) {
     appendChecked(out, camera.panX, "camera.pan[0]", MaxCameraValue);
     out += ", ";
     appendChecked(out, camera.panY, "camera.pan[1]", MaxCameraValue);
-    out += "] }\n}\n";
+    out += "] }";
+
+    if (site.keyframes.size() > MaxKeyframes)
+        fail("keyframes", "more than " + std::to_string(MaxKeyframes) + " keyframes");
+    if (!site.keyframes.empty()) out += ",\n  \"keyframes\": [";
+    for (std::size_t i = 0; i < site.keyframes.size(); ++i) {
+        const Keyframe& keyframe = site.keyframes[i];
+        const std::string path = element("keyframes", i) + ".seconds";
+        checkMagnitude(keyframe.seconds, path, MaxSeconds);
+        if (i > 0 && !(keyframe.seconds > site.keyframes[i - 1].seconds))
+            fail(path, "keyframe times must rise");
+        out += i ? ",\n    { \"seconds\": " : "\n    { \"seconds\": ";
+        out += json(keyframe.seconds).dump();
+        out += ", \"machines\": ";
+        writeMachines(out, keyframe.machines, "    ");
+        out += " }";
+    }
+    if (!site.keyframes.empty()) out += "\n  ]";
+    out += "\n}\n";
     return out;
 }
 
@@ -310,8 +358,9 @@ SiteState read(const std::string& text, const SiteState& start) {
     const json& root = parsed;
 
     expect(root.is_object(), root, "", "a site (a JSON object)");
-    onlyMembers(root, "",
-                {"format", "version", "machines", "rocks", "selected", "viewpoint", "camera"});
+    onlyMembers(
+        root, "",
+        {"format", "version", "machines", "rocks", "selected", "viewpoint", "camera", "keyframes"});
     if (!root.contains("format") || root["format"] != FormatName)
         fail("format", std::string("not a site file (expected \"") + FormatName + "\")");
     if (!root.contains("version")) fail("version", "missing");
@@ -330,6 +379,8 @@ SiteState read(const std::string& text, const SiteState& start) {
         site.selected = readSelected(root["selected"], "selected", site.machines);
     if (root.contains("viewpoint")) site.viewpoint = readViewpoint(root["viewpoint"], "viewpoint");
     if (root.contains("camera")) readCamera(root["camera"], "camera", site.camera);
+    if (root.contains("keyframes"))
+        readKeyframes(root["keyframes"], "keyframes", site.machines, site.keyframes);
     return site;
 }
 

@@ -24,6 +24,15 @@ bool samePose(const MachinePose& a, const MachinePose& b) {
     return true;
 }
 
+bool sameKeyframe(const Keyframe& a, const Keyframe& b) {
+    if (std::memcmp(&a.seconds, &b.seconds, sizeof a.seconds) != 0 ||
+        a.machines.size() != b.machines.size())
+        return false;
+    for (size_t i = 0; i < a.machines.size(); ++i)
+        if (!samePose(a.machines[i], b.machines[i])) return false;
+    return true;
+}
+
 bool sameCamera(const CameraPose& a, const CameraPose& b) {
     return sameBits(a.rotation.x, b.rotation.x) && sameBits(a.rotation.y, b.rotation.y) &&
            sameBits(a.rotation.z, b.rotation.z) && sameBits(a.rotation.w, b.rotation.w) &&
@@ -40,8 +49,11 @@ Machine* findMachine(const MoundryWindow& window, const std::string& name) {
 
 bool operator==(const SiteState& a, const SiteState& b) {
     if (a.machines.size() != b.machines.size() || a.rocks.size() != b.rocks.size() ||
-        a.selected != b.selected || a.viewpoint != b.viewpoint || !sameCamera(a.camera, b.camera))
+        a.selected != b.selected || a.viewpoint != b.viewpoint || !sameCamera(a.camera, b.camera) ||
+        a.keyframes.size() != b.keyframes.size())
         return false;
+    for (size_t i = 0; i < a.keyframes.size(); ++i)
+        if (!sameKeyframe(a.keyframes[i], b.keyframes[i])) return false;
     for (size_t i = 0; i < a.machines.size(); ++i)
         if (!samePose(a.machines[i], b.machines[i])) return false;
     for (size_t i = 0; i < a.rocks.size(); ++i)
@@ -78,6 +90,7 @@ SiteState captureSite(const MoundryWindow& window) {
     site.camera.distance = camera.distance;
     site.camera.panX = camera.panX;
     site.camera.panY = camera.panY;
+    site.keyframes = window.keyframes.keyframes;
     return site;
 }
 
@@ -90,6 +103,8 @@ void restoreSite(MoundryWindow& window, const SiteState& site) {
                 if (machine->parameterNames[i] == label) machine->parameters[i] = value;
     }
     window.rocks = site.rocks;
+    window.player.rewind();
+    window.keyframes.keyframes = site.keyframes;
 
     Fl_Button* buttons[] = {window.worldButton, window.machineButton, window.driverButton};
     buttons[site.viewpoint]->setonly();

@@ -17,6 +17,13 @@ struct MachinePose {
     std::vector<std::pair<std::string, float>> parameters;
 };
 
+// One keyframe of the site's motion: when it is reached, in seconds, and
+// every machine's pose then, in the same form as the site's machines.
+struct Keyframe {
+    double seconds;
+    std::vector<MachinePose> machines;
+};
+
 // The world camera as a site file keeps it: the orientation shown, the
 // distance in front of the eye and the eye-space pan.
 struct CameraPose {
@@ -27,8 +34,9 @@ struct CameraPose {
 };
 
 // Everything a user sets up on the site, apart from the window: every
-// machine's parameters, the rocks, the chosen machine, the viewpoint and the
-// world camera. Captured from a window and put back in one step.
+// machine's parameters, the rocks, the chosen machine, the viewpoint, the
+// world camera and the keyframes. Captured from a window and put back in one
+// step.
 struct SiteState {
     enum Viewpoint { World, Chase, Driver };
 
@@ -37,6 +45,7 @@ struct SiteState {
     std::string selected;  // empty: no machine chosen
     Viewpoint viewpoint = World;
     CameraPose camera;
+    std::vector<Keyframe> keyframes;  // in rising time
 };
 
 // Equal when every value is the same bit for bit (so -0 differs from 0).

@@ -133,6 +133,8 @@ TEST(HelpPanel, ListsTheMouseTheKeysAndTheSliderKeys) {
                               "F12",        "Print",
                               "F11",        "F1",
                               "Escape",     "Page Up",
-                              "Home",       "Enter"})
+                              "Home",       "Enter",
+                              "J, Shift+J", "E, Shift+E",
+                              "K, Shift+K", "P, Shift+P"})
         EXPECT_NE(all.find(named), std::string::npos) << named;
 }

@@ -174,11 +174,11 @@ TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
 
     // What a file leaves out keeps its start value: the crane file gives
     // only the crane's joints and the viewpoint.
-    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "crane-driver.json");
+    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "crane-chase.json");
     EXPECT_EQ(window.machines[0]->parameters, (std::vector<float>{10, -70, 90, 0}));
     EXPECT_EQ(window.machines[3]->parameters, (std::vector<float>{0, 70, 180, -30, 65, 9, 8, 20}));
     EXPECT_TRUE(window.rocks.empty());
-    EXPECT_TRUE(window.driverButton->value());
+    EXPECT_TRUE(window.machineButton->value());
     EXPECT_FALSE(window.worldButton->value());
     EXPECT_EQ(window.view->camera.distance, 250.0f);
 }

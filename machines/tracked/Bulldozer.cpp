@@ -103,6 +103,7 @@ void Bulldozer::drawDozer(float x, float y, float z, float heading, float blade)
     // machine looks.
     const float normalLength = scale - 10;
     glRotatef(heading, 0, 1, 0);
+    jointFrames.begin("Orientation");
 
     // 2. Body, 3. tracks, 4. blade assembly, all in the turned model frame.
     glColor3d(1, 1, 0);
@@ -120,6 +121,7 @@ void Bulldozer::drawBlade(float lift, float normalLength) {
     glPushMatrix();
     glTranslated(BladePivotX, BladePivotY, 0);
     glRotatef(-lift, 0, 0, 1);
+    jointFrames.mark("Blade");
     glTranslated(-BladePivotX, -BladePivotY, 0);
     glColor3d(1, 1, 0);
 

@@ -122,6 +122,7 @@ void Excavator::drawUndercarriage(float x, float y, float z, float heading, floa
     const float scale = ModelScale;
     glScalef(scale, scale, scale);
     glRotatef(heading, 0, 1, 0);
+    jointFrames.begin("Orientation");
     // Normals are 3 long, not 1: the scale of 4 shortens them to 0.75 in eye
     // space and nothing renormalises them, which sets how bright the machine
     // looks.
@@ -143,6 +144,7 @@ void Excavator::drawHouse(float spin, float arm, float elbow, float bucket, floa
     // The house turns about the machine's vertical axis.
     glPushMatrix();
     glRotatef(spin, 0, 1, 0);
+    jointFrames.mark("Spin");
     glColor3d(1, 1, 0);
 
     // 1. The body, 2. the cab on its -Z side.
@@ -161,6 +163,7 @@ void Excavator::drawBoom(float arm, float elbow, float bucket, float normalLengt
     // A positive arm angle raises the boom.
     glPushMatrix();
     glRotatef(arm, 0, 0, 1);
+    jointFrames.mark("Arm");
     glColor3d(1, 1, 0);
 
     // 1. The boom.
@@ -180,6 +183,7 @@ void Excavator::drawStick(float elbow, float bucket, float normalLength) {
     glPushMatrix();
     glTranslated(0, 0.5, 0);
     glRotatef(-elbow, 0, 0, 1);
+    jointFrames.mark("Elbow");
     glTranslated(0, -0.5, 0);
     glColor3d(1, 1, 0);
 
@@ -199,6 +203,7 @@ void Excavator::drawBucket(float bucket, float normalLength) {
     // downward.
     glPushMatrix();
     glRotatef(-bucket, 0, 0, 1);
+    jointFrames.mark("Bucket");
     glColor3d(1, 1, 0);
 
     // 1. The bucket, twice the stick's width, open at the mouth U4-U0.

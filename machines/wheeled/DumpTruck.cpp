@@ -24,6 +24,7 @@ void DumpTruck::draw() {
 // the front axle and the two rear axles of the +Z row, then of the -Z row.
 void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float bedAngle) {
     TruckFrame::draw(x, y, z, heading, [&](float normalLength) {
+        jointFrames.begin("Orientation");
         glColor3d(1, 0, 0);
 
         // Chassis, nose at +X: nose front, bonnet, windshield, cab roof, back
@@ -54,6 +55,7 @@ void DumpTruck::drawBed(float bedAngle, float normalLength) {
     glPushMatrix();
     glTranslated(-5, 3, 0);
     glRotatef(bedAngle, 0, 0, 1);
+    jointFrames.mark("Bucket");
     glTranslated(5, -3, 0);
     glColor3d(0.5, 0.5, 0.5);
 

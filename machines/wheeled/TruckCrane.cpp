@@ -40,6 +40,7 @@ void TruckCrane::draw() {
 void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float spinAngle,
                                 float arm, float extension1, float extension2, float drop) {
     TruckFrame::draw(x, y, z, heading, [&](float normalLength) {
+        jointFrames.begin("Orientation");
         glColor3d(1, 0, 0);
 
         // Chassis, cab at +X: lower front bevel, front, windshield, cab roof,
@@ -72,6 +73,7 @@ void TruckCrane::drawTurntable(float spinAngle, float arm, float extension1, flo
                                float drop, float normalLength) {
     glPushMatrix();
     glRotatef(spinAngle, 0, 1, 0);
+    jointFrames.mark("Spin");
     glColor3d(0.5, 0.5, 0.5);
 
     // A 3 x 3 x 3 box: the wall at x = -1.5, the top, the wall at x = 1.5;
@@ -100,6 +102,7 @@ void TruckCrane::drawBoom(float arm, float extension1, float extension2, float d
                           float normalLength) {
     glPushMatrix();
     glRotatef(arm, 0, 0, 1);
+    jointFrames.mark("Arm");
     glColor3d(1, 1, 0);
 
     // Underside, lower and upper rear bevel, top; the slanted front end from
@@ -117,6 +120,7 @@ void TruckCrane::drawBoom(float arm, float extension1, float extension2, float d
 
     glPushMatrix();
     glTranslated(extension1, 0, 0);
+    jointFrames.mark("Extention 1");
     drawBoomSection1(extension2, normalLength);
     glPopMatrix();
 
@@ -148,6 +152,7 @@ void TruckCrane::drawBoomSection1(float extension2, float normalLength) {
 
     glPushMatrix();
     glTranslated(extension2, 0, 0);
+    jointFrames.mark("Extention 2");
     drawBoomSection2(normalLength);
     glPopMatrix();
 
@@ -187,6 +192,7 @@ void TruckCrane::drawBoomSection2(float normalLength) {
 void TruckCrane::drawHook(float drop, float arm) {
     glPushMatrix();
     glRotatef(-arm, 0, 0, 1);
+    jointFrames.mark("Drop");
     glTranslated(0, -drop, 0);
 
     glColor3d(0.1, 0, 0);

@@ -1,0 +1,86 @@
+#include "motion/KeyframePlayer.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+
+#include <FL/Fl.H>
+
+#include <chrono>
+#include <cmath>
+
+KeyframePlayer::KeyframePlayer(MoundryWindow* window) : window(window) {
+    clock = [] {
+        using namespace std::chrono;
+        return duration<double>(steady_clock::now().time_since_epoch()).count();
+    };
+}
+
+KeyframePlayer::~KeyframePlayer() {
+    stop();
+}
+
+void KeyframePlayer::playOrPause(bool loop) {
+    if (running) {
+        stop();
+        return;
+    }
+    const KeyframeTrack& track = window->keyframes;
+    if (track.empty()) return;
+    if (atEnd || position < track.startSeconds() || position > track.endSeconds())
+        position = track.startSeconds();
+    looping = loop;
+    running = true;
+    atEnd = false;
+    startClock = clock();
+    startPosition = position;
+    show(position);
+    Fl::add_timeout(FrameSeconds, tick, this);
+}
+
+void KeyframePlayer::stop() {
+    if (!running) return;
+    running = false;
+    Fl::remove_timeout(tick, this);
+}
+
+void KeyframePlayer::rewind() {
+    stop();
+    atEnd = true;
+}
+
+void KeyframePlayer::tick(void* data) {
+    KeyframePlayer* player = static_cast<KeyframePlayer*>(data);
+    const KeyframeTrack& track = player->window->keyframes;
+    if (track.empty()) {
+        player->running = false;
+        player->atEnd = true;
+        return;
+    }
+    const double start = track.startSeconds(), end = track.endSeconds();
+    double seconds = player->startPosition + (player->clock() - player->startClock);
+    bool finished = false;
+    if (seconds >= end) {
+        if (player->looping && end > start)
+            seconds = start + std::fmod(seconds - start, end - start);
+        else {
+            seconds = end;
+            finished = true;
+        }
+    }
+    player->show(seconds);
+    if (finished) {
+        player->running = false;
+        player->atEnd = true;
+        return;
+    }
+    Fl::repeat_timeout(FrameSeconds, tick, data);
+}
+
+void KeyframePlayer::show(double seconds) {
+    position = seconds;
+    window->keyframes.pose(seconds, window->machines);
+    if (window->selectedMachine)
+        window->selectMachine(window->selectedMachine);  // the sliders follow, and a redraw
+    else
+        window->view->damage(FL_DAMAGE_CHILD);
+}

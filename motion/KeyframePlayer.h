@@ -1,0 +1,48 @@
+#ifndef MOUNDRY_MOTION_KEYFRAMEPLAYER_H
+#define MOUNDRY_MOTION_KEYFRAMEPLAYER_H
+
+#include <functional>
+
+class MoundryWindow;
+
+// Plays the window's keyframes on the toolkit's timeout, about sixty frames
+// a second. Each frame poses the machines at the time the clock has reached
+// since playing began, so the motion keeps to real time however long a
+// frame takes; the chosen machine's sliders follow. Playback runs once from
+// the first keyframe to the last, or round and round.
+class KeyframePlayer {
+public:
+    static constexpr double FrameSeconds = 1.0 / 60;
+
+    explicit KeyframePlayer(MoundryWindow* window);
+    ~KeyframePlayer();
+
+    // P and Shift+P: pauses while playing; otherwise plays on from where it
+    // paused, or from the first keyframe when it paused at the end or never
+    // played. Does nothing without keyframes.
+    void playOrPause(bool looping);
+    // Stops where it is (a pause, a user's change, the keyframes removed).
+    void stop();
+    // Stops, and the next play starts from the first keyframe (new keyframes).
+    void rewind();
+    bool playing() const { return running; }
+
+    // The track time shown last, in the keyframes' seconds.
+    double position = 0;
+    // Seconds from any fixed start; steady by default, tests set their own.
+    std::function<double()> clock;
+
+private:
+    static void tick(void* player);
+    // Poses the machines at track time `seconds` and redraws.
+    void show(double seconds);
+
+    MoundryWindow* window;
+    bool running = false;
+    bool looping = false;
+    bool atEnd = true;  // the next play starts from the first keyframe
+    double startClock = 0;
+    double startPosition = 0;
+};
+
+#endif

@@ -1,0 +1,173 @@
+#include "overlays/OverlayDrawing.h"
+
+#include "overlays/ReachEnvelope.h"
+
+#include <FL/Enumerations.H>
+#include <FL/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+// The colours of the overlays.
+constexpr float AxisColours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+constexpr float ChainColour[3] = {1, 1, 1};
+constexpr float EnvelopeColour[3] = {1, 0.55f, 0};
+constexpr float AxisWidth = 2;
+constexpr float ChainWidth = 1;
+constexpr float EnvelopeWidth = 2;
+// The label stands this far outside the farthest reach.
+constexpr float LabelGap = 3;
+
+// The inverse of a column-major 4 x 4 matrix, by Gauss-Jordan elimination
+// with partial pivoting; the identity when the matrix is singular.
+void invert(const float m[16], double inverse[16]) {
+    double a[4][8];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            a[r][c] = m[c * 4 + r];
+            a[r][c + 4] = r == c ? 1 : 0;
+        }
+    for (int c = 0; c < 4; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < 4; ++r)
+            if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
+        if (std::fabs(a[pivot][c]) < 1e-12) {
+            for (int i = 0; i < 16; ++i) inverse[i] = i % 5 == 0 ? 1 : 0;
+            return;
+        }
+        for (int k = 0; k < 8; ++k) std::swap(a[c][k], a[pivot][k]);
+        const double scale = a[c][c];
+        for (int k = 0; k < 8; ++k) a[c][k] /= scale;
+        for (int r = 0; r < 4; ++r) {
+            if (r == c) continue;
+            const double f = a[r][c];
+            for (int k = 0; k < 8; ++k) a[r][k] -= f * a[c][k];
+        }
+    }
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) inverse[c * 4 + r] = a[r][c + 4];
+}
+
+// Keeps the GL state an overlay changes and puts it back on leaving.
+class OverlayState {
+public:
+    OverlayState() {
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glDisable(GL_LIGHTING);
+    }
+    ~OverlayState() {
+        glPopMatrix();
+        glPopAttrib();
+    }
+};
+
+// Draws the text at the raster position word by word: the toolkit's GL font
+// can lack a glyph for the space, so each space moves the raster position on
+// by its width instead.
+void drawWords(const char* text) {
+    const float space = float(gl_width(" "));
+    while (*text) {
+        const char* end = std::strchr(text, ' ');
+        const int length = end ? int(end - text) : int(std::strlen(text));
+        if (length > 0) gl_draw(text, length);
+        if (!end) break;
+        glBitmap(0, 0, 0, 0, space, 0, nullptr);
+        text = end + 1;
+    }
+}
+
+}  // namespace
+
+std::vector<WorldFrame> worldFrames(const std::vector<JointFrames::Frame>& frames,
+                                    const float camera[16]) {
+    double toWorld[16];
+    invert(camera, toWorld);
+    std::vector<WorldFrame> world;
+    for (const JointFrames::Frame& frame : frames) {
+        // The frame's matrix in world coordinates: toWorld times modelview.
+        double m[16];
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k) sum += toWorld[k * 4 + r] * frame.modelview[c * 4 + k];
+                m[c * 4 + r] = sum;
+            }
+        WorldFrame w;
+        w.joint = frame.joint;
+        for (int r = 0; r < 3; ++r) w.origin[r] = float(m[12 + r]);
+        for (int axis = 0; axis < 3; ++axis) {
+            const double* column = m + 4 * axis;
+            double length =
+                std::sqrt(column[0] * column[0] + column[1] * column[1] + column[2] * column[2]);
+            if (length == 0) length = 1;
+            for (int r = 0; r < 3; ++r) w.axes[axis][r] = float(column[r] / length);
+        }
+        world.push_back(w);
+    }
+    return world;
+}
+
+void drawJointFrames(const std::vector<WorldFrame>& frames, const float* tool) {
+    OverlayState state;
+    glDisable(GL_DEPTH_TEST);
+
+    // 1. The axes.
+    glLineWidth(AxisWidth);
+    glBegin(GL_LINES);
+    for (const WorldFrame& frame : frames) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float* colour = AxisColours[axis];
+            glColor3f(colour[0], colour[1], colour[2]);
+            const float* o = frame.origin;
+            const float* d = frame.axes[axis];
+            glVertex3f(o[0], o[1], o[2]);
+            glVertex3f(o[0] + JointAxisLength * d[0], o[1] + JointAxisLength * d[1],
+                       o[2] + JointAxisLength * d[2]);
+        }
+    }
+    glEnd();
+
+    // 2. The chain, pivot to pivot and on to the tool.
+    glLineWidth(ChainWidth);
+    glColor3f(ChainColour[0], ChainColour[1], ChainColour[2]);
+    glBegin(GL_LINE_STRIP);
+    for (const WorldFrame& frame : frames)
+        glVertex3f(frame.origin[0], frame.origin[1], frame.origin[2]);
+    if (tool) glVertex3f(tool[0], tool[1], tool[2]);
+    glEnd();
+}
+
+void reachLabel(float radius, char (&text)[32]) {
+    std::snprintf(text, sizeof text, "reach %.1f", double(radius));
+}
+
+void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float heading) {
+    OverlayState state;
+    // The machine's own placing: to its base, turned by its heading.
+    glTranslatef(x, 0, z);
+    glRotatef(heading, 0, 1, 0);
+
+    glLineWidth(EnvelopeWidth);
+    glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
+    for (const std::vector<ReachEnvelope::GroundPoint>& line : envelope.outlines()) {
+        glBegin(GL_LINE_LOOP);
+        for (const ReachEnvelope::GroundPoint& p : line) glVertex3f(p.x, EnvelopeHeight, p.z);
+        glEnd();
+    }
+
+    char text[32];
+    reachLabel(envelope.farthestRadius, text);
+    const ReachEnvelope::GroundPoint at =
+        ReachEnvelope::pointAt(envelope.farthestBearing, envelope.farthestRadius + LabelGap);
+    // The label stays readable in front of the machines.
+    glDisable(GL_DEPTH_TEST);
+    gl_font(FL_HELVETICA_BOLD, 14);
+    glRasterPos3f(at.x, EnvelopeHeight, at.z);
+    drawWords(text);
+}

@@ -1,0 +1,51 @@
+#ifndef MOUNDRY_OVERLAYS_REACHENVELOPE_H
+#define MOUNDRY_OVERLAYS_REACHENVELOPE_H
+
+#include <optional>
+#include <vector>
+
+class Machine;
+
+// Where a machine's tool can reach with its base standing still: for each
+// bearing around the base, the nearest and the farthest horizontal distance
+// of the tool point. It is found by moving the machine's own joints (every
+// parameter after "Orientation") over their slider ranges and asking
+// getToolPosition, the point "Add Rock" uses, so it holds for any machine.
+//
+// Points are in the machine's ground frame: the base at the origin, x along
+// the machine's forward axis at heading 0 (world +X), z across it (world +Z),
+// the way the machine's own draw turns its model. Bearings are counted in
+// whole degrees from +x toward -z, the way a positive heading turns.
+class ReachEnvelope {
+public:
+    static constexpr int BearingCount = 360;
+
+    struct GroundPoint {
+        float x, z;
+    };
+
+    // The machine's envelope, or nothing for a machine without a tool. The
+    // machine's parameters are changed while sampling and put back exactly.
+    static std::optional<ReachEnvelope> of(Machine& machine);
+
+    // Whether any sampled tool point lies on bearing `bearing` (0 to 359).
+    bool reaches(int bearing) const { return farthest[bearing] >= 0; }
+
+    // The outline as closed lines: where the tool reaches on every bearing,
+    // the farthest and the nearest reach each as a ring; otherwise one line
+    // per run of reached bearings, out along the farthest reach and back
+    // along the nearest.
+    std::vector<std::vector<GroundPoint>> outlines() const;
+
+    // The ground point at `radius` on bearing `bearing`, through the middle
+    // of that degree.
+    static GroundPoint pointAt(int bearing, float radius);
+
+    // Per bearing, the nearest and farthest reach; -1 where nothing reaches.
+    std::vector<float> nearest, farthest;
+    // The largest reach on any bearing, and that bearing.
+    float farthestRadius = 0;
+    int farthestBearing = 0;
+};
+
+#endif

@@ -1,0 +1,69 @@
+#include "overlays/SiteOverlays.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "machines/Machine.h"
+#include "overlays/OverlayDrawing.h"
+
+#include <FL/gl.h>
+
+namespace {
+
+bool shows(SiteOverlays::Scope scope, const MoundryWindow& window, const Machine* machine) {
+    return scope == SiteOverlays::EveryMachine ||
+           (scope == SiteOverlays::ChosenMachine && machine == window.selectedMachine);
+}
+
+}  // namespace
+
+void SiteOverlays::toggleJointFrames(MoundryWindow& window, Scope scope) {
+    jointFrames = jointFrames == scope ? Hidden : scope;
+    recordJoints(window);
+    window.view->damage(FL_DAMAGE_CHILD);
+}
+
+void SiteOverlays::toggleEnvelopes(MoundryWindow& window, Scope scope) {
+    envelopes = envelopes == scope ? Hidden : scope;
+    // Worked out now rather than in the next draw pass.
+    for (Machine* machine : window.machines)
+        if (shows(envelopes, window, machine)) envelopeOf(*machine);
+    window.view->damage(FL_DAMAGE_CHILD);
+}
+
+void SiteOverlays::recordJoints(MoundryWindow& window) {
+    for (Machine* machine : window.machines) {
+        machine->jointFrames.recording = jointFrames != Hidden;
+        if (jointFrames == Hidden) machine->jointFrames.frames.clear();
+    }
+}
+
+const ReachEnvelope* SiteOverlays::envelopeOf(Machine& machine) {
+    auto found = computed.find(&machine);
+    if (found == computed.end())
+        found = computed.emplace(&machine, ReachEnvelope::of(machine)).first;
+    return found->second ? &*found->second : nullptr;
+}
+
+void SiteOverlays::draw(MoundryWindow& window) {
+    // 1. Envelopes, each at its machine's base as it stands now.
+    for (Machine* machine : window.machines) {
+        if (!shows(envelopes, window, machine)) continue;
+        if (const ReachEnvelope* envelope = envelopeOf(*machine))
+            drawReachEnvelope(*envelope, machine->parameters[0], machine->parameters[1],
+                              machine->parameters[2]);
+    }
+
+    // 2. Joint frames as the machines recorded them in this pass. A machine
+    // listed after the frames were turned on records from its next draw.
+    if (jointFrames == Hidden) return;
+    recordJoints(window);
+    float camera[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, camera);
+    for (Machine* machine : window.machines) {
+        // A machine whose draw marks no joints shows no frames.
+        if (!shows(jointFrames, window, machine) || machine->jointFrames.frames.empty()) continue;
+        float tool[3];
+        const bool hasTool = machine->getToolPosition(tool[0], tool[1], tool[2]);
+        drawJointFrames(worldFrames(machine->jointFrames.frames, camera), hasTool ? tool : nullptr);
+    }
+}

@@ -1,0 +1,47 @@
+#ifndef MOUNDRY_OVERLAYS_SITEOVERLAYS_H
+#define MOUNDRY_OVERLAYS_SITEOVERLAYS_H
+
+#include "overlays/ReachEnvelope.h"
+
+#include <map>
+#include <optional>
+
+class Machine;
+class MoundryWindow;
+
+// What the site view draws over the machines: the joint frames (J, Shift+J)
+// and the reach envelopes (E, Shift+E), each for the chosen machine or for
+// every machine. Both start hidden; while both are hidden the view draws
+// exactly what it drew without them.
+class SiteOverlays {
+public:
+    enum Scope { Hidden, ChosenMachine, EveryMachine };
+
+    // Shows the overlay for `scope`, or hides it when it shows that scope
+    // already; then asks the view to redraw.
+    void toggleJointFrames(MoundryWindow& window, Scope scope);
+    void toggleEnvelopes(MoundryWindow& window, Scope scope);
+
+    // Whether the view has anything of these to draw.
+    bool active() const { return jointFrames != Hidden || envelopes != Hidden; }
+
+    // Called by the site view's draw pass after the machines, only while
+    // active(), with the camera's modelview current: the envelopes on the
+    // ground, then the joint frames over everything.
+    void draw(MoundryWindow& window);
+
+    // The machine's envelope, computed on first use and kept (the joint
+    // ranges never change); null for a machine without a tool.
+    const ReachEnvelope* envelopeOf(Machine& machine);
+
+    Scope jointFrames = Hidden;
+    Scope envelopes = Hidden;
+
+private:
+    // Turns the machines' joint recording on while joint frames are shown.
+    void recordJoints(MoundryWindow& window);
+
+    std::map<const Machine*, std::optional<ReachEnvelope>> computed;
+};
+
+#endif

@@ -1,0 +1,321 @@
+#include "motion/KeyframePlayer.h"
+#include "motion/KeyframeTrack.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteRoster.h"
+#include "machines/Machine.h"
+#include "machines/tracked/Excavator.h"
+#include "site/SiteDocument.h"
+#include "site/SiteFileError.h"
+#include "site/SiteFormat.h"
+#include "site/SiteState.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Valuator.H>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Keyframe keyframeAt(double seconds, std::vector<MachinePose> machines) {
+    return {seconds, std::move(machines)};
+}
+
+// The program's window with its four machines, kept for the life of the test
+// program as the program keeps its own.
+MoundryWindow& siteWindow() {
+    static MoundryWindow* window = [] {
+        MoundryWindow* made = new MoundryWindow(50, 50);
+        addSiteMachines(made);
+        return made;
+    }();
+    return *window;
+}
+
+Machine& machineNamed(const std::string& name) {
+    for (Machine* machine : siteWindow().machines)
+        if (machine->name == name) return *machine;
+    throw std::runtime_error("no machine " + name);
+}
+
+}  // namespace
+
+// Keyframes at 0, 1.5 and 2.5 seconds: Arm 45, 20, 30 and Spin 0, 90, 90
+// (the last keyframe leaves Spin out). Every parameter goes linearly in time
+// between keyframes, holds the first keyframe's value before it and the
+// last's after it; a machine no keyframe names keeps its pose.
+TEST(KeyframeTrack, ParametersGoLinearlyInTimeFromKeyframeToKeyframe) {
+    KeyframeTrack track;
+    track.keyframes = {
+        keyframeAt(0, {{"Excavator", {{"Spin", 0}, {"Arm", 45}}}}),
+        keyframeAt(1.5, {{"Excavator", {{"Spin", 90}, {"Arm", 20}}}}),
+        keyframeAt(2.5, {{"Excavator", {{"Arm", 30}}}}),
+    };
+    Excavator excavator("Excavator", 70, 10, 180, 5, 6, 7, 8);
+    Excavator other("Other", 1, 2, 3, 4, 5, 6, 7);
+    const std::vector<Machine*> machines = {&excavator, &other};
+    struct Case {
+        double seconds;
+        float spin, arm;
+    };
+    const Case cases[] = {
+        {-1, 0, 45},   {0, 0, 45},  {0.75, 45, 32.5f}, {1.2, 72, 25},
+        {1.5, 90, 20}, {2, 90, 25}, {2.5, 90, 30},     {9, 90, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        track.pose(c.seconds, machines);
+        EXPECT_FLOAT_EQ(excavator.parameters[3], c.spin);
+        EXPECT_FLOAT_EQ(excavator.parameters[4], c.arm);
+        EXPECT_EQ(excavator.parameters[0], 70) << "left out of every keyframe";
+    }
+    EXPECT_EQ(other.parameters, (std::vector<float>{1, 2, 3, 4, 5, 6, 7}));
+}
+
+TEST(KeyframeTrack, AddingTakesEveryMachinesPoseOneSecondAfterTheLast) {
+    Excavator excavator("Excavator", 70, 10, 180, 0, 45, 100, 50);
+    KeyframeTrack track;
+    track.add({&excavator});
+    excavator.parameters[4] = 20;
+    track.add({&excavator});
+    ASSERT_EQ(track.keyframes.size(), 2u);
+    EXPECT_EQ(track.keyframes[0].seconds, 0);
+    EXPECT_EQ(track.keyframes[1].seconds, 1);
+    const MachinePose& pose = track.keyframes[1].machines.at(0);
+    EXPECT_EQ(pose.name, "Excavator");
+    ASSERT_EQ(pose.parameters.size(), 7u);
+    EXPECT_EQ(pose.parameters[4], (std::pair<std::string, float>{"Arm", 20}));
+}
+
+namespace {
+
+// The site window with the excavator chosen, two keyframes moving its arm
+// from 0 to 80 over two seconds, and a clock the test moves by hand.
+class KeyframePlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.player.rewind();
+        window.keyframes.clear();
+        window.rocks.clear();
+        excavator.parameters[4] = 0;
+        window.keyframes.add(window.machines);
+        excavator.parameters[4] = 80;
+        window.keyframes.add(window.machines);
+        window.keyframes.keyframes[1].seconds = 2;
+        window.machineList->select(2);
+        window.selectMachine(&excavator);
+        window.player.clock = [this] { return now; };
+    }
+    void TearDown() override { window.player.rewind(); }
+
+    // A key press that no widget took, as the toolkit hands it to the window.
+    void press(int key, int state = 0) {
+        Fl::e_keysym = key;
+        Fl::e_state = state;
+        window.handle(FL_SHORTCUT);
+        Fl::e_state = 0;
+    }
+
+    // Moves the clock on and lets the toolkit run the next frame's timeout.
+    void runFor(double seconds) {
+        now += seconds;
+        const double before = window.player.position;
+        for (int i = 0; i < 40 && window.player.playing() && window.player.position == before; ++i)
+            Fl::wait(0.02);
+    }
+
+    float arm() const { return excavator.parameters[4]; }
+
+    MoundryWindow& window = siteWindow();
+    Machine& excavator = machineNamed("Excavator");
+    double now = 100;
+};
+
+}  // namespace
+
+TEST_F(KeyframePlayerTest, PlaysInTimeWithTheSlidersFollowingAndPPauses) {
+    press('p');
+    EXPECT_TRUE(window.player.playing());
+    EXPECT_FLOAT_EQ(arm(), 0);
+    runFor(0.5);
+    EXPECT_FLOAT_EQ(arm(), 20);
+    EXPECT_DOUBLE_EQ(window.sliders[4]->value(), 20) << "the sliders follow";
+
+    press('p');
+    EXPECT_FALSE(window.player.playing());
+    now += 0.5;
+    Fl::wait(0.05);
+    EXPECT_FLOAT_EQ(arm(), 20) << "paused";
+
+    // P again plays on from the pause, and stops at the last keyframe.
+    press('p');
+    runFor(0.5);
+    EXPECT_FLOAT_EQ(arm(), 40);
+    runFor(5);
+    EXPECT_FLOAT_EQ(arm(), 80);
+    EXPECT_FALSE(window.player.playing());
+
+    // From the end, P starts again from the first keyframe; Shift+P loops.
+    press('p');
+    EXPECT_FLOAT_EQ(arm(), 0);
+    press('p');
+    press('p', FL_SHIFT);
+    runFor(2.5);
+    EXPECT_TRUE(window.player.playing());
+    EXPECT_FLOAT_EQ(arm(), 20);
+}
+
+TEST_F(KeyframePlayerTest, AnyChangeByTheUserStopsThePlaybackWhereItIs) {
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a slider",
+         [&] {
+             window.sliders[6]->value(12);
+             window.sliders[6]->do_callback();
+         }},
+        {"Add Rock", [&] { window.addRockButton->do_callback(); }},
+        {"Clear Rocks", [&] { window.clearRocksButton->do_callback(); }},
+        {"a key", [&] { press('j'); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        window.player.rewind();
+        press('p');
+        runFor(1);
+        ASSERT_FLOAT_EQ(arm(), 40);
+        change.make();
+        EXPECT_FALSE(window.player.playing());
+        runFor(0.5);
+        EXPECT_FLOAT_EQ(arm(), 40);
+        if (std::string(change.what) == "a key") press('j');  // the joint frames off again
+    }
+    // Shift alone, on its way to Shift+P, is no change.
+    press('p');
+    press(FL_Shift_L);
+    EXPECT_TRUE(window.player.playing());
+}
+
+TEST_F(KeyframePlayerTest, ShiftKRemovesEveryKeyframeAndUndoBringsThemBack) {
+    const std::vector<Keyframe> two = window.keyframes.keyframes;
+    press('p');
+    press('k', FL_SHIFT);
+    EXPECT_FALSE(window.player.playing());
+    EXPECT_TRUE(window.keyframes.empty());
+    press('p');
+    EXPECT_FALSE(window.player.playing()) << "nothing to play";
+
+    press('z', FL_CTRL);
+    ASSERT_EQ(window.keyframes.keyframes.size(), 2u);
+    EXPECT_EQ(window.keyframes.keyframes[1].seconds, two[1].seconds);
+    press('z', FL_CTRL | FL_SHIFT);
+    EXPECT_TRUE(window.keyframes.empty());
+
+    // K adds a keyframe of every machine, and is undone as one step too.
+    press('k');
+    ASSERT_EQ(window.keyframes.keyframes.size(), 1u);
+    EXPECT_EQ(window.keyframes.keyframes[0].machines.size(), window.machines.size());
+    press('z', FL_CTRL);
+    EXPECT_TRUE(window.keyframes.empty());
+}
+
+namespace {
+
+const std::string Head = "{\"format\": \"moundry-site\", \"version\": 1, ";
+
+SiteState startSite() {
+    return SiteFormat::read(Head + "\"machines\": []}", captureSite(siteWindow()));
+}
+
+}  // namespace
+
+// What a keyframe leaves out keeps its value from the keyframe before, the
+// first keyframe's from the site; the keyframes then survive a save and an
+// open, through the window.
+TEST(KeyframeFile, KeyframesFillInWhatTheyLeaveOutAndSurviveSaveAndOpen) {
+    const SiteState site = SiteFormat::read(
+        Head +
+            "\"machines\": [{\"name\": \"Excavator\", \"parameters\": {\"Elbow\": 33}}],"
+            "\"keyframes\": ["
+            "{\"seconds\": 0, \"machines\": [{\"name\": \"Excavator\", \"parameters\": "
+            "{\"Spin\": 0, \"Arm\": 45}}]},"
+            "{\"seconds\": 1.5, \"machines\": [{\"name\": \"Excavator\", \"parameters\": "
+            "{\"Spin\": 90, \"Arm\": 20}}]},"
+            "{\"seconds\": 2.25}]}",
+        startSite());
+    ASSERT_EQ(site.keyframes.size(), 3u);
+    auto value = [&](std::size_t keyframe, const std::string& label) {
+        for (const MachinePose& pose : site.keyframes[keyframe].machines)
+            if (pose.name == "Excavator")
+                for (const auto& p : pose.parameters)
+                    if (p.first == label) return p.second;
+        return -999.0f;
+    };
+    EXPECT_EQ(site.keyframes[0].machines.size(), siteWindow().machines.size());
+    EXPECT_EQ(value(0, "Elbow"), 33) << "the site's value";
+    EXPECT_EQ(value(1, "Elbow"), 33);
+    EXPECT_EQ(value(1, "Spin"), 90);
+    EXPECT_EQ(value(2, "Arm"), 20) << "the keyframe before's";
+    EXPECT_EQ(site.keyframes[2].seconds, 2.25);
+
+    MoundryWindow& window = siteWindow();
+    const SiteState before = captureSite(window);
+    restoreSite(window, site);
+    const fs::path file =
+        fs::temp_directory_path() / ("moundry-keyframes-" + std::to_string(::getpid()) + ".json");
+    window.siteFile.saveTo(file.string());
+    window.keyframes.clear();
+    window.siteFile.open(file.string());
+    EXPECT_TRUE(captureSite(window) == site);
+    EXPECT_EQ(window.keyframes.keyframes.size(), 3u);
+    fs::remove(file);
+    restoreSite(window, before);
+}
+
+TEST(KeyframeFile, BadKeyframesAreRefusedWithTheirPath) {
+    const std::string ok = "{\"seconds\": 0}";
+    struct Case {
+        std::string keyframes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"{}", "keyframes: expected an array, found an object"},
+        {"[" + ok + ", 3]", "keyframes[1]: expected an object, found a number"},
+        {"[{\"machines\": []}]", "keyframes[0]: the keyframe has no \"seconds\""},
+        {"[{\"seconds\": \"1\"}]", "keyframes[0].seconds: expected a number, found a string"},
+        {"[{\"seconds\": 2e6}]",
+         "keyframes[0].seconds: the number is too large (at most 1000000.0 here)"},
+        {"[{\"seconds\": 1.5}, {\"seconds\": 1}]",
+         "keyframes[1].seconds: keyframe times must rise: 1 does not come after 1.5"},
+        {"[" + ok + ", " + ok + "]",
+         "keyframes[1].seconds: keyframe times must rise: 0 does not come after 0.0"},
+        {"[{\"seconds\": 0, \"speed\": 2}]", "keyframes[0].speed: unknown member"},
+        {"[{\"seconds\": 0, \"machines\": {}}]",
+         "keyframes[0].machines: expected an array, found an object"},
+        {"[" + ok + ", {\"seconds\": 1, \"machines\": [{\"name\": \"Grader\"}]}]",
+         "keyframes[1].machines[0].name: no machine is called \"Grader\""},
+        {"[{\"seconds\": 0, \"machines\": [{\"name\": \"Excavator\", \"parameters\": "
+         "{\"Arm\": null}}]}]",
+         "keyframes[0].machines[0].parameters.Arm: expected a number, found null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyframes);
+        try {
+            SiteFormat::read(Head + "\"keyframes\": " + c.keyframes + "}", startSite());
+            ADD_FAILURE() << "read";
+        } catch (const SiteFileError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
+    }
+}
