@@ -17,7 +17,7 @@ build_bench_tree() {
     cmake -S "$top" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DMOUNDRY_BENCH=ON \
         -DMOUNDRY_TESTS=OFF >/dev/null
     cmake --build "$bench_build" -j "$(nproc)" --target moundry moundry_bench \
-        moundry_site_file_bench moundry_controls_bench >/dev/null
+        moundry_site_file_bench moundry_controls_bench moundry_picture_watch >/dev/null
 }
 
 # Milliseconds since the epoch, without starting a process.
@@ -49,4 +49,20 @@ shows_sky() {
 # Resident memory of a process in KiB: VmRSS or VmHWM (the peak).
 memory_kib() {
     awk -v field="$2:" '$1 == field { print $2 }' "/proc/$1/status" 2>/dev/null
+}
+
+# Waits until the program `pid` shows its window with the site view drawn,
+# and puts the window's id in `wid`. Fails when the program ends or the
+# window has not shown within `timeoutMs`.
+wait_for_window() {
+    local pid=$1 timeoutMs=$2 start
+    start=$(now_ms)
+    wid=""
+    until [ -n "$wid" ] && shows_sky "$wid" 20 20; do
+        if ! kill -0 "$pid" 2>/dev/null || [ $(($(now_ms) - start)) -gt "$timeoutMs" ]; then
+            return 1
+        fi
+        [ -z "$wid" ] && wid=$(moundry_window)
+    done
+    return 0
 }

@@ -1,277 +1,394 @@
 #!/usr/bin/env bash
 # Soak run: the real program under Xvfb, driven with xdotool as a user would
-# drive it, for a bounded time. Round after round it picks each machine in the
-# list, drags and clicks every slider, drops rocks (clearing them now and then
-# so their number stays bounded), and in each viewpoint turns, pans, zooms and
-# double-clicks the camera, then presses "reset".
+# drive it, for a bounded time, failing at the first sign of a fault.
 #
-# It checks that the program stays up and keeps answering: the process lives,
-# its window still answers by name, the picture keeps changing, and every
-# click on a machine's line is answered by its "Selected Machine" line. It
-# samples resident memory (VmRSS) as it goes. At the end it closes the window
-# with Escape and expects a clean exit.
+# Each round takes every machine in turn: chooses its line in the list, brings
+# the rocks to the next count of 0, 1,000, 10,000 and 20,000, drags each of
+# its sliders from one end of the track to the other, and in each viewpoint
+# turns, pans and zooms the camera; in the world view it also double-clicks,
+# and then presses "reset".
 #
-# Usage: bash bench/soak.sh [seconds (default 120)] [path/to/moundry]
-# Without a path it builds build-bench/moundry first. Not part of the tests.
+# What must hold, action by action:
+# - each choice prints exactly the line of the machine chosen, number and name;
+# - the program answers: an action that changes the picture (a choice, a
+#   slider drag, a viewpoint button, every camera action in the world view)
+#   must change the window's picture within the time allowed; the actions that
+#   need not change it (rocks, the world camera's events in the machine-bound
+#   views) are followed by one that must;
+# - drags pause between their motions, as a hand does;
+# - the program keeps running, writes nothing to standard error and ends with
+#   status 0 when Escape closes its window at the end;
+# - resident memory shows no trend over the run once the rocks it holds are
+#   taken into account (a least-squares fit of memory on time and rocks, after
+#   the first round).
+# It reports the time from each click or wheel turn to the changed picture by
+# the number of rocks held; each action starts from a settled picture (one
+# that has stopped changing), so the time is the program's own.
+#
+# Usage: bash bench/soak.sh [--sanitize] [seconds (default 120)] [path/to/moundry]
+# Without a path it builds build-bench/moundry (with --sanitize, the
+# AddressSanitizer and UndefinedBehaviorSanitizer build in build-soak-asan,
+# with longer waits). Not part of the tests.
 
 # The helpers below build xdotool's words, which are split on purpose.
 # shellcheck disable=SC2046
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh
-source "$(dirname "$0")/common.sh"
+source "$here/common.sh"
+# shellcheck source=panel-layout.sh
+source "$here/panel-layout.sh"
+need_display "$0" "$@"
 
+sanitize=0
+if [ "${1:-}" = --sanitize ]; then
+    sanitize=1
+    shift
+fi
 duration=${1:-120}
+build_bench_tree
+watch=$bench_build/bench/moundry_picture_watch
+slow=1
+if [ $sanitize = 1 ]; then
+    slow=6
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS=suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0
+fi
 if [ $# -ge 2 ]; then
     bin=$2
+elif [ $sanitize = 1 ]; then
+    cmake -S "$top" -B "$top/build-soak-asan" -DCMAKE_BUILD_TYPE=Debug -DMOUNDRY_SANITIZE=ON \
+        -DMOUNDRY_TESTS=OFF >/dev/null
+    cmake --build "$top/build-soak-asan" -j "$(nproc)" --target moundry >/dev/null
+    bin=$top/build-soak-asan/moundry
 else
-    build_bench_tree
     bin=$bench_build/moundry
 fi
-need_display "$0" "$duration" "$bin"
+answerMs=$((10000 * slow))  # the longest wait for a changed picture or a line
 
-# Panel layout, window coordinates (the window is 800 x 600).
-listX=660
-listLineY=(0 15 32 49 66)  # middle of list lines 1 to 4
-sliderLeft=672              # the slider track, right of its value box
-sliderRight=792
-sliderY() { echo $((210 + 40 * $1)); }
-declare -A button=([world]="660 142" [machine]="715 142" [driver]="770 142"
-    [reset]="660 161" [addRock]="672 180" [clearRocks]="755 180")
-viewLeft=30 viewRight=600 viewTop=30 viewBottom=570
-maxRocks=200
+# A fixed sequence of choices, so runs repeat. The random helpers set
+# variables instead of printing, since a subshell would not advance RANDOM.
+RANDOM=4242
+between() { picked=$(($1 + RANDOM % ($2 - $1 + 1))); }
 
-RANDOM=4242  # a fixed sequence of choices, so runs repeat
-between() { echo $(($1 + RANDOM % ($2 - $1 + 1))); }
+work=$(mktemp -d)
+out=$work/stdout err=$work/stderr latencies=$work/latencies samples=$work/samples
+: >"$latencies"
+: >"$samples"
+pid=""
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
-log=$(mktemp)
-shots=$(mktemp -d)
-trap 'rm -rf "$log" "$shots"' EXIT
-
-"$bin" >"$log" 2>&1 &
+"$bin" >"$out" 2>"$err" &
 pid=$!
 start=$(now_ms)
-wid=""
-until [ -n "$wid" ] && shows_sky "$wid" 20 20; do
-    if ! kill -0 "$pid" 2>/dev/null || [ $(($(now_ms) - start)) -gt 30000 ]; then
-        echo "FAIL: the program did not come up"
-        exit 1
-    fi
-    [ -z "$wid" ] && wid=$(moundry_window)
-done
+if ! wait_for_window "$pid" $((30000 * slow)); then
+    echo "FAIL: the program did not come up"
+    exit 1
+fi
+# The click points hold for the window at its default size.
+size=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
+if [ "$size" != "$windowSize" ]; then
+    echo "FAIL: the window is $size, not at its default size $windowSize"
+    exit 1
+fi
 
 declare -A count=()
 tally() { count[$1]=$((${count[$1]:-0} + ${2:-1})); }
-failures=()
-xdotoolErrors=0
-
-# One xdotool command line; a refused one is counted, not fatal.
-act() { xdotool "$@" >/dev/null 2>&1 || xdotoolErrors=$((xdotoolErrors + 1)); }
-at() { echo "mousemove --window $wid $1 $2"; }
-# Presses and releases of one button; xdotool's own "click" waits about
-# 100 ms after each, which would slow the run down tenfold.
-clicks() {
-    local i
-    for ((i = 0; i < $2; ++i)); do echo "mousedown $1 mouseup $1"; done
-}
-
-press() {
-    local x y
-    read -r x y <<<"${button[$1]}"
-    act $(at "$x" "$y") $(clicks 1 1)
-    tally "button $1"
-}
-
-listClicks=0  # clicks on lines that hold a machine
-machineLines=4
-chooseLine() {
-    act $(at "$listX" "${listLineY[$1]}") $(clicks 1 1)
-    tally "list clicks"
-    [ "$1" -le "$machineLines" ] && listClicks=$((listClicks + 1))
-    return 0
-}
-
-# A drag along slider i from one point of its track to another, in steps,
-# then a click at a third point (the knob jumps there).
-moveSlider() {
-    local y from to step steps=4 moves=()
-    y=$(sliderY "$1")
-    from=$(between "$sliderLeft" "$sliderRight")
-    to=$(between "$sliderLeft" "$sliderRight")
-    for step in $(seq 1 "$steps"); do
-        moves+=(mousemove --window "$wid" $((from + (to - from) * step / steps)) "$y")
-    done
-    act $(at "$from" "$y") mousedown 1 "${moves[@]}" mouseup 1
-    act $(at "$(between "$sliderLeft" "$sliderRight")" "$y") $(clicks 1 1)
-    tally "slider moves" 2
-}
-
-# A right-button drag over the view; with "alt" it is begun with Alt held.
-cameraDrag() {
-    local x0 y0 x1 y1 step steps=5 moves=() keyDown=() keyUp=()
-    x0=$(between "$viewLeft" "$viewRight")
-    y0=$(between "$viewTop" "$viewBottom")
-    x1=$(between "$viewLeft" "$viewRight")
-    y1=$(between "$viewTop" "$viewBottom")
-    for step in $(seq 1 "$steps"); do
-        moves+=(mousemove --window "$wid" $((x0 + (x1 - x0) * step / steps))
-            $((y0 + (y1 - y0) * step / steps)))
-    done
-    if [ "${1:-}" = alt ]; then
-        keyDown=(keydown Alt_L)
-        keyUp=(keyup Alt_L)
-        tally "camera pans (Alt+right drag)"
-    else
-        tally "camera turns (right drag)"
-    fi
-    act $(at "$x0" "$y0") "${keyDown[@]}" mousedown 3 "${moves[@]}" mouseup 3 "${keyUp[@]}"
-}
-
-wheel() {
-    local turns=$1 wheelButton=4
-    [ "$2" = out ] && wheelButton=5
-    act $(at "$(between "$viewLeft" "$viewRight")" "$(between "$viewTop" "$viewBottom")") \
-        $(clicks "$wheelButton" "$turns")
-    tally "wheel turns" "$turns"
-}
-
-doubleClick() {
-    act $(at 300 300) $(clicks 3 2)
-    tally "right double clicks"
-}
-
-# Health: the process is alive, the window answers by name, the view's
-# picture changed since the last look; and a memory sample.
-rssFirst="" rssLast="" rssMax=0 samples=0 stale=0 lastShot=""
-check() {
-    tally checks
-    if ! kill -0 "$pid" 2>/dev/null; then
-        failures+=("the program exited during the run")
-        return 1
-    fi
-    if [ "$(xdotool getwindowname "$wid" 2>/dev/null || true)" != Moundry ]; then
-        failures+=("the window stopped answering by name")
-        return 1
-    fi
-    local shot sum rss
-    shot=$shots/view.png
-    import -window "$wid" -crop 625x590+5+5 "$shot" 2>/dev/null || true
-    sum=$(md5sum <"$shot" | cut -d' ' -f1)
-    if [ "$sum" = "$lastShot" ]; then
-        stale=$((stale + 1))
-        tally "unchanged pictures"
-        if [ "$stale" -ge 3 ]; then
-            failures+=("the picture did not change over three looks")
-            return 1
-        fi
-    else
-        stale=0
-    fi
-    lastShot=$sum
-    rss=$(memory_kib "$pid" VmRSS)
-    [ -z "$rssFirst" ] && rssFirst=$rss
-    rssLast=$rss
-    [ "$rss" -gt "$rssMax" ] && rssMax=$rss
-    samples=$((samples + 1))
-    return 0
-}
-
-selectedLines() { grep -c '^Selected Machine' "$log" || true; }
-
-rocksDropped=0
+failure=""
+rocks=0
 round=0
-deadline=$(($(now_ms) + duration * 1000))
-echo "Soak run of $bin for ${duration} s (window $wid, pid $pid)"
-while [ "$(now_ms)" -lt "$deadline" ] && [ ${#failures[@]} -eq 0 ]; do
-    round=$((round + 1))
-    for line in 1 2 3 4; do
-        chooseLine "$line"
-        for slider in 0 1 2 3 4 5 6 7 8 9; do moveSlider "$slider"; done
-        for _ in 1 2 3; do
-            press addRock
-            rocksDropped=$((rocksDropped + 1))
-        done
-        if [ "$rocksDropped" -ge "$maxRocks" ]; then
-            press clearRocks
-            rocksDropped=0
-        fi
-        for viewpoint in world machine driver; do
-            press "$viewpoint"
-            cameraDrag
-            cameraDrag alt
-            wheel "$(between 1 4)" in
-            wheel "$(between 1 4)" out
-            [ $((RANDOM % 4)) -eq 0 ] && doubleClick
-        done
-        press world
-        cameraDrag
-        check || break
-        press reset
-        [ "$(now_ms)" -ge "$deadline" ] && break
-    done
-    if [ "$round" -eq 1 ] && [ ${#failures[@]} -eq 0 ]; then
-        # How many lines hold a machine: the distinct line numbers printed
-        # in the first round, once the program has caught up.
-        printed=-1
-        while [ "$(selectedLines)" -ne "$printed" ]; do
-            printed=$(selectedLines)
-            sleep 0.5
-        done
-        machineLines=$(sed -n 's/^Selected Machine \([0-9]*\) .*/\1/p' "$log" | sort -u | wc -l)
-        listClicks=$printed
-    fi
-done
-
-# Every click on a machine's line must be answered once the program has
-# caught up with the input.
-if [ ${#failures[@]} -eq 0 ] && [ "$machineLines" -gt 0 ]; then
-    for _ in $(seq 1 100); do
-        [ "$(selectedLines)" -ge "$listClicks" ] && break
-        sleep 0.1
-    done
-    if [ "$(selectedLines)" -ne "$listClicks" ]; then
-        failures+=("$listClicks clicks on machine lines, $(selectedLines) lines printed")
-    fi
-fi
-rssPeak=$(memory_kib "$pid" VmHWM || true)
-# The kernel brings VmHWM up to date only now and then.
-[ "${rssPeak:-0}" -lt "$rssMax" ] && rssPeak=$rssMax
-# Rocks stay bounded and nothing else accumulates, so resident memory should
-# level off soon after the start: growth past this means something leaks.
-maxGrowthKiB=$((32 * 1024))
-if [ -n "$rssFirst" ] && [ $((rssLast - rssFirst)) -gt "$maxGrowthKiB" ]; then
-    failures+=("resident memory grew by more than $((maxGrowthKiB / 1024)) MiB")
-fi
-
-# Escape closes the main window; the program should then end by itself.
-exitStatus="-"
-if kill -0 "$pid" 2>/dev/null; then
-    act windowfocus "$wid" key Escape
-    for _ in $(seq 1 100); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$pid" 2>/dev/null; then
-        failures+=("the program did not end after Escape")
-        kill "$pid"
-    fi
-    exitStatus=0
-    wait "$pid" || exitStatus=$?
-    [ "$exitStatus" = 0 ] || failures+=("the program ended with status $exitStatus")
-fi
 
 mib() { awk -v k="${1:-0}" 'BEGIN { printf "%.1f MiB", k / 1024 }'; }
-echo
-echo "rounds: $round, machine lines answering: $machineLines"
-while IFS= read -r key; do
-    printf '  %-30s %s\n' "$key" "${count[$key]}"
-done < <(printf '%s\n' "${!count[@]}" | sort)
-echo "  selected lines printed         $(selectedLines)"
-echo "  refused xdotool commands       $xdotoolErrors"
-echo "RSS over $samples samples: first $(mib "$rssFirst"), last $(mib "$rssLast"), max $(mib "$rssMax"), peak $(mib "$rssPeak")"
-echo "exit status after Escape: $exitStatus"
-if [ ${#failures[@]} -eq 0 ]; then
-    echo PASS
-else
-    printf 'FAIL: %s\n' "${failures[@]}"
-    exit 1
-fi
+
+# Medians and 90th percentiles of the answer times, by rocks held: of the
+# site view's picture (wheel turns, double clicks, "reset") and of the
+# panel's (machine choices, viewpoint buttons; the toolkit draws the panel
+# before the view).
+latencyReport() {
+    local kind level
+    for kind in view panel; do
+        echo "time from a click or wheel turn to the changed picture of the $kind, by rocks held:"
+        for level in 0 1000 10000 20000; do
+            awk -v level="$level" -v kind="$kind" '$1 == level && $3 == kind { print $2 }' \
+                "$latencies" | sort -n | awk -v level="$level" '
+                { t[NR] = $1 }
+                END {
+                    if (NR == 0) { printf "  %6d rocks: no samples\n", level; exit }
+                    printf "  %6d rocks: median %.0f ms, 90th percentile %.0f ms (%d actions)\n",
+                        level, t[int((NR + 1) / 2)], t[int(NR * 0.9 + 0.999)], NR
+                }'
+        done
+    done
+}
+
+# Least-squares fit of resident memory on time and rocks held, over the
+# samples after the first round (the first reaches the most rocks, and the
+# memory the drawing of them needs): prints "growth-KiB-per-minute
+# KiB-per-1000-rocks samples minutes-covered".
+memoryTrend() {
+    awk '$4 > 1 { n++; t[n] = $1 / 60000; r[n] = $3 / 1000; m[n] = $2 }
+        END {
+            if (n < 6) { print "- - " n + 0 " 0"; exit }
+            span = t[n] - t[1]
+            # Normal equations of m = a + b t + c r, solved by Cramer s rule.
+            for (i = 1; i <= n; i++) {
+                st += t[i]; sr += r[i]; sm += m[i]
+                stt += t[i] * t[i]; srr += r[i] * r[i]; str += t[i] * r[i]
+                stm += t[i] * m[i]; srm += r[i] * m[i]
+            }
+            d = n * (stt * srr - str * str) - st * (st * srr - str * sr) + sr * (st * str - stt * sr)
+            if (d == 0) { print "- - " n " " span; exit }
+            b = (n * (stm * srr - str * srm) - sm * (st * srr - str * sr) + sr * (st * srm - stm * sr)) / d
+            c = (n * (stt * srm - stm * str) - st * (st * srm - stm * sr) + sm * (st * str - stt * sr)) / d
+            printf "%.0f %.1f %d %.2f\n", b, c, n, span
+        }' "$samples"
+}
+
+finish() {
+    local status exitStatus="-" growth perRocks fitted
+    if [ -z "$failure" ] && kill -0 "$pid" 2>/dev/null; then
+        # Escape closes the main window; the program should then end by itself.
+        xdotool windowfocus "$wid" key Escape >/dev/null 2>&1 || true
+        for _ in $(seq 1 $((100 * slow))); do
+            kill -0 "$pid" 2>/dev/null || break
+            sleep 0.1
+        done
+        if kill -0 "$pid" 2>/dev/null; then
+            failure="the program did not end after Escape"
+        else
+            exitStatus=0
+            wait "$pid" || exitStatus=$?
+            pid=""
+            [ "$exitStatus" = 0 ] || failure="the program ended with status $exitStatus"
+        fi
+    fi
+    if [ -z "$failure" ] && [ -s "$err" ]; then
+        failure="the program wrote to standard error: $(head -c 2000 "$err")"
+    fi
+    read -r growth perRocks fitted span < <(memoryTrend)
+    # Once the most rocks have been drawn, memory should stay level whatever
+    # the rocks held: a trend that adds up to more than 8 MiB over the span
+    # measured is a leak. (Shorter wobbles of a MiB or so are the GL
+    # driver's; the sanitizer build's leak check at exit sees small leaks.)
+    if [ -z "$failure" ] && [ "$growth" != - ] &&
+        awk -v g="$growth" -v s="$span" 'BEGIN { exit !(g * s > 8192) }'; then
+        failure="resident memory grows by $(mib "$growth") a minute (over $span minutes)"
+    fi
+
+    echo
+    echo "rounds: $round (last one cut short at the deadline or the first fault)"
+    while IFS= read -r key; do
+        printf '  %-34s %s\n' "$key" "${count[$key]}"
+    done < <(printf '%s\n' "${!count[@]}" | sort)
+    latencyReport
+    echo "resident memory over $(wc -l <"$samples") samples: first $(mib "$(head -n 1 "$samples" | cut -d' ' -f2)"), last $(mib "$(tail -n 1 "$samples" | cut -d' ' -f2)"), max $(mib "$(cut -d' ' -f2 "$samples" | sort -n | tail -n 1)")"
+    echo "resident memory by round and rocks held (median of the samples):"
+    awk '{ key = $4 " " $3; n[key]++; v[key, n[key]] = $2; if (!(key in seen)) { seen[key]; order[++k] = key } }
+        END {
+            for (i = 1; i <= k; i++) {
+                key = order[i]; m = n[key]
+                for (a = 1; a <= m; a++) x[a] = v[key, a]
+                for (a = 1; a <= m; a++) for (b = a + 1; b <= m; b++) if (x[b] < x[a]) { t = x[a]; x[a] = x[b]; x[b] = t }
+                split(key, part, " ")
+                printf "  round %d, %5d rocks: %.1f MiB\n", part[1], part[2], x[int((m + 1) / 2)] / 1024
+            }
+        }' "$samples"
+    echo "trend after the first round ($fitted samples over $span minutes): ${growth} KiB a minute, ${perRocks} KiB per 1,000 rocks held"
+    echo "exit status after Escape: $exitStatus"
+    if [ -z "$failure" ]; then
+        echo PASS
+        status=0
+    else
+        echo "FAIL: $failure"
+        status=1
+    fi
+    exit "$status"
+}
+
+fail() {
+    failure=$*
+    finish
+}
+
+alive() {
+    kill -0 "$pid" 2>/dev/null || fail "the program exited during the run"
+    if [ -s "$err" ]; then fail "the program wrote to standard error: $(head -c 2000 "$err")"; fi
+}
+
+# How long the picture must stay the same to count as settled: a few frames
+# at the rocks held.
+quietMs() { echo $(((80 + rocks / 50) * slow)); }
+
+# One xdotool line whose effect on the picture is not checked; then the
+# picture is left to settle.
+send() {
+    alive
+    "$watch" --settle-only "$wid" "$answerMs" "$(quietMs)" xdotool "$@" >/dev/null 2>&1 ||
+        fail "xdotool refused: $*"
+}
+
+# One xdotool line after which the window's picture must change, and then
+# settle. With a kind, the answer time is kept for the report.
+answer() {
+    local what=$1 kind=$2 ms rc
+    shift 2
+    alive
+    ms=$("$watch" "$wid" "$answerMs" "$(quietMs)" xdotool "$@" 2>/dev/null) && rc=0 || rc=$?
+    case $rc in
+    0) ;;
+    1) fail "the program did not answer $what within $((answerMs / 1000)) s" ;;
+    2) fail "xdotool refused: $*" ;;
+    *) fail "the window could not be read after $what" ;;
+    esac
+    [ -n "$kind" ] && echo "$rocks $ms $kind" >>"$latencies"
+    tally "$what"
+    echo "$(($(now_ms) - start)) $(memory_kib "$pid" VmRSS) $rocks $round" >>"$samples"
+}
+
+at() { echo "mousemove --window $wid $1 $2"; }
+click() { echo "mousedown $1 mouseup $1"; }
+point() { at ${!1}; }  # the point of a button named in the layout file
+
+# A drag with the given button from (x0, y0) to (x1, y1) in five steps with a
+# pause after each, begun with Alt held when the last argument is "alt".
+drag() {
+    local button=$1 x0=$2 y0=$3 x1=$4 y1=$5 step words=()
+    [ "${6:-}" = alt ] && words+=(keydown Alt_L)
+    words+=($(at "$x0" "$y0") mousedown "$button")
+    for step in 1 2 3 4 5; do
+        words+=($(at $((x0 + (x1 - x0) * step / 5)) $((y0 + (y1 - y0) * step / 5))) sleep 0.03)
+    done
+    words+=(mouseup "$button")
+    [ "${6:-}" = alt ] && words+=(keyup Alt_L)
+    echo "${words[@]}"
+}
+
+read -r viewX viewY viewW viewH <<<"$view"
+viewCentreX=$((viewX + viewW / 2))
+viewCentreY=$((viewY + viewH / 2))
+# A point (px, py) well inside the arcball's circle, so that any two
+# distinct points turn the scene.
+viewPoint() {
+    between $((viewCentreX - 200)) $((viewCentreX + 200))
+    px=$picked
+    between $((viewCentreY - 190)) $((viewCentreY + 190))
+    py=$picked
+}
+# Two such points (x0, y0) and (x1, y1), 60 to `limit` pixels apart.
+viewStroke() {
+    local limit=$1 d2
+    while :; do
+        viewPoint
+        x0=$px y0=$py
+        viewPoint
+        x1=$px y1=$py
+        d2=$(((x1 - x0) ** 2 + (y1 - y0) ** 2))
+        [ "$d2" -ge 3600 ] && [ "$d2" -le $((limit * limit)) ] && break
+    done
+}
+
+# The choice of list line `line`: the picture changes and exactly the line
+# of that machine is printed.
+printedBefore=0
+choose() {
+    local line=$1 expected printed
+    expected="Selected Machine $line '${machineNames[line - 1]}'"
+    answer "machine choices" panel $(at "$listX" "${listLineY[line - 1]}") $(click 1)
+    for _ in $(seq 1 $((answerMs / 100))); do
+        [ "$(wc -l <"$out")" -gt "$printedBefore" ] && break
+        sleep 0.1
+    done
+    printed=$(tail -n +$((printedBefore + 1)) "$out")
+    [ -n "$printed" ] ||
+        fail "the choice of line $line printed nothing within $((answerMs / 1000)) s"
+    [ "$printed" = "$expected" ] ||
+        fail "the choice of line $line printed '${printed}' instead of '$expected'"
+    printedBefore=$((printedBefore + 1))
+}
+
+# Brings the rocks held to `target`: "Clear Rocks" when there are more, then
+# clicks on "Add Rock", a thousand to a command line.
+setRocks() {
+    local target=$1 n words
+    if [ "$target" -lt "$rocks" ]; then
+        send $(point clearRocksButton) $(click 1)
+        rocks=0
+        tally "clear rocks"
+    fi
+    while [ "$rocks" -lt "$target" ]; do
+        n=$((target - rocks))
+        [ "$n" -gt 1000 ] && n=1000
+        words=$(for _ in $(seq 1 "$n"); do click 1; done)
+        send $(point addRockButton) $words
+        rocks=$((rocks + n))
+        tally "rocks added" "$n"
+    done
+    # The clicks may still be queued when the settling above begins.
+    sleep "$(awk -v ms="$(quietMs)" 'BEGIN { print 2 * ms / 1000 }')"
+}
+
+# Slider i of the machine on `line`, dragged to the end of the track it is
+# not at (the first drag goes to the right: no start value is a maximum).
+declare -A sliderAtRight=()
+moveSlider() {
+    local line=$1 i=$2 y from to
+    y=$((sliderY0 + sliderSpacing * i))
+    if [ "${sliderAtRight[$line,$i]:-0}" = 1 ]; then
+        from=$sliderRight to=$sliderLeft
+        sliderAtRight[$line,$i]=0
+    else
+        from=$sliderLeft to=$sliderRight
+        sliderAtRight[$line,$i]=1
+    fi
+    answer "slider drags" "" $(drag 1 "$from" "$y" "$to" "$y")
+}
+
+# The camera's turn, pan and zoom; each must change the picture when `check`
+# is "check" (the world view), none need to otherwise.
+cameraActions() {
+    local check=$1 turns
+    act() {
+        local what=$1 kind=$2
+        shift 2
+        if [ "$check" = check ]; then answer "$what" "$kind" "$@"; else send "$@"; fi
+    }
+    viewStroke 400
+    act "camera turns (right drag)" "" $(drag 3 "$x0" "$y0" "$x1" "$y1")
+    viewStroke 150
+    act "camera pans (Alt+right drag)" "" $(drag 3 "$x0" "$y0" "$x1" "$y1" alt)
+    between 1 4
+    turns=$picked
+    viewPoint
+    act "wheel turns in" view $(at "$px" "$py") $(for _ in $(seq 1 "$turns"); do click 5; done)
+    act "wheel turns out" view $(at "$px" "$py") $(for _ in $(seq 1 "$turns"); do click 4; done)
+}
+
+rockLevels=(0 1000 10000 20000)
+block=0
+deadline=$(($(now_ms) + duration * 1000))
+echo "Soak run of $bin for ${duration} s (window $wid, pid $pid)"
+# At least one whole round, so the rocks reach 20,000.
+while [ "$round" -eq 0 ] || [ "$(now_ms)" -lt "$deadline" ]; do
+    round=$((round + 1))
+    for line in $(seq 1 ${#machineNames[@]}); do
+        choose "$line"
+        setRocks "${rockLevels[block % ${#rockLevels[@]}]}"
+        block=$((block + 1))
+        for ((i = 0; i < machineSliders[line - 1]; ++i)); do moveSlider "$line" "$i"; done
+        answer "viewpoint buttons" panel $(point machineButton) $(click 1)
+        cameraActions no
+        answer "viewpoint buttons" panel $(point driverButton) $(click 1)
+        cameraActions no
+        answer "viewpoint buttons" panel $(point worldButton) $(click 1)
+        cameraActions check
+        answer "right double clicks" view $(at "$viewCentreX" "$viewCentreY") $(click 3) $(click 3)
+        answer "reset" view $(point resetButton) $(click 1)
+        [ "$round" -gt 1 ] && [ "$(now_ms)" -ge "$deadline" ] && break
+    done
+done
+finish
