@@ -330,7 +330,7 @@ std::string write(const SiteState& site) {
         out += i ? ",\n    { \"seconds\": " : "\n    { \"seconds\": ";
         out += json(keyframe.seconds).dump();
         out += ", \"machines\": ";
-        writeMachines(out, keyframe.machines, "    ");
+        writeMachines(out, keyframe.machines, element("keyframes", i) + ".machines", "    ");
         out += " }";
     }
     if (!site.keyframes.empty()) out += "\n  ]";
