@@ -70,7 +70,8 @@ void addControlTips(MoundryWindow& window) {
     window.view->tooltip(
         "In the world view only: left-click a machine to choose it, right-drag turns, "
         "Alt+right-drag pans, wheel zooms, right double-click shows the untilted view; "
-        "F1 or ? shows every key, F12 saves a picture of it");
+        "J and E show joint frames and reach (Shift: every machine), K adds a keyframe, "
+        "P plays them; F1 or ? shows every key, F12 saves a picture of it");
     showSliderTips(window);
 }
 

@@ -32,6 +32,21 @@ sleep 1
 import -window root -crop 800x600+50+50 +repage "$out/moundry.png"
 kill $pid
 
+# The overlays over the dig-and-dump cycle: every envelope and every joint
+# frame shown, the cycle played until the excavator empties its bucket over
+# the truck's bed (5.5 s in), the view grabbed.
+"$program" "$top/examples/dig-and-dump.json" >/dev/null &
+pid=$!
+xdotool search --sync --name '^Moundry$' >/dev/null
+# The keys go to the window under the pointer: the strip below the panel,
+# where no tooltip shows.
+xdotool mousemove 750 645
+sleep 1
+xdotool key shift+e shift+j p
+sleep 5.6
+import -window root -crop 625x590+55+55 +repage "$out/overlays.png"
+kill $pid
+
 # Each machine's views: a site file choosing the machine and the viewpoint,
 # drawn by the program itself into a picture of its view.
 site=$(mktemp --suffix=.json)
@@ -51,4 +66,4 @@ for name in "${names[@]}"; do
     convert "$out/$name-machine.png" "$out/$name-driver.png" +append -resize 50% "$out/$name.png"
     rm "$out/$name-machine.png" "$out/$name-driver.png"
 done
-echo "wrote $out/moundry.png and ${names[*]/%/.png} in $out"
+echo "wrote $out/moundry.png, $out/overlays.png and ${names[*]/%/.png} in $out"

@@ -50,30 +50,30 @@ void KeyframePlayer::rewind() {
 
 void KeyframePlayer::tick(void* data) {
     KeyframePlayer* player = static_cast<KeyframePlayer*>(data);
-    const KeyframeTrack& track = player->window->keyframes;
+    player->step();
+    if (player->running) Fl::repeat_timeout(FrameSeconds, tick, data);
+}
+
+void KeyframePlayer::step() {
+    const KeyframeTrack& track = window->keyframes;
+    if (!running) return;
     if (track.empty()) {
-        player->running = false;
-        player->atEnd = true;
+        rewind();
         return;
     }
     const double start = track.startSeconds(), end = track.endSeconds();
-    double seconds = player->startPosition + (player->clock() - player->startClock);
+    double seconds = startPosition + (clock() - startClock);
     bool finished = false;
     if (seconds >= end) {
-        if (player->looping && end > start)
+        if (looping && end > start) {
             seconds = start + std::fmod(seconds - start, end - start);
-        else {
+        } else {
             seconds = end;
             finished = true;
         }
     }
-    player->show(seconds);
-    if (finished) {
-        player->running = false;
-        player->atEnd = true;
-        return;
-    }
-    Fl::repeat_timeout(FrameSeconds, tick, data);
+    show(seconds);
+    if (finished) rewind();
 }
 
 void KeyframePlayer::show(double seconds) {

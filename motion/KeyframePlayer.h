@@ -27,12 +27,18 @@ public:
     void rewind();
     bool playing() const { return running; }
 
+    // One frame of playback, which the timeout runs: poses the machines at
+    // the time the clock has reached and asks for a redraw; at the end of a
+    // single run it stops there.
+    void step();
+
     // The track time shown last, in the keyframes' seconds.
     double position = 0;
     // Seconds from any fixed start; steady by default, tests set their own.
     std::function<double()> clock;
 
 private:
+    // The timeout: one step, and the next timeout while playing.
     static void tick(void* player);
     // Poses the machines at track time `seconds` and redraws.
     void show(double seconds);

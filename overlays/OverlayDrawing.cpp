@@ -155,7 +155,7 @@ void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float he
 
     glLineWidth(EnvelopeWidth);
     glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
-    for (const std::vector<ReachEnvelope::GroundPoint>& line : envelope.outlines()) {
+    for (const std::vector<ReachEnvelope::GroundPoint>& line : envelope.outline) {
         glBegin(GL_LINE_LOOP);
         for (const ReachEnvelope::GroundPoint& p : line) glVertex3f(p.x, EnvelopeHeight, p.z);
         glEnd();

@@ -10,8 +10,12 @@
 namespace {
 
 // How many tool points the sampling may ask for: the product of the joints'
-// sample counts. About twenty values per joint on a four-jointed arm.
-constexpr double SampleBudget = 200000;
+// sample counts.
+constexpr double SampleBudget = 100000;
+// The joint that turns the tool round the most is sampled at least every
+// this many degrees of bearing it turns the tool, so that neighbouring
+// samples are joined (below); the other joints share the rest of the budget.
+constexpr float TurningStepDegrees = 5;
 // The most values one joint is sampled at (a machine with a single joint).
 constexpr int MostSamples = 721;
 // Values tried per joint to see how it moves the tool across the ground.
@@ -166,13 +170,22 @@ std::optional<ReachEnvelope> ReachEnvelope::of(Machine& machine) {
     }
     if (!joints.empty()) std::swap(joints[innermost], joints.back());
 
-    const int perJoint =
-        joints.empty()
-            ? 0
-            : std::clamp(int(std::pow(SampleBudget, 1.0 / double(joints.size()))), 2, MostSamples);
     std::vector<std::vector<float>> values;
-    for (std::size_t j : joints)
-        values.push_back(sampleValues(machine.parameterRanges[j], perJoint));
+    if (!joints.empty()) {
+        const double others = double(joints.size() - 1);
+        int turning = int(std::pow(SampleBudget, 1 / (others + 1)));
+        turning = std::max(turning, int(std::ceil(mostTurning / TurningStepDegrees)) + 1);
+        turning = std::clamp(turning, 2, MostSamples);
+        const int perJoint =
+            others > 0
+                ? std::clamp(int(std::pow(SampleBudget / turning, 1 / others)), 2, MostSamples)
+                : 0;
+        for (std::size_t k = 0; k < joints.size(); ++k) {
+            const bool last = k + 1 == joints.size();
+            values.push_back(
+                sampleValues(machine.parameterRanges[joints[k]], last ? turning : perJoint));
+        }
+    }
 
     // 2. Every combination of the joints' values, the innermost joint
     // fastest, counted like an odometer.
@@ -208,6 +221,7 @@ std::optional<ReachEnvelope> ReachEnvelope::of(Machine& machine) {
             envelope.farthestBearing = b;
         }
     }
+    envelope.outline = envelope.outlines();
     return envelope;
 }
 

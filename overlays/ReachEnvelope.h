@@ -41,6 +41,8 @@ public:
     // of that degree.
     static GroundPoint pointAt(int bearing, float radius);
 
+    // outlines(), worked out with the envelope.
+    std::vector<std::vector<GroundPoint>> outline;
     // Per bearing, the nearest and farthest reach; -1 where nothing reaches.
     std::vector<float> nearest, farthest;
     // The largest reach on any bearing, and that bearing.

@@ -23,17 +23,6 @@ protected:
         window->view->draw();
         return stopGlTrace();
     }
-
-    // The view's picture, as drawn into its back buffer.
-    std::vector<GLubyte> picture() {
-        glFinish();
-        std::vector<GLubyte> rgb(std::size_t(window->view->w() * window->view->h() * 3));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, window->view->w(), window->view->h(), GL_RGB, GL_UNSIGNED_BYTE,
-                     rgb.data());
-        return rgb;
-    }
 };
 
 bool sameCalls(const std::vector<GlCall>& a, const std::vector<GlCall>& b) {
@@ -107,7 +96,7 @@ TEST_F(HelpPanelTest, HiddenHelpLeavesTheFrameCallForCall) {
 TEST_F(HelpPanelTest, ShownHelpDrawsItsTextAndPutsBackEveryGlStateItTouched) {
     window->view->make_current();
     window->view->draw();
-    const std::vector<GLubyte> site = picture();
+    const std::vector<GLubyte> site = backBufferPicture(window->view);
     const std::vector<GLfloat> state = glStateNow();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "before the help";
 
@@ -116,7 +105,7 @@ TEST_F(HelpPanelTest, ShownHelpDrawsItsTextAndPutsBackEveryGlStateItTouched) {
     EXPECT_EQ(glStateNow(), state);
 
     // The panel darkens the top left and its text stands out of it.
-    const std::vector<GLubyte> withHelp = picture();
+    const std::vector<GLubyte> withHelp = backBufferPicture(window->view);
     const int w = window->view->w(), h = window->view->h();
     int changed = 0, bright = 0;
     for (int y = h - 300; y < h - 20; ++y)

@@ -18,11 +18,14 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+const double Pi = std::acos(-1.0);
 
 namespace {
 
@@ -318,4 +321,45 @@ TEST(KeyframeFile, BadKeyframesAreRefusedWithTheirPath) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
     }
+}
+
+// The example cycle: the excavator digs beside the site, swings round and
+// empties its bucket over the dump truck's bed (model x -6 to 1, z -2 to 2,
+// its walls' top 7 up, four world units each), and the truck then tips it
+// out; at its end every machine stands as at its start, so it loops.
+TEST(KeyframeFile, ExampleCycleEmptiesTheBucketOverTheBedThenTipsIt) {
+    MoundryWindow& window = siteWindow();
+    const SiteState before = captureSite(window);
+    window.siteFile.open((fs::path(MOUNDRY_EXAMPLES_DIR) / "dig-and-dump.json").string());
+    const KeyframeTrack& track = window.keyframes;
+    ASSERT_EQ(track.keyframes.size(), 8u);
+    Machine& excavator = machineNamed("Excavator");
+    Machine& truck = machineNamed("DumpTruck");
+
+    track.pose(5.5, window.machines);  // the bucket opened
+    float x, y, z;
+    ASSERT_TRUE(excavator.getToolPosition(x, y, z));
+    const double heading = truck.parameters[2] * Pi / 180;
+    const double dx = x - truck.parameters[0], dz = z - truck.parameters[1];
+    const double along = (dx * std::cos(heading) - dz * std::sin(heading)) / 4;
+    const double across = (dx * std::sin(heading) + dz * std::cos(heading)) / 4;
+    EXPECT_GT(along, -6);
+    EXPECT_LT(along, 1);
+    EXPECT_LT(std::fabs(across), 2);
+    EXPECT_GT(y, 7 * 4) << "above the bed's walls";
+    EXPECT_LT(truck.parameters[3], 2) << "the bed down while it fills";
+
+    track.pose(1.5, window.machines);  // digging
+    ASSERT_TRUE(excavator.getToolPosition(x, y, z));
+    EXPECT_LT(y, 2);
+
+    track.pose(8.5, window.machines);
+    EXPECT_GT(truck.parameters[3], 45) << "tipped";
+
+    track.pose(0, window.machines);
+    const std::vector<float> first = excavator.parameters;
+    track.pose(10, window.machines);
+    EXPECT_EQ(excavator.parameters, first);
+    EXPECT_EQ(truck.parameters[3], 1);
+    restoreSite(window, before);
 }

@@ -53,17 +53,6 @@ protected:
         x = int(sumX / count);
         y = view->h() - 1 - int(sumY / count);
     }
-
-    std::vector<GLubyte> backBuffer() {
-        window->view->make_current();
-        glFinish();
-        std::vector<GLubyte> rgb(std::size_t(window->view->w() * window->view->h() * 3));
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, window->view->w(), window->view->h(), GL_RGB, GL_UNSIGNED_BYTE,
-                     rgb.data());
-        return rgb;
-    }
 };
 
 }  // namespace
@@ -84,7 +73,7 @@ TEST_F(MachinePickingTest, ClicksOnTheGroundTheSkyOrOutsideTheWorldViewChooseNot
     // The sky: a pixel of the top row in the sky's colour.
     window->view->make_current();
     window->view->draw();
-    const std::vector<GLubyte> picture = backBuffer();
+    const std::vector<GLubyte> picture = backBufferPicture(window->view);
     const int w = window->view->w(), h = window->view->h();
     int skyX = -1;
     for (int x = 0; x < w && skyX < 0; ++x) {
@@ -122,14 +111,14 @@ TEST_F(MachinePickingTest, APickLeavesThePictureAndTheNextFrameAsTheyWere) {
     startGlTrace();
     window->view->draw();
     const std::vector<GlCall> frame = stopGlTrace();
-    const std::vector<GLubyte> picture = backBuffer();
+    const std::vector<GLubyte> picture = backBufferPicture(window->view);
 
     int x = 0, y = 0;
     drawnCentre(window->machines[2], x, y);
     window->view->make_current();
     window->view->draw();
     EXPECT_EQ(machineAt(*window, x, y), window->machines[2]);
-    EXPECT_TRUE(backBuffer() == picture);
+    EXPECT_TRUE(backBufferPicture(window->view) == picture);
 
     window->view->make_current();
     startGlTrace();

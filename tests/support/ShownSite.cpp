@@ -5,6 +5,8 @@
 #include "machines/Machine.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Gl_Window.H>
+#include <FL/gl.h>
 
 #include <cstdio>
 #include <cstring>
@@ -83,4 +85,14 @@ bool sameBits(const SiteSnapshot& a, const SiteSnapshot& b) {
     for (std::size_t i = 0; i < a.parameters.size(); ++i)
         if (!sameFloats(a.parameters[i], b.parameters[i])) return false;
     return true;
+}
+
+std::vector<unsigned char> backBufferPicture(Fl_Gl_Window* view) {
+    view->make_current();
+    glFinish();
+    std::vector<unsigned char> rgb(std::size_t(view->w() * view->h() * 3));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, view->w(), view->h(), GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
 }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+class Fl_Gl_Window;
 class Machine;
 
 // Every machine's parameters and every rock, in order.
@@ -33,6 +34,10 @@ protected:
 
     SiteSnapshot snapshot() const;
 };
+
+// The RGB picture in the view's back buffer, as its last draw left it (the
+// view's context is made current).
+std::vector<unsigned char> backBufferPicture(Fl_Gl_Window* view);
 
 // The snapshots hold exactly the same bits.
 bool sameBits(const SiteSnapshot& a, const SiteSnapshot& b);

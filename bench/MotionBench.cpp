@@ -1,0 +1,112 @@
+// The costs of the joint frames, the reach envelopes and the keyframed
+// motion, each against the site's plain frame in the same run.
+//
+// Cases:
+//   Frame/overlays:none   the site view's whole draw pass, nothing shown over it
+//   Frame/overlays:all    the same with every machine's joint frames and
+//                         reach envelope shown (Shift+J, Shift+E)
+//   Envelope/NAME         one machine's reach envelope worked out from scratch
+//   Playback/dig-and-dump one frame of the example cycle's playback on the full
+//                         site, from the timeout's step to the finished
+//                         draw of the view and the sliders; "missed" counts
+//                         the frames over the 16.7 ms of a 60 Hz display
+//
+// Every timed frame ends in glFinish(), so the rasterising counts.
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "bench/BenchSite.h"
+#include "bench/FrameTiming.h"
+#include "machines/Machine.h"
+#include "overlays/ReachEnvelope.h"
+#include "site/SiteDocument.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Browser.H>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+namespace {
+
+constexpr double FrameBudgetSeconds = 1.0 / 60;
+
+void framePass(benchmark::State& state, MoundryWindow* site, bool overlays) {
+    if (overlays) {
+        site->overlays.jointFrames = SiteOverlays::EveryMachine;
+        site->overlays.envelopes = SiteOverlays::EveryMachine;
+        for (Machine* machine : site->machines) {
+            machine->jointFrames.recording = true;
+            site->overlays.envelopeOf(*machine);  // worked out once, not per frame
+        }
+    }
+    timeFrames(state, noSetup(), TimedDraw{[&] {
+                   site->view->make_current();
+                   site->view->draw();
+               }});
+    site->overlays.jointFrames = SiteOverlays::Hidden;
+    site->overlays.envelopes = SiteOverlays::Hidden;
+    for (Machine* machine : site->machines) machine->jointFrames.recording = false;
+}
+
+void envelope(benchmark::State& state, Machine* machine) {
+    for (auto _ : state) benchmark::DoNotOptimize(ReachEnvelope::of(*machine));
+}
+
+// The example cycle's frames one after the other, the player's clock moving
+// on by one display frame each time, so every part of the cycle is timed.
+void playback(benchmark::State& state, MoundryWindow* site) {
+    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.json");
+    site->machineList->select(2);
+    site->selectMachine(site->machines[1]);
+    double now = 0;
+    site->player.clock = [&now] { return now; };
+    site->player.playOrPause(true);
+    Fl::flush();
+
+    long missed = 0, frames = 0;
+    double worst = 0;
+    for (auto _ : state) {
+        now += FrameBudgetSeconds;
+        const auto start = std::chrono::steady_clock::now();
+        site->player.step();
+        Fl::flush();
+        site->view->make_current();
+        glFinish();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        ++frames;
+        if (seconds > FrameBudgetSeconds) ++missed;
+        worst = std::max(worst, seconds);
+    }
+    site->player.rewind();
+    state.counters["missed"] = double(missed);
+    state.counters["frames"] = double(frames);
+    state.counters["worst_ms"] = worst * 1000;
+}
+
+void registerCases(MoundryWindow* site) {
+    benchmark::RegisterBenchmark("Frame/overlays:none", framePass, site, false)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("Frame/overlays:all", framePass, site, true)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    for (Machine* machine : site->machines)
+        benchmark::RegisterBenchmark(("Envelope/" + machine->name).c_str(), envelope, machine)
+            ->Unit(benchmark::kMillisecond);
+    // Ten seconds of the cycle at 60 frames a second.
+    benchmark::RegisterBenchmark("Playback/dig-and-dump", playback, site)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime()
+        ->Iterations(600);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runSiteBenchmarks(argc, argv, "moundry_motion_bench", registerCases);
+}

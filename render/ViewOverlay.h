@@ -1,0 +1,26 @@
+#ifndef MOUNDRY_RENDER_VIEWOVERLAY_H
+#define MOUNDRY_RENDER_VIEWOVERLAY_H
+
+#include <functional>
+
+// Drawing over the finished picture of a GL view, in the view's pixels.
+
+// Runs `draw` with GL set for flat drawing over a view of this size: x and y
+// in pixels from the bottom-left corner, no lighting, depth, stencil or
+// texture. Every state GL had before is put back afterwards, so the view's
+// own drawing is not affected.
+void drawOverView(int width, int height, const std::function<void()>& draw);
+
+// Chooses the toolkit's GL font (an Fl_Font and a pixel size) for
+// drawWords. Making the font's glyph lists, the toolkit leaves GL's error
+// flag at out-of-memory for glyphs the X font lacks, though the text draws:
+// the flag is cleared, so it does not seem to come from the view's drawing.
+void chooseOverlayFont(int font, int size);
+
+// Draws the text from (x, y) word by word, and returns the x where it ends.
+// The toolkit's GL font draws a space as nothing, so each word starts where
+// the last one left GL's raster position (the GL font's own advance), half an
+// "n" on.
+float drawWords(const char* text, float x, float y);
+
+#endif
