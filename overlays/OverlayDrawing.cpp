@@ -1,13 +1,14 @@
 #include "overlays/OverlayDrawing.h"
 
 #include "overlays/ReachEnvelope.h"
+#include "render/ViewOverlay.h"
 
 #include <FL/Enumerations.H>
 #include <FL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -66,21 +67,6 @@ public:
         glPopAttrib();
     }
 };
-
-// Draws the text at the raster position word by word: the toolkit's GL font
-// can lack a glyph for the space, so each space moves the raster position on
-// by its width instead.
-void drawWords(const char* text) {
-    const float space = float(gl_width(" "));
-    while (*text) {
-        const char* end = std::strchr(text, ' ');
-        const int length = end ? int(end - text) : int(std::strlen(text));
-        if (length > 0) gl_draw(text, length);
-        if (!end) break;
-        glBitmap(0, 0, 0, 0, space, 0, nullptr);
-        text = end + 1;
-    }
-}
 
 }  // namespace
 
@@ -161,13 +147,24 @@ void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float he
         glEnd();
     }
 
+    // The label, written in the view's pixels where the point beside the
+    // farthest reach shows, when it is in front of the eye.
     char text[32];
     reachLabel(envelope.farthestRadius, text);
     const ReachEnvelope::GroundPoint at =
         ReachEnvelope::pointAt(envelope.farthestBearing, envelope.farthestRadius + LabelGap);
-    // The label stays readable in front of the machines.
-    glDisable(GL_DEPTH_TEST);
-    gl_font(FL_HELVETICA_BOLD, 14);
-    glRasterPos3f(at.x, EnvelopeHeight, at.z);
-    drawWords(text);
+    GLdouble modelview[16], projection[16], labelX, labelY, depth;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (gluProject(at.x, EnvelopeHeight, at.z, modelview, projection, viewport, &labelX, &labelY,
+                   &depth) != GL_TRUE ||
+        depth < 0 || depth > 1)
+        return;
+    drawOverView(viewport[2], viewport[3], [&] {
+        glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
+        chooseOverlayFont(FL_HELVETICA_BOLD, 14);
+        drawWords(text, float(labelX - viewport[0]), float(labelY - viewport[1]));
+    });
 }

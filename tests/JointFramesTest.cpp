@@ -2,7 +2,6 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
-#include "app/SiteRoster.h"
 #include "machines/ExampleMachine.h"
 #include "machines/tracked/Bulldozer.h"
 #include "machines/tracked/Excavator.h"
@@ -11,6 +10,7 @@
 #include "overlays/OverlayDrawing.h"
 #include "support/GlTestContext.h"
 #include "support/GlTrace.h"
+#include "support/ShownSite.h"
 
 #include <FL/Fl.H>
 #include <FL/gl.h>
@@ -273,24 +273,11 @@ TEST(JointFrames, OverlayDrawsAxesAndChainAndPutsTheStateBack) {
 
 namespace {
 
-// The program's shown window with its four machines, the excavator chosen,
-// kept for the life of the test program as the program keeps its own.
-MoundryWindow* shownSite() {
-    static MoundryWindow* window = [] {
-        MoundryWindow* made = new MoundryWindow(50, 50);
-        addSiteMachines(made);
-        made->show();
-        for (int i = 0; i < 100 && !made->view->shown(); ++i) Fl::wait(0.05);
-        Fl::check();
-        return made;
-    }();
-    return window;
-}
-
-class SiteOverlayTest : public ::testing::Test {
+// The site window with the excavator chosen.
+class SiteOverlayTest : public ShownSiteTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(window->view->shown());
+        ShownSiteTest::SetUp();
         window->selectMachine(window->machines[1]);
     }
 
@@ -300,15 +287,6 @@ protected:
         window->view->draw();
         return stopGlTrace();
     }
-
-    void press(int key, int state = 0) {
-        Fl::e_keysym = key;
-        Fl::e_state = state;
-        window->handle(FL_SHORTCUT);
-        Fl::e_state = 0;
-    }
-
-    MoundryWindow* window = shownSite();
 };
 
 bool samePass(const std::vector<GlCall>& a, const std::vector<GlCall>& b, std::size_t count) {

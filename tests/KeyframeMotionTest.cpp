@@ -2,13 +2,13 @@
 #include "motion/KeyframeTrack.h"
 
 #include "app/MoundryWindow.h"
-#include "app/SiteRoster.h"
 #include "machines/Machine.h"
 #include "machines/tracked/Excavator.h"
 #include "site/SiteDocument.h"
 #include "site/SiteFileError.h"
 #include "site/SiteFormat.h"
 #include "site/SiteState.h"
+#include "support/ShownSite.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -33,19 +33,9 @@ Keyframe keyframeAt(double seconds, std::vector<MachinePose> machines) {
     return {seconds, std::move(machines)};
 }
 
-// The program's window with its four machines, kept for the life of the test
-// program as the program keeps its own.
-MoundryWindow& siteWindow() {
-    static MoundryWindow* window = [] {
-        MoundryWindow* made = new MoundryWindow(50, 50);
-        addSiteMachines(made);
-        return made;
-    }();
-    return *window;
-}
-
-Machine& machineNamed(const std::string& name) {
-    for (Machine* machine : siteWindow().machines)
+// The machine of the window with this name.
+Machine& machineNamed(MoundryWindow* window, const std::string& name) {
+    for (Machine* machine : window->machines)
         if (machine->name == name) return *machine;
     throw std::runtime_error("no machine " + name);
 }
@@ -103,43 +93,33 @@ namespace {
 
 // The site window with the excavator chosen, two keyframes moving its arm
 // from 0 to 80 over two seconds, and a clock the test moves by hand.
-class KeyframePlayerTest : public ::testing::Test {
+class KeyframePlayerTest : public ShownSiteTest {
 protected:
     void SetUp() override {
-        window.player.rewind();
-        window.keyframes.clear();
-        window.rocks.clear();
-        excavator.parameters[4] = 0;
-        window.keyframes.add(window.machines);
-        excavator.parameters[4] = 80;
-        window.keyframes.add(window.machines);
-        window.keyframes.keyframes[1].seconds = 2;
-        window.machineList->select(2);
-        window.selectMachine(&excavator);
-        window.player.clock = [this] { return now; };
-    }
-    void TearDown() override { window.player.rewind(); }
-
-    // A key press that no widget took, as the toolkit hands it to the window.
-    void press(int key, int state = 0) {
-        Fl::e_keysym = key;
-        Fl::e_state = state;
-        window.handle(FL_SHORTCUT);
-        Fl::e_state = 0;
+        ShownSiteTest::SetUp();
+        excavator = &machineNamed(window, "Excavator");
+        excavator->parameters[4] = 0;
+        window->keyframes.add(window->machines);
+        excavator->parameters[4] = 80;
+        window->keyframes.add(window->machines);
+        window->keyframes.keyframes[1].seconds = 2;
+        window->machineList->select(2);
+        window->selectMachine(excavator);
+        window->player.clock = [this] { return now; };
     }
 
     // Moves the clock on and lets the toolkit run the next frame's timeout.
     void runFor(double seconds) {
         now += seconds;
-        const double before = window.player.position;
-        for (int i = 0; i < 40 && window.player.playing() && window.player.position == before; ++i)
+        const double before = window->player.position;
+        for (int i = 0; i < 40 && window->player.playing() && window->player.position == before;
+             ++i)
             Fl::wait(0.02);
     }
 
-    float arm() const { return excavator.parameters[4]; }
+    float arm() const { return excavator->parameters[4]; }
 
-    MoundryWindow& window = siteWindow();
-    Machine& excavator = machineNamed("Excavator");
+    Machine* excavator = nullptr;
     double now = 100;
 };
 
@@ -147,14 +127,14 @@ protected:
 
 TEST_F(KeyframePlayerTest, PlaysInTimeWithTheSlidersFollowingAndPPauses) {
     press('p');
-    EXPECT_TRUE(window.player.playing());
+    EXPECT_TRUE(window->player.playing());
     EXPECT_FLOAT_EQ(arm(), 0);
     runFor(0.5);
     EXPECT_FLOAT_EQ(arm(), 20);
-    EXPECT_DOUBLE_EQ(window.sliders[4]->value(), 20) << "the sliders follow";
+    EXPECT_DOUBLE_EQ(window->sliders[4]->value(), 20) << "the sliders follow";
 
     press('p');
-    EXPECT_FALSE(window.player.playing());
+    EXPECT_FALSE(window->player.playing());
     now += 0.5;
     Fl::wait(0.05);
     EXPECT_FLOAT_EQ(arm(), 20) << "paused";
@@ -165,7 +145,7 @@ TEST_F(KeyframePlayerTest, PlaysInTimeWithTheSlidersFollowingAndPPauses) {
     EXPECT_FLOAT_EQ(arm(), 40);
     runFor(5);
     EXPECT_FLOAT_EQ(arm(), 80);
-    EXPECT_FALSE(window.player.playing());
+    EXPECT_FALSE(window->player.playing());
 
     // From the end, P starts again from the first keyframe; Shift+P loops.
     press('p');
@@ -173,7 +153,7 @@ TEST_F(KeyframePlayerTest, PlaysInTimeWithTheSlidersFollowingAndPPauses) {
     press('p');
     press('p', FL_SHIFT);
     runFor(2.5);
-    EXPECT_TRUE(window.player.playing());
+    EXPECT_TRUE(window->player.playing());
     EXPECT_FLOAT_EQ(arm(), 20);
 }
 
@@ -185,21 +165,21 @@ TEST_F(KeyframePlayerTest, AnyChangeByTheUserStopsThePlaybackWhereItIs) {
     const Change changes[] = {
         {"a slider",
          [&] {
-             window.sliders[6]->value(12);
-             window.sliders[6]->do_callback();
+             window->sliders[6]->value(12);
+             window->sliders[6]->do_callback();
          }},
-        {"Add Rock", [&] { window.addRockButton->do_callback(); }},
-        {"Clear Rocks", [&] { window.clearRocksButton->do_callback(); }},
+        {"Add Rock", [&] { window->addRockButton->do_callback(); }},
+        {"Clear Rocks", [&] { window->clearRocksButton->do_callback(); }},
         {"a key", [&] { press('j'); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
-        window.player.rewind();
+        window->player.rewind();
         press('p');
         runFor(1);
         ASSERT_FLOAT_EQ(arm(), 40);
         change.make();
-        EXPECT_FALSE(window.player.playing());
+        EXPECT_FALSE(window->player.playing());
         runFor(0.5);
         EXPECT_FLOAT_EQ(arm(), 40);
         if (std::string(change.what) == "a key") press('j');  // the joint frames off again
@@ -207,46 +187,49 @@ TEST_F(KeyframePlayerTest, AnyChangeByTheUserStopsThePlaybackWhereItIs) {
     // Shift alone, on its way to Shift+P, is no change.
     press('p');
     press(FL_Shift_L);
-    EXPECT_TRUE(window.player.playing());
+    EXPECT_TRUE(window->player.playing());
 }
 
 TEST_F(KeyframePlayerTest, ShiftKRemovesEveryKeyframeAndUndoBringsThemBack) {
-    const std::vector<Keyframe> two = window.keyframes.keyframes;
+    const std::vector<Keyframe> two = window->keyframes.keyframes;
     press('p');
     press('k', FL_SHIFT);
-    EXPECT_FALSE(window.player.playing());
-    EXPECT_TRUE(window.keyframes.empty());
+    EXPECT_FALSE(window->player.playing());
+    EXPECT_TRUE(window->keyframes.empty());
     press('p');
-    EXPECT_FALSE(window.player.playing()) << "nothing to play";
+    EXPECT_FALSE(window->player.playing()) << "nothing to play";
 
     press('z', FL_CTRL);
-    ASSERT_EQ(window.keyframes.keyframes.size(), 2u);
-    EXPECT_EQ(window.keyframes.keyframes[1].seconds, two[1].seconds);
+    ASSERT_EQ(window->keyframes.keyframes.size(), 2u);
+    EXPECT_EQ(window->keyframes.keyframes[1].seconds, two[1].seconds);
     press('z', FL_CTRL | FL_SHIFT);
-    EXPECT_TRUE(window.keyframes.empty());
+    EXPECT_TRUE(window->keyframes.empty());
 
     // K adds a keyframe of every machine, and is undone as one step too.
     press('k');
-    ASSERT_EQ(window.keyframes.keyframes.size(), 1u);
-    EXPECT_EQ(window.keyframes.keyframes[0].machines.size(), window.machines.size());
+    ASSERT_EQ(window->keyframes.keyframes.size(), 1u);
+    EXPECT_EQ(window->keyframes.keyframes[0].machines.size(), window->machines.size());
     press('z', FL_CTRL);
-    EXPECT_TRUE(window.keyframes.empty());
+    EXPECT_TRUE(window->keyframes.empty());
 }
 
 namespace {
 
 const std::string Head = "{\"format\": \"moundry-site\", \"version\": 1, ";
 
-SiteState startSite() {
-    return SiteFormat::read(Head + "\"machines\": []}", captureSite(siteWindow()));
+// The site the window shows at start, as files start from it.
+SiteState startSite(const MoundryWindow& window) {
+    return SiteFormat::read(Head + "\"machines\": []}", captureSite(window));
 }
 
 }  // namespace
 
 // What a keyframe leaves out keeps its value from the keyframe before, the
 // first keyframe's from the site; the keyframes then survive a save and an
-// open, through the window.
-TEST(KeyframeFile, KeyframesFillInWhatTheyLeaveOutAndSurviveSaveAndOpen) {
+// open, through the window->
+using KeyframeFile = ShownSiteTest;
+
+TEST_F(KeyframeFile, KeyframesFillInWhatTheyLeaveOutAndSurviveSaveAndOpen) {
     const SiteState site = SiteFormat::read(
         Head +
             "\"machines\": [{\"name\": \"Excavator\", \"parameters\": {\"Elbow\": 33}}],"
@@ -256,7 +239,7 @@ TEST(KeyframeFile, KeyframesFillInWhatTheyLeaveOutAndSurviveSaveAndOpen) {
             "{\"seconds\": 1.5, \"machines\": [{\"name\": \"Excavator\", \"parameters\": "
             "{\"Spin\": 90, \"Arm\": 20}}]},"
             "{\"seconds\": 2.25}]}",
-        startSite());
+        startSite(*window));
     ASSERT_EQ(site.keyframes.size(), 3u);
     auto value = [&](std::size_t keyframe, const std::string& label) {
         for (const MachinePose& pose : site.keyframes[keyframe].machines)
@@ -265,28 +248,25 @@ TEST(KeyframeFile, KeyframesFillInWhatTheyLeaveOutAndSurviveSaveAndOpen) {
                     if (p.first == label) return p.second;
         return -999.0f;
     };
-    EXPECT_EQ(site.keyframes[0].machines.size(), siteWindow().machines.size());
+    EXPECT_EQ(site.keyframes[0].machines.size(), window->machines.size());
     EXPECT_EQ(value(0, "Elbow"), 33) << "the site's value";
     EXPECT_EQ(value(1, "Elbow"), 33);
     EXPECT_EQ(value(1, "Spin"), 90);
     EXPECT_EQ(value(2, "Arm"), 20) << "the keyframe before's";
     EXPECT_EQ(site.keyframes[2].seconds, 2.25);
 
-    MoundryWindow& window = siteWindow();
-    const SiteState before = captureSite(window);
-    restoreSite(window, site);
+    restoreSite(*window, site);
     const fs::path file =
         fs::temp_directory_path() / ("moundry-keyframes-" + std::to_string(::getpid()) + ".json");
-    window.siteFile.saveTo(file.string());
-    window.keyframes.clear();
-    window.siteFile.open(file.string());
-    EXPECT_TRUE(captureSite(window) == site);
-    EXPECT_EQ(window.keyframes.keyframes.size(), 3u);
+    window->siteFile.saveTo(file.string());
+    window->keyframes.clear();
+    window->siteFile.open(file.string());
+    EXPECT_TRUE(captureSite(*window) == site);
+    EXPECT_EQ(window->keyframes.keyframes.size(), 3u);
     fs::remove(file);
-    restoreSite(window, before);
 }
 
-TEST(KeyframeFile, BadKeyframesAreRefusedWithTheirPath) {
+TEST_F(KeyframeFile, BadKeyframesAreRefusedWithTheirPath) {
     const std::string ok = "{\"seconds\": 0}";
     struct Case {
         std::string keyframes;
@@ -315,7 +295,7 @@ TEST(KeyframeFile, BadKeyframesAreRefusedWithTheirPath) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keyframes);
         try {
-            SiteFormat::read(Head + "\"keyframes\": " + c.keyframes + "}", startSite());
+            SiteFormat::read(Head + "\"keyframes\": " + c.keyframes + "}", startSite(*window));
             ADD_FAILURE() << "read";
         } catch (const SiteFileError& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
@@ -327,16 +307,14 @@ TEST(KeyframeFile, BadKeyframesAreRefusedWithTheirPath) {
 // empties its bucket over the dump truck's bed (model x -6 to 1, z -2 to 2,
 // its walls' top 7 up, four world units each), and the truck then tips it
 // out; at its end every machine stands as at its start, so it loops.
-TEST(KeyframeFile, ExampleCycleEmptiesTheBucketOverTheBedThenTipsIt) {
-    MoundryWindow& window = siteWindow();
-    const SiteState before = captureSite(window);
-    window.siteFile.open((fs::path(MOUNDRY_EXAMPLES_DIR) / "dig-and-dump.json").string());
-    const KeyframeTrack& track = window.keyframes;
+TEST_F(KeyframeFile, ExampleCycleEmptiesTheBucketOverTheBedThenTipsIt) {
+    window->siteFile.open((fs::path(MOUNDRY_EXAMPLES_DIR) / "dig-and-dump.json").string());
+    const KeyframeTrack& track = window->keyframes;
     ASSERT_EQ(track.keyframes.size(), 8u);
-    Machine& excavator = machineNamed("Excavator");
-    Machine& truck = machineNamed("DumpTruck");
+    Machine& excavator = machineNamed(window, "Excavator");
+    Machine& truck = machineNamed(window, "DumpTruck");
 
-    track.pose(5.5, window.machines);  // the bucket opened
+    track.pose(5.5, window->machines);  // the bucket opened
     float x, y, z;
     ASSERT_TRUE(excavator.getToolPosition(x, y, z));
     const double heading = truck.parameters[2] * Pi / 180;
@@ -349,17 +327,16 @@ TEST(KeyframeFile, ExampleCycleEmptiesTheBucketOverTheBedThenTipsIt) {
     EXPECT_GT(y, 7 * 4) << "above the bed's walls";
     EXPECT_LT(truck.parameters[3], 2) << "the bed down while it fills";
 
-    track.pose(1.5, window.machines);  // digging
+    track.pose(1.5, window->machines);  // digging
     ASSERT_TRUE(excavator.getToolPosition(x, y, z));
     EXPECT_LT(y, 2);
 
-    track.pose(8.5, window.machines);
+    track.pose(8.5, window->machines);
     EXPECT_GT(truck.parameters[3], 45) << "tipped";
 
-    track.pose(0, window.machines);
+    track.pose(0, window->machines);
     const std::vector<float> first = excavator.parameters;
-    track.pose(10, window.machines);
+    track.pose(10, window->machines);
     EXPECT_EQ(excavator.parameters, first);
     EXPECT_EQ(truck.parameters[3], 1);
-    restoreSite(window, before);
 }

@@ -173,9 +173,13 @@ TEST(ReachEnvelope, FollowsAMovedAndTurnedBaseExactly) {
         }
     }
     EXPECT_EQ(i, starts.size());
+    // The label is written where the point 3 beyond the farthest reach
+    // shows on the view.
     ASSERT_NE(label, nullptr);
-    expectAt(label->vertices[0],
-             ReachEnvelope::pointAt(envelope->farthestBearing, envelope->farthestRadius + 3));
+    const ReachEnvelope::GroundPoint beside =
+        ReachEnvelope::pointAt(envelope->farthestBearing, envelope->farthestRadius + 3);
+    EXPECT_NEAR(label->vertices[0].x, x + beside.x * c + beside.z * s, 1e-2);
+    EXPECT_NEAR(label->vertices[0].y, EnvelopeHeight, 1e-2);
 
     float tx, ty, tz;
     ASSERT_TRUE(excavator.getToolPosition(tx, ty, tz));
