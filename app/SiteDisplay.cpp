@@ -98,13 +98,13 @@ void SiteDisplay::draw() {
     for (const Rock& rock : window->rocks) drawCube(rock.x, rock.y, rock.z, 2, 0);
     for (Machine* machine : window->machines) machine->draw();
 
-    // 13. Joint frames and reach envelopes, while the user shows them.
+    // Joint frames and reach envelopes, while the user shows them.
     if (window->overlays.active()) window->overlays.draw(*window);
 
-    // 14. The help over the site, only while it is shown.
+    // The help over the site, only while it is shown.
     if (window->help.visible) window->help.draw(w(), h());
 
-    // 15. The notice over the view, while there is one.
+    // The notice over the view, while there is one.
     if (notice.shown()) notice.draw(w(), h());
 }
 

@@ -51,6 +51,16 @@ protected:
         window->sliders[i]->value(value);
         window->sliders[i]->do_callback();
     }
+
+    // The control panel as it stands on screen, once every pending redraw is done.
+    std::vector<uchar> panelPixels() {
+        Fl::flush();
+        window->make_current();
+        uchar* pixels = fl_read_image(nullptr, 630, 0, 170, 590);
+        std::vector<uchar> copy(pixels, pixels + 170 * 590 * 3);
+        delete[] pixels;
+        return copy;
+    }
 };
 
 // Catches what the program writes to standard output through a pipe, the way
@@ -404,14 +414,6 @@ TEST_F(MoundryWindowTest, ResetReturnsTheWorldCameraToItsStartPoseWhateverTheVie
 TEST_F(MoundryWindowTest, ShorterLabelsLeaveNoLettersOfTheOldOnes) {
     ProbeMachine longLabels("long labels", 6);       // "joint 3" ... "joint 5"
     ExampleMachine shortLabels("cube", 1, 2, 3, 4);  // "size", then "unused"
-    auto panelPixels = [&] {
-        Fl::flush();
-        window->make_current();
-        uchar* pixels = fl_read_image(nullptr, 630, 0, 170, 590);
-        std::vector<uchar> copy(pixels, pixels + 170 * 590 * 3);
-        delete[] pixels;
-        return copy;
-    };
 
     window->selectMachine(&longLabels);
     panelPixels();
@@ -428,18 +430,10 @@ TEST_F(MoundryWindowTest, ReboundSliderDrawsItsKnobWhereItsNewBoundsPutTheValue)
     ProbeMachine first("first", 4);  // joint 3: 3.5 within -30 to 30
     ProbeMachine second("second", 4);
     second.parameterRanges[3] = {3, 300};
-    auto panel = [&] {
-        Fl::flush();
-        window->make_current();
-        uchar* pixels = fl_read_image(nullptr, 630, 0, 170, 590);
-        std::vector<uchar> copy(pixels, pixels + 170 * 590 * 3);
-        delete[] pixels;
-        return copy;
-    };
     window->selectMachine(&first);
-    panel();
+    panelPixels();
     window->selectMachine(&second);
-    const std::vector<uchar> rebound = panel();
+    const std::vector<uchar> rebound = panelPixels();
     window->redraw();
-    EXPECT_TRUE(rebound == panel());
+    EXPECT_TRUE(rebound == panelPixels());
 }
