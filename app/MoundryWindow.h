@@ -66,6 +66,9 @@ public:
     KeyframeTrack keyframes;
     KeyframePlayer player;
     SiteDocument siteFile;
+    // Set when the window is made a desktop window: the user may resize it
+    // down to its smallest size.
+    bool userResizable = false;
 };
 
 // Toolkit callbacks; each takes the main window as its user data.
