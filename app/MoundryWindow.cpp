@@ -107,9 +107,6 @@ MoundryWindow::MoundryWindow(int x, int y)
 
     view = new SiteDisplay(5, 5, 625, 590, nullptr);
     view->window = this;
-    view->tooltip(
-        "In the world view: right-drag turns, Alt+right-drag pans, wheel zooms, "
-        "right double-click shows the untilted view");
     end();
 
     siteFile.attach(this);
