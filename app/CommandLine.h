@@ -27,8 +27,9 @@ public:
     // standard output, or the problem and the usage to standard error) and
     // returns the exit status (0, or 2 for Wrong).
     int answer() const;
-    // Shows the window, with the toolkit's options when any were given (the
-    // plain show() otherwise, which leaves the window as it always was).
+    // Shows the window, with the toolkit's options when any were given, and
+    // with the plain show() otherwise: the form with arguments also takes the
+    // desktop's colours and scheme, which a start without options leaves out.
     void show(Fl_Window* window);
 
     Action action = Run;

@@ -25,7 +25,9 @@ class ValueEntry;
 
 // The main window: the site view on the left, the control panel on the right
 // (machine list, viewpoint buttons, "reset", rock buttons and ten parameter
-// sliders). It keeps the registered machines (not owned) and the rocks.
+// sliders). It keeps the registered machines (not owned) and the rocks, and
+// holds each feature's own state: the keys, the undo history, the help, the
+// overlays, the keyframes and their playback, and the site file.
 class MoundryWindow : public Fl_Double_Window {
 public:
     static constexpr int SliderCount = 10;
@@ -62,14 +64,14 @@ public:
     std::vector<Machine*> machines;
     Machine* selectedMachine;
     std::vector<Rock> rocks;
-    ShortcutKeys shortcuts;
-    SiteEditor editor;
-    HelpPanel help;
-    ValueEntry* valueEntry;  // made when first opened, a window of its own
-    SiteOverlays overlays;
-    KeyframeTrack keyframes;
-    KeyframePlayer player;
-    SiteDocument siteFile;
+    ShortcutKeys shortcuts;   // every feature's keys
+    SiteEditor editor;        // the window's changes as undo steps
+    HelpPanel help;           // the keys and gestures over the view (F1)
+    ValueEntry* valueEntry;   // made when first opened, a window of its own
+    SiteOverlays overlays;    // joint frames and reach envelopes
+    KeyframeTrack keyframes;  // the machines' keyframed poses, in rising time
+    KeyframePlayer player;    // plays `keyframes` on the toolkit's timeout
+    SiteDocument siteFile;    // the open site file, saving and opening
 };
 
 // Toolkit callbacks; each takes the main window as its user data.

@@ -15,7 +15,8 @@ public:
     using Action = std::function<void()>;
     // An action that may decline the key (returns false), which then goes on
     // to the toolkit as if it were not bound: Escape, for instance, hides the
-    // help when it is shown and otherwise closes the window as before.
+    // help when it is shown and otherwise goes on to the toolkit, which
+    // closes the window.
     using OptionalAction = std::function<bool()>;
 
     // Binds a key, as the toolkit names it ('h' for H, FL_Delete, FL_F + 1),

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real program: the whole window at
-# start, and each machine in its chase ("machine") and driver's view (written
-# by the program's --screenshot from a site file that chooses them).
+# start, the overlays over the dig-and-dump example, and each machine in its
+# chase ("machine") and driver's view (written by the program's --screenshot
+# from a site file that chooses them).
 # Usage: bash docs/make-screenshots.sh [path/to/moundry]
 # Needs xvfb, xdotool (to find the window) and imagemagick (installed when missing).
 set -euo pipefail

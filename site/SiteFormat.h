@@ -26,10 +26,10 @@ constexpr double MaxRockCoordinate = 1e7;
 constexpr double MaxRotationComponent = 2;  // a unit quaternion's are at most 1
 // The camera's distance and pan are whatever the mouse made of them: any
 // float (this is the largest as a file writes it).
+constexpr double MaxCameraValue = 3.4028235e38;
 // Keyframe times: up to about eleven days, and no more keyframes than this.
 constexpr double MaxSeconds = 1e6;
 constexpr std::size_t MaxKeyframes = 100000;
-constexpr double MaxCameraValue = 3.4028235e38;
 constexpr std::size_t MaxRocks = 1000000;
 constexpr std::size_t MaxFileBytes = 64u << 20;
 

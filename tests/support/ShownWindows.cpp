@@ -17,13 +17,19 @@ public:
     void draw() override {}
 };
 
+// Shows the window and waits, five seconds at most, until its site view is
+// mapped.
+void showUntilViewMapped(MoundryWindow* window) {
+    window->show();
+    for (int i = 0; i < 100 && !window->view->shown(); ++i) Fl::wait(0.05);
+    Fl::check();
+}
+
 }  // namespace
 
 void ShownSiteWindowTest::SetUp() {
     window = new MoundryWindow(50, 50);
-    window->show();
-    for (int i = 0; i < 100 && !window->view->shown(); ++i) Fl::wait(0.05);
-    Fl::check();
+    showUntilViewMapped(window);
     ASSERT_TRUE(window->view->shown());
 }
 
@@ -35,9 +41,7 @@ MoundryWindow* shownSite() {
     static MoundryWindow* site = [] {
         MoundryWindow* window = new MoundryWindow(50, 50);
         addSiteMachines(window);
-        window->show();
-        for (int i = 0; i < 100 && !window->view->shown(); ++i) Fl::wait(0.05);
-        Fl::check();
+        showUntilViewMapped(window);
         return window;
     }();
     return site;
