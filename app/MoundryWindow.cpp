@@ -186,6 +186,15 @@ void MoundryWindow::selectMachine(Machine* machine) {
     redrawView(this);
 }
 
+void MoundryWindow::showParameters() {
+    if (selectedMachine) {
+        // A slider whose value changes draws its knob again.
+        const int n = boundCount(this, selectedMachine);
+        for (int i = 0; i < n; ++i) sliders[i]->value(selectedMachine->parameters[i]);
+    }
+    redrawView(this);
+}
+
 void machineChosenCallback(Fl_Widget*, void* data) {
     MoundryWindow* window = static_cast<MoundryWindow*>(data);
     const int line = window->machineList->value();
