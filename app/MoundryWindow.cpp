@@ -107,9 +107,6 @@ MoundryWindow::MoundryWindow(int x, int y)
 
     view = new SiteDisplay(5, 5, 625, 590, nullptr);
     view->window = this;
-    view->tooltip(
-        "In the world view: right-drag turns, Alt+right-drag pans, wheel zooms, "
-        "right double-click shows the untilted view");
     end();
 
     siteFile.attach(this);
@@ -191,6 +188,15 @@ void MoundryWindow::selectMachine(Machine* machine) {
     }
     selectedMachine = machine;
     showSliderTips(*this);
+    redrawView(this);
+}
+
+void MoundryWindow::showParameters() {
+    if (selectedMachine) {
+        // A slider whose value changes draws its knob again.
+        const int n = boundCount(this, selectedMachine);
+        for (int i = 0; i < n; ++i) sliders[i]->value(selectedMachine->parameters[i]);
+    }
     redrawView(this);
 }
 

@@ -40,6 +40,10 @@ public:
     // Binds the machine's first ten parameters to the sliders (null unbinds
     // them all) and asks the view to redraw.
     void selectMachine(Machine* machine);
+    // Sets the bound sliders to the chosen machine's parameters as they are
+    // now and asks the view to redraw. The bounds, labels and tooltips stay:
+    // for a chosen machine whose parameters changed (keyframe playback).
+    void showParameters();
     // Offers each key press that the focused widget did not use to the
     // program's keys before the toolkit's own handling. A key press other
     // than the play key stops the keyframe playback first.

@@ -9,7 +9,9 @@
 //   Playback/dig-and-dump one frame of the example cycle's playback on the full
 //                         site, from the timeout's step to the finished
 //                         draw of the view and the sliders; "missed" counts
-//                         the frames over the 16.7 ms of a 60 Hz display
+//                         the frames over the 16.7 ms of a 60 Hz display,
+//                         "step_ms" is the step's own mean share (the
+//                         machines posed, the sliders set), before any draw
 //
 // Every timed frame ends in glFinish(), so the rasterising counts.
 
@@ -67,11 +69,12 @@ void playback(benchmark::State& state, MoundryWindow* site) {
     Fl::flush();
 
     long missed = 0, frames = 0;
-    double worst = 0;
+    double worst = 0, stepping = 0;
     for (auto _ : state) {
         now += FrameBudgetSeconds;
         const auto start = std::chrono::steady_clock::now();
         site->player.step();
+        stepping += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         Fl::flush();
         site->view->make_current();
         glFinish();
@@ -86,6 +89,7 @@ void playback(benchmark::State& state, MoundryWindow* site) {
     state.counters["missed"] = double(missed);
     state.counters["frames"] = double(frames);
     state.counters["worst_ms"] = worst * 1000;
+    state.counters["step_ms"] = stepping * 1000 / double(std::max(frames, 1L));
 }
 
 void registerCases(MoundryWindow* site) {

@@ -1,7 +1,6 @@
 #include "motion/KeyframePlayer.h"
 
 #include "app/MoundryWindow.h"
-#include "app/SiteDisplay.h"
 
 #include <FL/Fl.H>
 
@@ -79,8 +78,5 @@ void KeyframePlayer::step() {
 void KeyframePlayer::show(double seconds) {
     position = seconds;
     window->keyframes.pose(seconds, window->machines);
-    if (window->selectedMachine)
-        window->selectMachine(window->selectedMachine);  // the sliders follow, and a redraw
-    else
-        window->view->damage(FL_DAMAGE_CHILD);
+    window->showParameters();  // the sliders follow, and a redraw
 }

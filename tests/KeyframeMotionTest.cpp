@@ -157,6 +157,25 @@ TEST_F(KeyframePlayerTest, PlaysInTimeWithTheSlidersFollowingAndPPauses) {
     EXPECT_FLOAT_EQ(arm(), 20);
 }
 
+// A frame of playback only sets the sliders' values: the slider that moves
+// is drawn again and no other, and a tooltip the toolkit shows over a slider
+// while the machines move keeps pointing at live text.
+TEST_F(KeyframePlayerTest, PlaybackRedrawsOnlyTheSlidersThatMove) {
+    std::vector<const char*> tips;
+    for (Fl_Valuator* slider : window->sliders) tips.push_back(slider->tooltip());
+    press('p');
+    Fl::flush();
+    now += 0.5;
+    window->player.step();
+    ASSERT_FLOAT_EQ(arm(), 20);
+    EXPECT_DOUBLE_EQ(window->sliders[4]->value(), 20);
+    for (std::size_t i = 0; i < window->sliders.size(); ++i) {
+        SCOPED_TRACE("slider " + std::to_string(i));
+        EXPECT_EQ(window->sliders[i]->damage() != 0, i == 4);
+        EXPECT_EQ(window->sliders[i]->tooltip(), tips[i]);
+    }
+}
+
 TEST_F(KeyframePlayerTest, AnyChangeByTheUserStopsThePlaybackWhereItIs) {
     struct Change {
         const char* what;
