@@ -48,6 +48,7 @@ void makeDesktopWindow(MoundryWindow* window) {
     window->xclass(WindowClass);
     if (const Fl_RGB_Image* icon = programIcon()) window->icon(icon);
     window->size_range(MinWidth, MinHeight);
+    window->userResizable = true;
 }
 
 void layOutSiteWindow(MoundryWindow* window) {

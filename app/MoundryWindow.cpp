@@ -107,9 +107,6 @@ MoundryWindow::MoundryWindow(int x, int y)
 
     view = new SiteDisplay(5, 5, 625, 590, nullptr);
     view->window = this;
-    view->tooltip(
-        "In the world view: right-drag turns, Alt+right-drag pans, wheel zooms, "
-        "right double-click shows the untilted view");
     end();
 
     siteFile.attach(this);
@@ -149,10 +146,15 @@ void MoundryWindow::resize(int x, int y, int w, int h) {
     // The layout below places the children. The toolkit's own scaling of
     // them (which -geometry asks for by making the window its own
     // resizable for a moment) would stretch the panel first.
+    const bool newSize = w != this->w() || h != this->h();
     Fl_Widget* resizing = resizable();
     resizable(nullptr);
     Fl_Double_Window::resize(x, y, w, h);
     resizable(resizing);
+    // Without a resizable, the toolkit fixes the size range at any size the
+    // program sets (-geometry, leaving full screen): a window the user may
+    // resize gets its own range back.
+    if (userResizable && newSize) size_range(MinWidth, MinHeight);
     layOutSiteWindow(this);
 }
 

@@ -64,14 +64,15 @@ public:
     std::vector<Machine*> machines;
     Machine* selectedMachine;
     std::vector<Rock> rocks;
-    ShortcutKeys shortcuts;   // every feature's keys
-    SiteEditor editor;        // the window's changes as undo steps
-    HelpPanel help;           // the keys and gestures over the view (F1)
-    ValueEntry* valueEntry;   // made when first opened, a window of its own
-    SiteOverlays overlays;    // joint frames and reach envelopes
-    KeyframeTrack keyframes;  // the machines' keyframed poses, in rising time
-    KeyframePlayer player;    // plays `keyframes` on the toolkit's timeout
-    SiteDocument siteFile;    // the open site file, saving and opening
+    ShortcutKeys shortcuts;      // every feature's keys
+    SiteEditor editor;           // the window's changes as undo steps
+    HelpPanel help;              // the keys and gestures over the view (F1)
+    ValueEntry* valueEntry;      // made when first opened, a window of its own
+    SiteOverlays overlays;       // joint frames and reach envelopes
+    KeyframeTrack keyframes;     // the machines' keyframed poses, in rising time
+    KeyframePlayer player;       // plays `keyframes` on the toolkit's timeout
+    SiteDocument siteFile;       // the open site file, saving and opening
+    bool userResizable = false;  // a desktop window, which the user may resize
 };
 
 // Toolkit callbacks; each takes the main window as its user data.

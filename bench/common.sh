@@ -21,6 +21,17 @@ build_bench_tree() {
         >/dev/null
 }
 
+# Sets `bin` to the program at the path given, or, without one, to
+# build-bench's, built first.
+program_or_bench_build() {
+    if [ -n "${1:-}" ]; then
+        bin=$1
+    else
+        build_bench_tree
+        bin=$bench_build/moundry
+    fi
+}
+
 # Milliseconds since the epoch, without starting a process.
 now_ms() {
     local t=${EPOCHREALTIME/[.,]/}

@@ -12,12 +12,8 @@ source "$here/common.sh"
 need_display "$0" "$@"
 
 duration=${1:-60}
-if [ $# -ge 2 ]; then
-    bin=$(realpath "$2")
-else
-    build_bench_tree
-    bin=$bench_build/moundry
-fi
+program_or_bench_build "${2:-}"
+bin=$(realpath "$bin")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -9,12 +9,7 @@ set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
-if [ $# -ge 1 ]; then
-    bin=$1
-else
-    build_bench_tree
-    bin=$bench_build/moundry
-fi
+program_or_bench_build "${1:-}"
 runs=${2:-5}
 need_display "$0" "$bin" "$runs"
 

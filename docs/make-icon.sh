@@ -10,12 +10,7 @@ set -euo pipefail
 # shellcheck source=../bench/common.sh
 source "$(dirname "$0")/../bench/common.sh"
 
-if [ $# -ge 1 ]; then
-    bin=$1
-else
-    build_bench_tree
-    bin=$bench_build/moundry
-fi
+program_or_bench_build "${1:-}"
 need_display "$0" "$bin"
 
 # The square of the site view that holds the four machines at the start

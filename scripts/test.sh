@@ -17,7 +17,9 @@ jobs=$(nproc)
 build=$top/build-test
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=ON -DMOUNDRY_BENCH=ON >/dev/null
 cmake --build "$build" -j "$jobs"
-with_display ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# ctest runs inside the build tree, which any CMake from 3.16 on takes (its
+# --test-dir option needs 3.20).
+(cd "$build" && with_display ctest --output-on-failure -j "$jobs")
 
 # The same suite once more, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer.
@@ -31,4 +33,4 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # now and then while scanning them. Skipping thread-local storage can only
 # add reports, never hide one of the program's own leaks.
 export LSAN_OPTIONS=suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0
-with_display ctest --test-dir "$asan" --output-on-failure -j "$jobs"
+(cd "$asan" && with_display ctest --output-on-failure -j "$jobs")

@@ -5,14 +5,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
 
 namespace {
 
+[[noreturn]] void failWith(const std::string& path, const std::string& reason) {
+    throw std::runtime_error("cannot write " + path + ": " + reason);
+}
+
 [[noreturn]] void failWith(const std::string& path, int error) {
-    throw std::runtime_error("cannot write " + path + ": " + std::strerror(error));
+    failWith(path, std::strerror(error));
 }
 
 std::string folderOf(const std::string& path) {
@@ -38,12 +43,26 @@ int writeAll(int fd, const std::string& bytes) {
 }  // namespace
 
 void writeFileAtomically(const std::string& path, const std::string& bytes) {
-    // A folder under the name would take the rename; say so plainly first.
+    // A name that is a link is saved through: the file it points to gets the
+    // bytes and the link stays a link.
+    std::string target = path;
+    struct stat link;
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) failWith(path, errno);
+        target = resolved;
+        std::free(resolved);
+    }
+    // The rename would replace whatever has the name: refuse what is not a
+    // file the user may write. A folder, a device or a pipe is no file to
+    // save over, and a write-protected file keeps its protection.
     struct stat existing;
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) failWith(path, EISDIR);
+    if (exists && !S_ISREG(existing.st_mode)) failWith(path, "not a regular file");
+    if (exists && ::access(target.c_str(), W_OK) != 0) failWith(path, errno);
 
-    std::string pattern = folderOf(path) + "/.moundry-XXXXXX";
+    std::string pattern = folderOf(target) + "/.moundry-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
@@ -65,13 +84,13 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
     }
     if (!error && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (!error && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error) {
         ::unlink(temporary.c_str());
         failWith(path, error);
     }
     // The rename itself reaches the disk when the folder is flushed.
-    const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY);
+    const int folder = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY);
     if (folder >= 0) {
         ::fsync(folder);
         ::close(folder);

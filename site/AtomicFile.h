@@ -8,7 +8,10 @@
 // folder, are flushed to the disk, and the temporary file is renamed over
 // `path` in one step. On any failure the temporary file is removed, the old
 // file at `path` stays as it was, and std::runtime_error says why, for
-// example "cannot write /tmp/x/site.json: No space left on device".
+// example "cannot write /tmp/x/site.json: No space left on device". A link
+// at `path` is written through (the file it points to is replaced, the link
+// stays); a name held by anything but a regular file the user may write (a
+// folder, a device, a pipe, a write-protected file) is refused.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 
 #endif

@@ -10,15 +10,28 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
 
+#include <cstdlib>
+
 namespace {
 
-std::string chooseWithToolkit(bool forSaving) {
+// The chooser opens in the site file's folder, or in the current folder for
+// a site never saved (left to itself it may open on a list of recent files,
+// where a typed name has no folder to go to), and offers the file's own name
+// for saving.
+std::string chooseWithToolkit(bool forSaving, const std::string& siteFile) {
     Fl_Native_File_Chooser chooser;
     chooser.title(forSaving ? "Save Site" : "Open Site");
     chooser.type(forSaving ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
                            : Fl_Native_File_Chooser::BROWSE_FILE);
     chooser.filter("Site files\t*.json\nAll files\t*");
     if (forSaving) chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
+    const std::size_t slash = siteFile.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : siteFile.substr(0, slash + 1);
+    if (char* absolute = ::realpath(folder.c_str(), nullptr)) {
+        chooser.directory(absolute);
+        std::free(absolute);
+    }
+    if (forSaving && !siteFile.empty()) chooser.preset_file(siteFile.substr(slash + 1).c_str());
     if (chooser.show() != 0 || !chooser.filename()) return "";
     return chooser.filename();
 }
@@ -44,7 +57,7 @@ void closeCallback(Fl_Widget*, void* data) {
 
 void SiteDocument::attach(MoundryWindow* window) {
     this->window = window;
-    chooseFile = chooseWithToolkit;
+    chooseFile = [this](bool forSaving) { return chooseWithToolkit(forSaving, path); };
     report = alertWithToolkit;
     askBeforeClosing = askWithToolkit;
     start = captureSite(*window);

@@ -20,12 +20,20 @@ namespace {
 
 // The file's bytes, up to one past the size bound.
 std::string readBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: opening a pipe that nobody writes to must not wait for a
+    // writer. Only a regular file is read; a pipe or a device is refused.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) failOpening(path, std::strerror(errno));
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
         ::close(fd);
-        failOpening(path, "is a folder, not a site file");
+        failOpening(path, std::strerror(error));
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        failOpening(path, S_ISDIR(info.st_mode) ? "is a folder, not a site file"
+                                                : "is not a regular file, not a site file");
     }
     std::string bytes;
     char buffer[1 << 16];

@@ -86,6 +86,27 @@ TEST_F(DesktopWindowTest, F11TogglesFullScreen) {
     expectLayout(800, 600);
 }
 
+// The size the program sets (-geometry, leaving full screen) is no limit:
+// the window manager is still told the smallest size and no largest.
+TEST_F(DesktopWindowTest, StaysResizableAfterTheProgramSetsItsSize) {
+    auto expectResizable = [this](const char* after) {
+        XSizeHints hints{};
+        long supplied = 0;
+        ASSERT_TRUE(XGetWMNormalHints(fl_display, fl_xid(window), &hints, &supplied));
+        EXPECT_EQ(hints.min_width, MinWidth) << after;
+        EXPECT_EQ(hints.min_height, MinHeight) << after;
+        EXPECT_FALSE(hints.flags & PMaxSize) << after;
+    };
+    window->resize(50, 50, 1000, 700);
+    expectResizable("a resize");
+    for (int press = 0; press < 2; ++press) {
+        ASSERT_TRUE(window->shortcuts.run(FL_F + 11, 0));
+        for (int i = 0; i < 20; ++i) Fl::wait(0.02);
+    }
+    EXPECT_FALSE(window->fullscreen_active());
+    expectResizable("full screen and back");
+}
+
 TEST_F(DesktopWindowTest, ClassMatchesTheDesktopEntryAndTheWindowCarriesTheIcon) {
     EXPECT_STREQ(window->xclass(), WindowClass);
     XClassHint hint{};

@@ -280,6 +280,9 @@ TEST_F(SiteFileTest, FilesThatCannotBeReadAreRefusedByName) {
     const fs::path huge = folder / "huge.json";
     writeFile(huge, "");
     fs::resize_file(huge, SiteFormat::MaxFileBytes + 1);
+    // A pipe nobody writes to: refused at once, not waited on.
+    const fs::path pipe = folder / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
 
     struct Case {
         fs::path path;
@@ -289,6 +292,7 @@ TEST_F(SiteFileTest, FilesThatCannotBeReadAreRefusedByName) {
         {folder / "missing.json", "No such file or directory"},
         {folder, "is a folder, not a site file"},
         {huge, "larger than 64 MiB, more than any site file"},
+        {pipe, "is not a regular file, not a site file"},
     };
     for (const Case& c : cases) {
         try {
@@ -440,6 +444,49 @@ TEST_F(SiteFileTest, ASiteOutsideWhatFilesHoldIsNotSaved) {
                               ": camera.distance: cannot be saved: expected a finite number");
     EXPECT_EQ(readFile(file), old);
     window.view->camera.distance = 250;
+}
+
+// A save replaces only a regular file the user may write, and writes through
+// a link; what it refuses stays as it was.
+TEST_F(SiteFileTest, SavesReplaceOnlyWritableFilesAndWriteThroughLinks) {
+    const std::string text = SiteFormat::write(startSite());
+    const fs::path real = folder / "real.json";
+    const fs::path link = folder / "link.json";
+    writeFile(real, "old");
+    fs::create_symlink(real, link);
+    writeFileAtomically(link.string(), text);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(real), text);
+
+    const fs::path pipe = folder / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    try {
+        writeFileAtomically(pipe.string(), text);
+        ADD_FAILURE() << "saved over a pipe";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot write " + pipe.string() + ": not a regular file");
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+
+    // A write-protected file in a folder anyone may write to: the rename
+    // could replace it, the save must not.
+    fs::permissions(real, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_EQ(asOrdinaryUser([&] {
+                  try {
+                      writeFileAtomically(link.string(), "{}");
+                  } catch (const std::runtime_error& error) {
+                      return std::string(error.what()) ==
+                                     "cannot write " + link.string() + ": Permission denied"
+                                 ? 0
+                                 : 1;
+                  }
+                  return 2;
+              }),
+              0);
+    EXPECT_EQ(readFile(real), text);
+    EXPECT_TRUE(fs::is_symlink(link));
 }
 
 TEST_F(SiteFileTest, SaveAsksForANameOnceThenKeepsIt) {
