@@ -82,22 +82,22 @@ MoundryWindow::MoundryWindow(int x, int y)
     worldButton = makeViewpointButton(635, 50, "world", this);
     worldButton->value(1);
     worldButton->tooltip(
-        "World camera: right-drag over the view turns it, Alt+right-drag pans, "
+        "World camera (W): right-drag over the view turns it, Alt+right-drag pans, "
         "the wheel zooms");
     machineButton = makeViewpointButton(685, 60, "machine", this);
     machineButton->tooltip(
-        "Chase view: follows the selected machine (the mouse does not "
+        "Chase view (M): follows the selected machine (the mouse does not "
         "move it)");
     driverButton = makeViewpointButton(745, 50, "driver", this);
     driverButton->tooltip(
-        "Driver's view: from the selected machine's seat (the mouse does not "
+        "Driver's view (D): from the selected machine's seat (the mouse does not "
         "move it)");
 
     Fl_Button* resetButton = new Fl_Button(635, 152, 50, 18, "reset");
     resetButton->callback(resetCallback, this);
     resetButton->tooltip(
-        "Puts the world camera back at its tilted start view; a right "
-        "double-click over the view gives the untilted one");
+        "Puts the world camera back at its tilted start view (R); in the world "
+        "view a right double-click over the view gives the untilted one");
     panel->end();
 
     view = new SiteDisplay(5, 5, 625, 590, nullptr);
