@@ -48,11 +48,6 @@ bool isModifierKey(int key) {
     return key >= FL_Shift_L && key <= FL_Alt_R;
 }
 
-// How many of the machine's parameters the sliders show.
-int boundCount(const MoundryWindow* window, const Machine* machine) {
-    return int(std::min(window->sliders.size(), machine->parameters.size()));
-}
-
 }  // namespace
 
 MoundryWindow::MoundryWindow(int x, int y)
@@ -87,22 +82,22 @@ MoundryWindow::MoundryWindow(int x, int y)
     worldButton = makeViewpointButton(635, 50, "world", this);
     worldButton->value(1);
     worldButton->tooltip(
-        "World camera: right-drag over the view turns it, Alt+right-drag pans, "
+        "World camera (W): right-drag over the view turns it, Alt+right-drag pans, "
         "the wheel zooms");
     machineButton = makeViewpointButton(685, 60, "machine", this);
     machineButton->tooltip(
-        "Chase view: follows the selected machine (the mouse does not "
+        "Chase view (M): follows the selected machine (the mouse does not "
         "move it)");
     driverButton = makeViewpointButton(745, 50, "driver", this);
     driverButton->tooltip(
-        "Driver's view: from the selected machine's seat (the mouse does not "
+        "Driver's view (D): from the selected machine's seat (the mouse does not "
         "move it)");
 
     Fl_Button* resetButton = new Fl_Button(635, 152, 50, 18, "reset");
     resetButton->callback(resetCallback, this);
     resetButton->tooltip(
-        "Puts the world camera back at its tilted start view; a right "
-        "double-click over the view gives the untilted one");
+        "Puts the world camera back at its tilted start view (R); in the world "
+        "view a right double-click over the view gives the untilted one");
     panel->end();
 
     view = new SiteDisplay(5, 5, 625, 590, nullptr);
@@ -168,7 +163,7 @@ void MoundryWindow::addMachine(Machine* machine) {
 
 void MoundryWindow::selectMachine(Machine* machine) {
     if (machine) {
-        const int n = boundCount(this, machine);
+        const int n = boundSliderCount(*machine);
         for (int i = 0; i < n; ++i) {
             Fl_Valuator* slider = sliders[i];
             slider->activate();
@@ -191,10 +186,14 @@ void MoundryWindow::selectMachine(Machine* machine) {
     redrawView(this);
 }
 
+int MoundryWindow::boundSliderCount(const Machine& machine) const {
+    return int(std::min(sliders.size(), machine.parameters.size()));
+}
+
 void MoundryWindow::showParameters() {
     if (selectedMachine) {
         // A slider whose value changes draws its knob again.
-        const int n = boundCount(this, selectedMachine);
+        const int n = boundSliderCount(*selectedMachine);
         for (int i = 0; i < n; ++i) sliders[i]->value(selectedMachine->parameters[i]);
     }
     redrawView(this);
@@ -219,7 +218,7 @@ void sliderCallback(Fl_Widget* widget, void* data) {
     if (!machine) return;
     // Every bound slider is copied, not only the one that moved.
     std::vector<float> before = machine->parameters;
-    const int n = boundCount(window, machine);
+    const int n = window->boundSliderCount(*machine);
     for (int i = 0; i < n; ++i) machine->parameters[i] = float(window->sliders[i]->value());
     window->editor.slidersMoved(machine, std::move(before), widget);
     redrawView(window);

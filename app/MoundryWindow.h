@@ -44,6 +44,9 @@ public:
     // now and asks the view to redraw. The bounds, labels and tooltips stay:
     // for a chosen machine whose parameters changed (keyframe playback).
     void showParameters();
+    // How many of the machine's parameters the sliders show when it is
+    // chosen: its first SliderCount, or all of them when it has fewer.
+    int boundSliderCount(const Machine& machine) const;
     // Offers each key press that the focused widget did not use to the
     // program's keys before the toolkit's own handling. A key press other
     // than the play key stops the keyframe playback first.

@@ -10,8 +10,6 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Valuator.H>
 
-#include <algorithm>
-
 namespace {
 
 // How many slider steps Page Up and Page Down move.
@@ -32,7 +30,7 @@ void chooseViewpoint(Fl_Button* button) {
 Fl_Valuator* focusedSlider(MoundryWindow& window) {
     const Machine* machine = window.selectedMachine;
     if (!machine) return nullptr;
-    const int bound = int(std::min(window.sliders.size(), machine->parameters.size()));
+    const int bound = window.boundSliderCount(*machine);
     for (int i = 0; i < bound; ++i)
         if (Fl::focus() == window.sliders[i]) return window.sliders[i];
     return nullptr;

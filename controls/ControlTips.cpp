@@ -9,7 +9,6 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Valuator.H>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -77,8 +76,7 @@ void addControlTips(MoundryWindow& window) {
 
 void showSliderTips(MoundryWindow& window) {
     const Machine* machine = window.selectedMachine;
-    const int bound =
-        machine ? int(std::min(window.sliders.size(), machine->parameters.size())) : 0;
+    const int bound = machine ? window.boundSliderCount(*machine) : 0;
     for (int i = 0; i < int(window.sliders.size()); ++i) {
         Fl_Valuator* slider = window.sliders[std::size_t(i)];
         if (i < bound)

@@ -22,13 +22,6 @@ const float* valueLabelled(const MachinePose* pose, const std::string& label) {
 
 }  // namespace
 
-MachinePose poseOf(const Machine& machine) {
-    MachinePose pose{machine.name, {}};
-    for (std::size_t i = 0; i < machine.parameters.size(); ++i)
-        pose.parameters.emplace_back(machine.parameterNames[i], machine.parameters[i]);
-    return pose;
-}
-
 void KeyframeTrack::add(const std::vector<Machine*>& machines) {
     Keyframe keyframe{empty() ? 0 : endSeconds() + AddedKeyframeGap, {}};
     for (const Machine* machine : machines) keyframe.machines.push_back(poseOf(*machine));

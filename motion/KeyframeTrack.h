@@ -32,7 +32,4 @@ public:
     std::vector<Keyframe> keyframes;
 };
 
-// The pose of a machine as a keyframe keeps it.
-MachinePose poseOf(const Machine& machine);
-
 #endif

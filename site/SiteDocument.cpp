@@ -69,10 +69,7 @@ void SiteDocument::attach(MoundryWindow* window) {
 }
 
 void SiteDocument::machineAdded(const Machine& machine) {
-    MachinePose pose{machine.name, {}};
-    for (size_t i = 0; i < machine.parameters.size(); ++i)
-        pose.parameters.emplace_back(machine.parameterNames[i], machine.parameters[i]);
-    start.machines.push_back(pose);
+    start.machines.push_back(poseOf(machine));
 }
 
 void SiteDocument::open(const std::string& fileName) {

@@ -67,14 +67,16 @@ bool operator!=(const SiteState& a, const SiteState& b) {
     return !(a == b);
 }
 
+MachinePose poseOf(const Machine& machine) {
+    MachinePose pose{machine.name, {}};
+    for (size_t i = 0; i < machine.parameters.size(); ++i)
+        pose.parameters.emplace_back(machine.parameterNames[i], machine.parameters[i]);
+    return pose;
+}
+
 SiteState captureSite(const MoundryWindow& window) {
     SiteState site;
-    for (const Machine* machine : window.machines) {
-        MachinePose pose{machine->name, {}};
-        for (size_t i = 0; i < machine->parameters.size(); ++i)
-            pose.parameters.emplace_back(machine->parameterNames[i], machine->parameters[i]);
-        site.machines.push_back(pose);
-    }
+    for (const Machine* machine : window.machines) site.machines.push_back(poseOf(*machine));
     site.rocks = window.rocks;
     if (window.selectedMachine) site.selected = window.selectedMachine->name;
     if (window.driverButton->value())

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+class Machine;
 class MoundryWindow;
 
 // One machine's pose as a site file keeps it: the machine's name and its
@@ -47,6 +48,9 @@ struct SiteState {
     CameraPose camera;
     std::vector<Keyframe> keyframes;  // in rising time
 };
+
+// The machine's pose as it stands now, every parameter by its label.
+MachinePose poseOf(const Machine& machine);
 
 // Equal when every value is the same bit for bit (so -0 differs from 0).
 bool operator==(const SiteState& a, const SiteState& b);

@@ -91,6 +91,10 @@ TEST(Tooltips, EveryControlHasOneAndTheListAndRockButtonsNameTheirKeys) {
         {window.addRockButton, {"tool", "(a)"}},
         {window.clearRocksButton, {"every rock", "delete", "ctrl+z"}},
         {window.view, {"world view only", "left-click", "f1"}},
+        {window.worldButton, {"(w)"}},
+        {window.machineButton, {"(m)"}},
+        {window.driverButton, {"(d)"}},
+        {panelWidget(window, "reset"), {"(r)", "in the world view"}},
     };
     for (const Case& c : cases)
         for (const char* word : c.words)
