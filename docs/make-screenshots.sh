@@ -18,6 +18,8 @@ if [ ! -x "$program" ]; then
     cmake --build "$top/build" --target moundry -j "$(nproc)"
 fi
 
+# Always on a private Xvfb, even under a desktop: the pictures are cut from
+# the screen's root window, where nothing but the program may show.
 if [ -z "${INSIDE_XVFB:-}" ]; then
     INSIDE_XVFB=1 exec xvfb-run "${XVFB_ARGS[@]}" bash "$0" "$program"
 fi
