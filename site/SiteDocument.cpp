@@ -40,9 +40,8 @@ void alertWithToolkit(const std::string& message) {
     fl_alert("%s", message.c_str());
 }
 
-SiteDocument::CloseChoice askWithToolkit() {
-    switch (fl_choice("The site has changed since it was saved. Save it before closing?", "Cancel",
-                      "Save", "Discard")) {
+SiteDocument::CloseChoice askWithToolkit(const std::string& question) {
+    switch (fl_choice("%s", "Cancel", "Save", "Discard", question.c_str())) {
     case 1: return SiteDocument::Save;
     case 2: return SiteDocument::Discard;
     default: return SiteDocument::Cancel;
@@ -59,7 +58,7 @@ void SiteDocument::attach(MoundryWindow* window) {
     this->window = window;
     chooseFile = [this](bool forSaving) { return chooseWithToolkit(forSaving, path); };
     report = alertWithToolkit;
-    askBeforeClosing = askWithToolkit;
+    askBeforeClosing = [this] { return askWithToolkit(question()); };
     start = captureSite(*window);
 
     window->callback(closeCallback, this);
@@ -81,7 +80,7 @@ void SiteDocument::open(const std::string& fileName) {
 }
 
 void SiteDocument::openChosen() {
-    if (!mayDiscardChanges()) return;
+    if (!mayDiscardChanges("opening another site")) return;
     const std::string chosen = chooseFile(false);
     if (chosen.empty()) return;
     try {
@@ -121,8 +120,13 @@ bool SiteDocument::changedSinceSaved() const {
     return !path.empty() && captureSite(*window) != saved;
 }
 
-bool SiteDocument::mayDiscardChanges() {
+std::string SiteDocument::question() const {
+    return std::string("The site has changed since it was saved. Save it before ") + nextStep + "?";
+}
+
+bool SiteDocument::mayDiscardChanges(const char* before) {
     if (!changedSinceSaved()) return true;
+    nextStep = before;
     switch (askBeforeClosing()) {
     case Save: return save();
     case Discard: return true;
@@ -132,5 +136,5 @@ bool SiteDocument::mayDiscardChanges() {
 
 void SiteDocument::closeRequested() {
     // The toolkit's own close (hiding the window) once nothing would be lost.
-    if (mayDiscardChanges()) Fl::atclose(window, window->user_data());
+    if (mayDiscardChanges("closing")) Fl::atclose(window, window->user_data());
 }

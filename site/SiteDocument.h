@@ -48,6 +48,10 @@ public:
     // The site's file, empty when it was never opened or saved.
     const std::string& fileName() const { return path; }
 
+    // The question askBeforeClosing puts, naming what waits on the answer:
+    // closing the window or opening another site.
+    std::string question() const;
+
     // How the document talks to the user; tests replace these. By default
     // the toolkit's native file chooser (for saving when `forSaving`; an
     // empty name is a cancel), an alert, and a three-way question.
@@ -58,9 +62,9 @@ public:
     std::function<void()> opened;
 
 private:
-    // Asks to save a changed site before it is replaced or closed; returns
-    // whether to go on.
-    bool mayDiscardChanges();
+    // Asks to save a changed site before it is replaced or closed (`before`
+    // says which, as the question puts it); returns whether to go on.
+    bool mayDiscardChanges(const char* before);
     // Saves to the file (none: a cancelled chooser) and reports a failure.
     bool savedOrReported(const std::string& fileName);
 
@@ -68,6 +72,7 @@ private:
     SiteState start;
     SiteState saved;
     std::string path;
+    const char* nextStep = "closing";
 };
 
 #endif
