@@ -141,6 +141,13 @@ void MoundryWindow::resize(int x, int y, int w, int h) {
     // The layout below places the children. The toolkit's own scaling of
     // them (which -geometry asks for by making the window its own
     // resizable for a moment) would stretch the panel first.
+    // A window the user may resize is never smaller than its smallest size,
+    // not even when -geometry asks for less: below it the view would have
+    // no pixels left beside the panel.
+    if (userResizable) {
+        w = std::max(w, MinWidth);
+        h = std::max(h, MinHeight);
+    }
     const bool newSize = w != this->w() || h != this->h();
     Fl_Widget* resizing = resizable();
     resizable(nullptr);

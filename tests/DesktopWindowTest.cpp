@@ -2,6 +2,7 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "picture/ViewPicture.h"
 #include "support/ShownWindows.h"
 
 #include <FL/Fl.H>
@@ -11,6 +12,7 @@
 #include <FL/x.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -105,6 +107,18 @@ TEST_F(DesktopWindowTest, StaysResizableAfterTheProgramSetsItsSize) {
     }
     EXPECT_FALSE(window->fullscreen_active());
     expectResizable("full screen and back");
+}
+
+// A size below the smallest (-geometry 100x700) is raised to it, so the view
+// keeps its pixels and a picture of it can be taken.
+TEST_F(DesktopWindowTest, NeverSmallerThanItsSmallestSize) {
+    const int asked[][2] = {{100, 700}, {10, 10}, {500, 300}};
+    for (const auto& size : asked) {
+        window->resize(50, 50, size[0], size[1]);
+        expectLayout(std::max(size[0], MinWidth), std::max(size[1], MinHeight));
+        const ViewPicture picture = ViewPicture::take(*window->view);
+        EXPECT_EQ(picture.width, window->view->w());
+    }
 }
 
 TEST_F(DesktopWindowTest, ClassMatchesTheDesktopEntryAndTheWindowCarriesTheIcon) {
