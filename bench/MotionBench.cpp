@@ -37,8 +37,8 @@ constexpr double FrameBudgetSeconds = 1.0 / 60;
 
 void framePass(benchmark::State& state, MoundryWindow* site, bool overlays) {
     if (overlays) {
-        site->overlays.jointFrames = SiteOverlays::EveryMachine;
-        site->overlays.envelopes = SiteOverlays::EveryMachine;
+        site->overlays.jointFramesShown = SiteOverlays::EveryMachine;
+        site->overlays.envelopesShown = SiteOverlays::EveryMachine;
         for (Machine* machine : site->machines) {
             machine->jointFrames.recording = true;
             site->overlays.envelopeOf(*machine);  // worked out once, not per frame
@@ -48,8 +48,8 @@ void framePass(benchmark::State& state, MoundryWindow* site, bool overlays) {
                    site->view->make_current();
                    site->view->draw();
                }});
-    site->overlays.jointFrames = SiteOverlays::Hidden;
-    site->overlays.envelopes = SiteOverlays::Hidden;
+    site->overlays.jointFramesShown = SiteOverlays::Hidden;
+    site->overlays.envelopesShown = SiteOverlays::Hidden;
     for (Machine* machine : site->machines) machine->jointFrames.recording = false;
 }
 

@@ -9,6 +9,7 @@
 
 namespace {
 
+// Whether an overlay shown for `scope` is drawn for the machine.
 bool shows(SiteOverlays::Scope scope, const MoundryWindow& window, const Machine* machine) {
     return scope == SiteOverlays::EveryMachine ||
            (scope == SiteOverlays::ChosenMachine && machine == window.selectedMachine);
@@ -17,23 +18,23 @@ bool shows(SiteOverlays::Scope scope, const MoundryWindow& window, const Machine
 }  // namespace
 
 void SiteOverlays::toggleJointFrames(MoundryWindow& window, Scope scope) {
-    jointFrames = jointFrames == scope ? Hidden : scope;
+    jointFramesShown = jointFramesShown == scope ? Hidden : scope;
     recordJoints(window);
     window.view->damage(FL_DAMAGE_CHILD);
 }
 
 void SiteOverlays::toggleEnvelopes(MoundryWindow& window, Scope scope) {
-    envelopes = envelopes == scope ? Hidden : scope;
+    envelopesShown = envelopesShown == scope ? Hidden : scope;
     // Worked out now rather than in the next draw pass.
     for (Machine* machine : window.machines)
-        if (shows(envelopes, window, machine)) envelopeOf(*machine);
+        if (shows(envelopesShown, window, machine)) envelopeOf(*machine);
     window.view->damage(FL_DAMAGE_CHILD);
 }
 
 void SiteOverlays::recordJoints(MoundryWindow& window) {
     for (Machine* machine : window.machines) {
-        machine->jointFrames.recording = jointFrames != Hidden;
-        if (jointFrames == Hidden) machine->jointFrames.frames.clear();
+        machine->jointFrames.recording = jointFramesShown != Hidden;
+        if (jointFramesShown == Hidden) machine->jointFrames.frames.clear();
     }
 }
 
@@ -47,7 +48,7 @@ const ReachEnvelope* SiteOverlays::envelopeOf(Machine& machine) {
 void SiteOverlays::draw(MoundryWindow& window) {
     // 1. Envelopes, each at its machine's base as it stands now.
     for (Machine* machine : window.machines) {
-        if (!shows(envelopes, window, machine)) continue;
+        if (!shows(envelopesShown, window, machine)) continue;
         if (const ReachEnvelope* envelope = envelopeOf(*machine))
             drawReachEnvelope(*envelope, machine->parameters[0], machine->parameters[1],
                               machine->parameters[2]);
@@ -55,13 +56,14 @@ void SiteOverlays::draw(MoundryWindow& window) {
 
     // 2. Joint frames as the machines recorded them in this pass. A machine
     // listed after the frames were turned on records from its next draw.
-    if (jointFrames == Hidden) return;
+    if (jointFramesShown == Hidden) return;
     recordJoints(window);
     float camera[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, camera);
     for (Machine* machine : window.machines) {
         // A machine whose draw marks no joints shows no frames.
-        if (!shows(jointFrames, window, machine) || machine->jointFrames.frames.empty()) continue;
+        if (!shows(jointFramesShown, window, machine) || machine->jointFrames.frames.empty())
+            continue;
         float tool[3];
         const bool hasTool = machine->getToolPosition(tool[0], tool[1], tool[2]);
         drawJointFrames(worldFrames(machine->jointFrames.frames, camera), hasTool ? tool : nullptr);

@@ -23,7 +23,7 @@ public:
     void toggleEnvelopes(MoundryWindow& window, Scope scope);
 
     // Whether the view has anything of these to draw.
-    bool active() const { return jointFrames != Hidden || envelopes != Hidden; }
+    bool active() const { return jointFramesShown != Hidden || envelopesShown != Hidden; }
 
     // Called by the site view's draw pass after the machines, only while
     // active(), with the camera's modelview current: the envelopes on the
@@ -34,8 +34,9 @@ public:
     // ranges never change); null for a machine without a tool.
     const ReachEnvelope* envelopeOf(Machine& machine);
 
-    Scope jointFrames = Hidden;
-    Scope envelopes = Hidden;
+    // For which machines each overlay is shown.
+    Scope jointFramesShown = Hidden;
+    Scope envelopesShown = Hidden;
 
 private:
     // Turns the machines' joint recording on while joint frames are shown.
