@@ -26,7 +26,8 @@
 # that has stopped changing), so the time is the program's own.
 #
 # Usage: bash bench/soak.sh [--sanitize] [seconds (default 120)] [path/to/moundry]
-# Without a path it builds build-bench/moundry (with --sanitize, the
+# It builds the Release tree in build-bench first, for its picture watcher,
+# and without a path runs the moundry built there (with --sanitize, the
 # AddressSanitizer and UndefinedBehaviorSanitizer build in build-soak-asan,
 # with longer waits). Not part of the tests.
 
