@@ -6,7 +6,8 @@
 # camera's start view, so every run draws the same scene.
 #
 # Usage: bash bench/latency.sh [turns per count (default 20)] [path/to/moundry]
-# Without a path it builds build-bench/moundry first.
+# It builds the Release tree in build-bench first, for its picture watcher,
+# and without a path runs the moundry built there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=common.sh

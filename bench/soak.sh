@@ -26,7 +26,8 @@
 # that has stopped changing), so the time is the program's own.
 #
 # Usage: bash bench/soak.sh [--sanitize] [seconds (default 120)] [path/to/moundry]
-# Without a path it builds build-bench/moundry (with --sanitize, the
+# It builds the Release tree in build-bench first, for its picture watcher,
+# and without a path runs the moundry built there (with --sanitize, the
 # AddressSanitizer and UndefinedBehaviorSanitizer build in build-soak-asan,
 # with longer waits). Not part of the tests.
 
@@ -38,6 +39,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 # shellcheck source=panel-layout.sh
 source "$here/panel-layout.sh"
+# shellcheck source=../scripts/sanitizers.sh
+source "$top/scripts/sanitizers.sh"
 need_display "$0" "$@"
 
 sanitize=0
@@ -51,9 +54,7 @@ watch=$bench_build/bench/moundry_picture_watch
 slow=1
 if [ $sanitize = 1 ]; then
     slow=6
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-    export LSAN_OPTIONS=suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0
+    use_sanitizer_options
 fi
 if [ $# -ge 2 ]; then
     bin=$2

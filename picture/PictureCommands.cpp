@@ -3,6 +3,7 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "picture/ViewPicture.h"
+#include "site/AtomicFile.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
@@ -17,12 +18,6 @@ namespace {
 bool exists(const std::string& path) {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
-}
-
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 }  // namespace

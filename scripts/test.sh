@@ -6,6 +6,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
 # shellcheck source=display.sh
 source "$top/scripts/display.sh"
+# shellcheck source=sanitizers.sh
+source "$top/scripts/sanitizers.sh"
 need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev \
     libbenchmark-dev xvfb xauth clang-format
 
@@ -26,11 +28,5 @@ cmake --build "$build" -j "$jobs"
 asan=$top/build-asan
 cmake -S "$top" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMOUNDRY_TESTS=ON -DMOUNDRY_SANITIZE=ON >/dev/null
 cmake --build "$asan" -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# use_tls=0: the leak checker of GCC 12 misreads the thread-local blocks that
-# glibc 2.36 gives libraries loaded at run time (Mesa's driver) and crashes
-# now and then while scanning them. Skipping thread-local storage can only
-# add reports, never hide one of the program's own leaks.
-export LSAN_OPTIONS=suppressions=$top/tests/sanitizer/lsan.supp:print_suppressions=0:use_tls=0
+use_sanitizer_options
 (cd "$asan" && with_display ctest --output-on-failure -j "$jobs")

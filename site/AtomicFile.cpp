@@ -20,12 +20,6 @@ namespace {
     failWith(path, std::strerror(error));
 }
 
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Writes every byte, retrying short writes; returns 0 or the error number.
 int writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
@@ -95,4 +89,10 @@ void writeFileAtomically(const std::string& path, const std::string& bytes) {
         ::fsync(folder);
         ::close(folder);
     }
+}
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }

@@ -14,4 +14,8 @@
 // folder, a device, a pipe, a write-protected file) is refused.
 void writeFileAtomically(const std::string& path, const std::string& bytes);
 
+// The folder that holds the file at `path`: what comes before its last
+// slash, "/" for a file at the root, "." for a bare name.
+std::string folderOf(const std::string& path);
+
 #endif

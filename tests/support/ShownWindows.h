@@ -6,8 +6,9 @@
 #include <FL/Fl_Gl_Window.H>
 #include <gtest/gtest.h>
 
-// A fresh site window for each test, shown until its site view is mapped,
-// and deleted after the test.
+// A fresh main window for each test, with no machines listed (a test adds
+// its own; ShownSiteTest adds the site's four), shown until its site view is
+// mapped, and deleted after the test.
 class ShownSiteWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
