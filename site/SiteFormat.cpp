@@ -58,6 +58,12 @@ void checkMagnitude(double number, const std::string& path, double bound) {
         fail(path, "the number is too large (at most " + json(bound).dump() + " here)");
 }
 
+void checkDistance(float distance, const std::string& path) {
+    if (!(distance >= float(MinCameraDistance)))
+        fail(path, "expected a distance in front of the eye (at least " +
+                       json(MinCameraDistance).dump() + ")");
+}
+
 float readNumber(const json& value, const std::string& path, double bound) {
     expect(value.is_number(), value, path, "a number");
     const double number = value.get<double>();
@@ -100,8 +106,11 @@ void readCamera(const json& value, const std::string& path, CameraPose& camera) 
         readNumbers(value["rotation"], member(path, "rotation"), {&q.x, &q.y, &q.z, &q.w},
                     MaxRotationComponent);
     }
-    if (value.contains("distance"))
-        camera.distance = readNumber(value["distance"], member(path, "distance"), MaxCameraValue);
+    if (value.contains("distance")) {
+        const std::string at = member(path, "distance");
+        camera.distance = readNumber(value["distance"], at, MaxCameraValue);
+        checkDistance(camera.distance, at);
+    }
     if (value.contains("pan"))
         readNumbers(value["pan"], member(path, "pan"), {&camera.panX, &camera.panY},
                     MaxCameraValue);
@@ -312,6 +321,7 @@ std::string write(const SiteState& site) {
     }
     out += "], \"distance\": ";
     appendChecked(out, camera.distance, "camera.distance", MaxCameraValue);
+    checkDistance(camera.distance, "camera.distance");
     out += ", \"pan\": [";
     appendChecked(out, camera.panX, "camera.pan[0]", MaxCameraValue);
     out += ", ";

@@ -25,8 +25,12 @@ constexpr double MaxParameter = 1e5;
 constexpr double MaxRockCoordinate = 1e7;
 constexpr double MaxRotationComponent = 2;  // a unit quaternion's are at most 1
 // The camera's distance and pan are whatever the mouse made of them: any
-// float (this is the largest as a file writes it).
+// float (this is the largest as a file writes it). The distance is never
+// below the smallest normal float, where the wheel stops: from a distance of
+// zero, below it or behind the eye the view shows nothing and the wheel
+// cannot bring it back.
 constexpr double MaxCameraValue = 3.4028235e38;
+constexpr double MinCameraDistance = 1.17549435e-38;
 // Keyframe times: up to about eleven days, and no more keyframes than this.
 constexpr double MaxSeconds = 1e6;
 constexpr std::size_t MaxKeyframes = 100000;

@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -100,7 +102,8 @@ protected:
 
 // A site with every value drawn at random: parameters anywhere a file may
 // put them (start values outside the sliders' ranges included), negative
-// zeros and tiny numbers, rocks, every viewpoint and selection.
+// zeros and tiny numbers, rocks, every viewpoint and selection, and a camera
+// distance anywhere in front of the eye.
 SiteState randomSite(std::mt19937& random, std::size_t rockCount) {
     std::uniform_real_distribution<float> anywhere(-400, 400);
     std::uniform_int_distribution<int> pick(0, 9);
@@ -122,7 +125,7 @@ SiteState randomSite(std::mt19937& random, std::size_t rockCount) {
     site.viewpoint = SiteState::Viewpoint(random() % 3);
     std::uniform_real_distribution<float> unit(-1, 1);
     site.camera.rotation = Quaternion(unit(random), -0.0f, unit(random), unit(random));
-    site.camera.distance = value() * 1e30f;
+    site.camera.distance = std::max(std::fabs(value()) * 1e30f, std::numeric_limits<float>::min());
     site.camera.panX = value();
     site.camera.panY = std::numeric_limits<float>::max();
     return site;
@@ -238,6 +241,12 @@ TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
         {head + "\"camera\": {\"pan\": [0, 1e39]}}",
          "camera.pan[1]: the number is too large (at most 3.4028235e+38 here)"},
         {head + "\"camera\": {\"zoom\": 2}}", "camera.zoom: unknown member"},
+        {head + "\"camera\": {\"distance\": 0}}",
+         "camera.distance: expected a distance in front of the eye (at least 1.17549435e-38)"},
+        {head + "\"camera\": {\"distance\": -50}}",
+         "camera.distance: expected a distance in front of the eye (at least 1.17549435e-38)"},
+        {head + "\"camera\": {\"distance\": 1e-40}}",
+         "camera.distance: expected a distance in front of the eye (at least 1.17549435e-38)"},
         {head + "\"keyframe\": []}", "keyframe: unknown member"},
     };
 
