@@ -25,7 +25,7 @@ bool samePose(const MachinePose& a, const MachinePose& b) {
 }
 
 bool sameKeyframe(const Keyframe& a, const Keyframe& b) {
-    if (std::memcmp(&a.seconds, &b.seconds, sizeof a.seconds) != 0 ||
+    if (std::memcmp(&a.seconds, &b.seconds, sizeof a.seconds) != 0 || a.ease != b.ease ||
         a.machines.size() != b.machines.size())
         return false;
     for (size_t i = 0; i < a.machines.size(); ++i)
@@ -36,7 +36,9 @@ bool sameKeyframe(const Keyframe& a, const Keyframe& b) {
 bool sameCamera(const CameraPose& a, const CameraPose& b) {
     return sameBits(a.rotation.x, b.rotation.x) && sameBits(a.rotation.y, b.rotation.y) &&
            sameBits(a.rotation.z, b.rotation.z) && sameBits(a.rotation.w, b.rotation.w) &&
-           sameBits(a.distance, b.distance) && sameBits(a.panX, b.panX) && sameBits(a.panY, b.panY);
+           sameBits(a.distance, b.distance) && sameBits(a.panX, b.panX) &&
+           sameBits(a.panY, b.panY) && sameBits(a.centreX, b.centreX) &&
+           sameBits(a.centreY, b.centreY) && sameBits(a.centreZ, b.centreZ);
 }
 
 Machine* findMachine(const MoundryWindow& window, const std::string& name) {
@@ -92,6 +94,9 @@ SiteState captureSite(const MoundryWindow& window) {
     site.camera.distance = camera.distance;
     site.camera.panX = camera.panX;
     site.camera.panY = camera.panY;
+    site.camera.centreX = camera.centreX;
+    site.camera.centreY = camera.centreY;
+    site.camera.centreZ = camera.centreZ;
     site.keyframes = window.keyframes.keyframes;
     return site;
 }
@@ -118,6 +123,9 @@ void restoreSite(MoundryWindow& window, const SiteState& site) {
     camera.distance = site.camera.distance;
     camera.panX = site.camera.panX;
     camera.panY = site.camera.panY;
+    camera.centreX = site.camera.centreX;
+    camera.centreY = site.camera.centreY;
+    camera.centreZ = site.camera.centreZ;
 
     // The list line and the sliders follow the chosen machine; selecting
     // also asks the view to redraw.

@@ -18,11 +18,17 @@ struct MachinePose {
     std::vector<std::pair<std::string, float>> parameters;
 };
 
-// One keyframe of the site's motion: when it is reached, in seconds, and
-// every machine's pose then, in the same form as the site's machines.
+// How the motion goes from one keyframe to the next: at a steady pace, or
+// easing out of the first keyframe and into the next.
+enum class Easing { Linear, Smooth };
+
+// One keyframe of the site's motion: when it is reached, in seconds, every
+// machine's pose then, in the same form as the site's machines, and the
+// easing of the motion from it to the next keyframe.
 struct Keyframe {
     double seconds;
     std::vector<MachinePose> machines;
+    Easing ease = Easing::Linear;
 };
 
 // The world camera as a site file keeps it: the orientation shown, the
@@ -32,6 +38,11 @@ struct CameraPose {
     float distance = 0;
     float panX = 0;
     float panY = 0;
+    // The world point the camera turns about: the origin unless a framing
+    // moved it.
+    float centreX = 0;
+    float centreY = 0;
+    float centreZ = 0;
 };
 
 // Everything a user sets up on the site, apart from the window: every
