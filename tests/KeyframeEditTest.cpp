@@ -1,9 +1,9 @@
 #include "motion/KeyframeTrack.h"
 
 #include "machines/tracked/Excavator.h"
+#include "scene/SiteState.h"
 #include "site/SiteFileError.h"
 #include "site/SiteFormat.h"
-#include "site/SiteState.h"
 
 #include <gtest/gtest.h>
 
