@@ -8,8 +8,9 @@
 //                          bytes in use, before and after)
 //   UndoClearRocks/rocks:N the undo of a Clear Rocks of N rocks (the redo untimed)
 //   RedoClearRocks/rocks:N its redo (the undo untimed)
-//   Pick/rocks:N           one left-click pick on the excavator, full site
-//   Frame/rocks:N          one frame of the same site, in the same run
+//   Pick/rocks:N           one left-click pick on the excavator, full site,
+//                          alternated with one frame of the same site
+//                          ("ref_us"); "vs_frame" is the pick over the frame
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
@@ -127,15 +128,13 @@ void pick(benchmark::State& state, MoundryWindow* site, int rockCount) {
         state.SkipWithError("the pick misses the excavator");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(machineAt(*site, x, y));
-}
-
-void frame(benchmark::State& state, MoundryWindow* site, int rockCount) {
-    useRocks(site, rockCount);
-    timeFrames(state, noSetup(), TimedDraw{[&] {
-                   site->view->make_current();
-                   site->view->draw();
-               }});
+    timeAgainst(state, noSetup(),
+                TimedDraw{[&] { benchmark::DoNotOptimize(machineAt(*site, x, y)); }},
+                TimedDraw{[&] {
+                    site->view->make_current();
+                    site->view->draw();
+                }},
+                "vs_frame");
 }
 
 void registerCases(MoundryWindow* site) {
@@ -150,12 +149,11 @@ void registerCases(MoundryWindow* site) {
     benchmark::RegisterBenchmark("RedoClearRocks/rocks:100000", clearRocksTimed, site, 100000,
                                  false)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Pick/rocks:10000", pick, site, 10000)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("Frame/rocks:10000", frame, site, 10000)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    for (int rocks : {0, 10000, 100000})
+        benchmark::RegisterBenchmark(("Pick/rocks:" + std::to_string(rocks)).c_str(), pick, site,
+                                     rocks)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime();
 }
 
 }  // namespace
