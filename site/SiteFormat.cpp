@@ -170,7 +170,20 @@ std::string write(const SiteState& site) {
     appendChecked(out, camera.panX, "camera.pan[0]", MaxCameraValue);
     out += ", ";
     appendChecked(out, camera.panY, "camera.pan[1]", MaxCameraValue);
-    out += "] }";
+    out += "]";
+    // The point the camera turns about, when a framing moved it off the
+    // origin (a -0 is written too, so that it reads back the same).
+    const float centre[] = {camera.centreX, camera.centreY, camera.centreZ};
+    if (std::signbit(centre[0]) || std::signbit(centre[1]) || std::signbit(centre[2]) ||
+        centre[0] != 0 || centre[1] != 0 || centre[2] != 0) {
+        out += ", \"centre\": [";
+        for (int i = 0; i < 3; ++i) {
+            if (i) out += ", ";
+            appendChecked(out, centre[i], elementPath("camera.centre", i), MaxCameraValue);
+        }
+        out += "]";
+    }
+    out += " }";
 
     if (site.keyframes.size() > MaxKeyframes)
         fail("keyframes", "more than " + std::to_string(MaxKeyframes) + " keyframes");
@@ -183,6 +196,7 @@ std::string write(const SiteState& site) {
             fail(path, "keyframe times must rise");
         out += i ? ",\n    { \"seconds\": " : "\n    { \"seconds\": ";
         out += json(keyframe.seconds).dump();
+        if (keyframe.ease == Easing::Smooth) out += ", \"ease\": \"smooth\"";
         out += ", \"machines\": ";
         writeMachines(out, keyframe.machines, elementPath("keyframes", i) + ".machines", "    ");
         out += " }";

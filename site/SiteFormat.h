@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_SITE_SITEFORMAT_H
 #define MOUNDRY_SITE_SITEFORMAT_H
 
-#include "site/SiteState.h"
+#include "scene/SiteState.h"
 
 #include <cstddef>
 #include <string>

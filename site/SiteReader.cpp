@@ -28,9 +28,11 @@ enum class SiteReader::Slot {
     Rotation,
     Distance,
     Pan,
+    Centre,
     KeyframeList,
     Keyframe,
     Seconds,
+    Ease,
 };
 
 namespace {
@@ -96,9 +98,11 @@ SiteReader::Slot SiteReader::next(std::string& path) {
     case Shape::Camera:
         path = memberPath(frame.path, frame.key);
         if (frame.key == "rotation") return Slot::Rotation;
+        if (frame.key == "centre") return Slot::Centre;
         return frame.key == "distance" ? Slot::Distance : Slot::Pan;
     case Shape::Keyframe:
         path = memberPath(frame.path, frame.key);
+        if (frame.key == "ease") return Slot::Ease;
         return frame.key == "seconds" ? Slot::Seconds : Slot::MachineList;
     case Shape::Machines: path = elementPath(frame.path, frame.count++); return Slot::Machine;
     case Shape::Rocks:
@@ -158,8 +162,10 @@ const char* wanted(int slot) {
         "a number",
         "an array",
         "an array",
+        "an array",
         "an object",
         "a number",
+        "\"smooth\" or \"linear\"",
     };
     return Words[slot];
 }
@@ -270,8 +276,18 @@ void SiteReader::scalar(const char* found, const json& value) {
         keyframes.back().seconds = time;
         return;
     }
+    case Slot::Ease:
+        if (value == "smooth")
+            keyframes.back().ease = Easing::Smooth;
+        else if (value != "linear")
+            failEase(path, value);
+        return;
     default: expect(false, found, path, wanted(int(slot)));
     }
+}
+
+void SiteReader::failEase(const std::string& path, const json& value) {
+    fail(path, "expected \"smooth\" or \"linear\", found " + value.dump());
 }
 
 void SiteReader::failFormat(const std::string& path) {
@@ -338,6 +354,14 @@ void SiteReader::open(const char* found) {
         expect(array, found, path, "an array");
         readNumbers(frame, {&result.camera.panX, &result.camera.panY}, SiteFormat::MaxCameraValue);
         break;
+    case Slot::Centre: {
+        expect(array, found, path, "an array");
+        CameraPose& camera = result.camera;
+        readNumbers(frame, {&camera.centreX, &camera.centreY, &camera.centreZ},
+                    SiteFormat::MaxCameraValue);
+        break;
+    }
+    case Slot::Ease: failEase(path, array ? json::array() : json::object());
     case Slot::KeyframeList:
         expect(array, found, path, "an array");
         frame.shape = Shape::Keyframes;
@@ -406,10 +430,10 @@ bool SiteReader::key(std::string& name) {
         if (!known(name, {"name", "parameters"})) fail(path, "unknown member");
         break;
     case Shape::Camera:
-        if (!known(name, {"rotation", "distance", "pan"})) fail(path, "unknown member");
+        if (!known(name, {"rotation", "distance", "pan", "centre"})) fail(path, "unknown member");
         break;
     case Shape::Keyframe:
-        if (!known(name, {"seconds", "machines"})) fail(path, "unknown member");
+        if (!known(name, {"seconds", "ease", "machines"})) fail(path, "unknown member");
         break;
     default: break;
     }
@@ -471,7 +495,7 @@ SiteState SiteReader::site() {
     for (const KeyframeRead& read : keyframes) {
         for (const Change& change : read.changes)
             poses[change.machine].parameters[change.parameter].second = change.value;
-        result.keyframes.push_back({read.seconds, poses});
+        result.keyframes.push_back({read.seconds, poses, read.ease});
     }
     return result;
 }

@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_SITE_SITEREADER_H
 #define MOUNDRY_SITE_SITEREADER_H
 
-#include "site/SiteState.h"
+#include "scene/SiteState.h"
 
 #include <nlohmann/json.hpp>
 
@@ -83,6 +83,7 @@ private:
     };
     struct KeyframeRead {
         double seconds = std::numeric_limits<double>::quiet_NaN();  // until given
+        Easing ease = Easing::Linear;
         std::vector<Change> changes;
     };
 
@@ -108,6 +109,7 @@ private:
     void checkParameterName(const std::string& path);
     static void readNumbers(Frame& frame, std::initializer_list<float*> targets, double bound);
     [[noreturn]] static void failFormat(const std::string& path);
+    [[noreturn]] static void failEase(const std::string& path, const nlohmann::json& value);
     void setParameter(Frame& machine, const std::string& name, float value,
                       const std::string& path);
 
