@@ -16,6 +16,7 @@ need_packages() {
 }
 
 # What building the program needs.
-BUILD_PACKAGES=(cmake make g++ libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev nlohmann-json3-dev)
-# What showing it needs on a machine with Mesa's software GL.
-RUN_PACKAGES=(libgl1-mesa-dri libglx-mesa0)
+BUILD_PACKAGES=(cmake make g++ libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libegl-dev libx11-dev nlohmann-json3-dev)
+# What showing it needs on a machine with Mesa's software GL (and EGL's, for
+# pictures drawn with no display).
+RUN_PACKAGES=(libgl1-mesa-dri libglx-mesa0 libegl-mesa0)
