@@ -1,8 +1,11 @@
 #include "app/CommandLine.h"
 
+#include "recording/RecordTarget.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <cctype>
 #include <cstdio>
 
 #ifndef MOUNDRY_VERSION
@@ -13,6 +16,23 @@ namespace {
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The value of option `name` given as "--name VALUE" or "--name=VALUE", with
+// `i` stepped over it; false when there is none.
+bool optionValue(const std::string& name, int argc, char** argv, int& i, std::string& value) {
+    const std::string arg = argv[i];
+    if (arg == name) {
+        if (i + 1 == argc) return false;
+        value = argv[++i];
+    } else {
+        value = arg.substr(name.size() + 1);
+    }
+    return !value.empty();
+}
+
+bool isOption(const std::string& arg, const std::string& name) {
+    return arg == name || startsWith(arg, name + "=");
 }
 
 }  // namespace
@@ -32,6 +52,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         return command;
     };
     bool optionsEnd = false;
+    bool fpsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (optionsEnd || arg == "-" || !startsWith(arg, "-")) {
@@ -56,6 +77,28 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             }
             if (command.screenshot.empty())
                 return wrong("--screenshot needs the picture's file name");
+        } else if (isOption(arg, "--record")) {
+            if (!optionValue("--record", argc, argv, i, command.record))
+                return wrong("--record needs the recording's file or folder name");
+            if (recordFormOf(command.record) == RecordForm::Unknown)
+                return wrong("--record writes NAME.webp, NAME.mp4, NAME.csv or a folder NAME/ of "
+                             "PNG frames, not '" +
+                             command.record + "'");
+        } else if (isOption(arg, "--fps")) {
+            std::string value;
+            const bool given = optionValue("--fps", argc, argv, i, value);
+            std::size_t end = 0;
+            long fps = 0;
+            try {
+                fps = given ? std::stol(value, &end) : 0;
+            } catch (const std::exception&) {
+                end = 0;
+            }
+            if (!given || !std::isdigit(static_cast<unsigned char>(value[0])) || end != value.size() || fps < MinimumFps || fps > MaximumFps)
+                return wrong("--fps takes a whole number of frames a second from 1 to 240, not '" +
+                             value + "'");
+            command.fps = int(fps);
+            fpsGiven = true;
         } else if (!startsWith(arg, "--")) {
             // The toolkit's own options; it notes their values for show().
             const int first = i;
@@ -67,6 +110,9 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             return wrong("unknown option '" + arg + "'");
         }
     }
+    if (!command.record.empty() && !command.screenshot.empty())
+        return wrong("--record and --screenshot cannot be given together");
+    if (fpsGiven && command.record.empty()) return wrong("--fps is for --record");
     return command;
 }
 
@@ -80,6 +126,10 @@ std::string CommandLine::usage(const std::string& program) {
            "  --version            print the program's version and exit\n"
            "  --screenshot FILE    draw the site in the window, write the view's picture\n"
            "                       to FILE as a PNG and exit\n"
+           "  --record OUT         record the site's keyframes from the first to the last\n"
+           "                       and exit; OUT.webp is an animated WebP, OUT.mp4 a video,\n"
+           "                       OUT.csv a table of the poses, a folder OUT/ PNG frames\n"
+           "  --fps N              the recording's frames a second, 1 to 240 (default 30)\n"
            "\n"
            "The toolkit's standard options:\n"
            "  -display HOST:N.S    the X display to use\n"

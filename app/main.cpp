@@ -4,6 +4,7 @@
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
 #include "picture/PictureCommands.h"
+#include "app/RecordCommand.h"
 #include "site/SiteFileError.h"
 
 #include <FL/Fl.H>
@@ -12,7 +13,8 @@
 
 // Reads the command line, builds the work site (from the site file when one
 // is given) and runs the toolkit's loop until the window closes, or writes
-// the view's picture for --screenshot. The window and the machines live
+// the view's picture for --screenshot or the keyframes' recording for
+// --record. The window and the machines live
 // until the process ends; nothing is deleted at exit.
 int main(int argc, char** argv) {
     prepareStandardStreams();  // first, before the X connection takes a descriptor
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (!command.record.empty()) return recordMotion(window, command);
     command.show(window);
     if (!command.screenshot.empty()) return writeViewPicture(window, command.screenshot);
     Fl::run();
