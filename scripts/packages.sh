@@ -19,3 +19,9 @@ need_packages() {
 BUILD_PACKAGES=(cmake make g++ libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev nlohmann-json3-dev)
 # What showing it needs on a machine with Mesa's software GL.
 RUN_PACKAGES=(libgl1-mesa-dri libglx-mesa0)
+# What recording needs: libwebp's animation encoder in the program, and
+# FFmpeg's libraries for the video module it loads when a video is recorded.
+RECORDING_PACKAGES=(pkg-config libwebp-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)
+BUILD_PACKAGES+=("${RECORDING_PACKAGES[@]}")
+# What the recording tests check the files with (webpinfo, ffprobe).
+RECORDING_CHECK_PACKAGES=(webp ffmpeg)

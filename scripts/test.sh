@@ -8,7 +8,8 @@ source "$top/scripts/packages.sh"
 source "$top/scripts/display.sh"
 # shellcheck source=sanitizers.sh
 source "$top/scripts/sanitizers.sh"
-need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev \
+need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${RECORDING_CHECK_PACKAGES[@]}" \
+    libgtest-dev libgmock-dev \
     libbenchmark-dev xvfb xauth clang-format
 
 # The code keeps the layout .clang-format describes.

@@ -1,13 +1,14 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "app/SiteSnapshot.h"
 #include "machines/Machine.h"
 #include "motion/KeyframeTrack.h"
 #include "picture/ViewPicture.h"
 #include "recording/MotionRecording.h"
 #include "recording/PngFramesWriter.h"
 #include "recording/RecordTarget.h"
+#include "scene/SiteState.h"
 #include "site/SiteFormat.h"
-#include "site/SiteState.h"
 #include "support/DrawnPicture.h"
 #include "support/ProgramRun.h"
 #include "support/ShownWindows.h"
@@ -204,7 +205,8 @@ TEST_F(Recording, PngFramesAreTheScreenshotAndThePlaybackOfThePosedSite) {
 
 TEST_F(Recording, AnimatedWebpHasEveryFrameAtItsTime) {
     const fs::path animation = folder / "moving.webp";
-    const ProgramRun run = runProgram({"--record", animation.string(), "--fps", "10", site}, folder);
+    const ProgramRun run =
+        runProgram({"--record", animation.string(), "--fps", "10", site}, folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
     EXPECT_NE(commandOutput("webpinfo -quiet " + animation.string() + " 2>&1; echo status $?")
