@@ -81,9 +81,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             if (!optionValue("--record", argc, argv, i, command.record))
                 return wrong("--record needs the recording's file or folder name");
             if (recordFormOf(command.record) == RecordForm::Unknown)
-                return wrong("--record writes NAME.webp, NAME.mp4, NAME.csv or a folder NAME/ of "
-                             "PNG frames, not '" +
-                             command.record + "'");
+                return wrong(
+                    "--record writes NAME.webp, NAME.mp4, NAME.csv or a folder NAME/ of "
+                    "PNG frames, not '" +
+                    command.record + "'");
         } else if (isOption(arg, "--fps")) {
             std::string value;
             const bool given = optionValue("--fps", argc, argv, i, value);
@@ -94,7 +95,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             } catch (const std::exception&) {
                 end = 0;
             }
-            if (!given || !std::isdigit(static_cast<unsigned char>(value[0])) || end != value.size() || fps < MinimumFps || fps > MaximumFps)
+            if (!given || !std::isdigit(static_cast<unsigned char>(value[0])) ||
+                end != value.size() || fps < MinimumFps || fps > MaximumFps)
                 return wrong("--fps takes a whole number of frames a second from 1 to 240, not '" +
                              value + "'");
             command.fps = int(fps);

@@ -90,8 +90,8 @@ int recordMotion(MoundryWindow* window, CommandLine& command) {
 
     ProgressLine progress(program);
     try {
-        MotionRecording recording(window->keyframes, window->machines, command.fps,
-                                  std::move(draw), std::move(writer));
+        MotionRecording recording(window->keyframes, window->machines, command.fps, std::move(draw),
+                                  std::move(writer));
         progress.show(0, recording.total());
         while (!interruption && recording.step())
             progress.show(recording.done(), recording.total());

@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/DesktopWindow.h"
 #include "app/MoundryWindow.h"
+#include "app/RecordCommand.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
 #include "picture/PictureCommands.h"
-#include "app/RecordCommand.h"
 #include "site/SiteFileError.h"
 
 #include <FL/Fl.H>

@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-EncoderThread::EncoderThread(FrameWriter& writer) : writer(writer), worker([this] { run(); }) {}
+EncoderThread::EncoderThread(FrameWriter& writer) : writer(writer), worker([this] { run(); }) {
+}
 
 EncoderThread::~EncoderThread() {
     {

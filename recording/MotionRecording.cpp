@@ -14,7 +14,8 @@ MotionRecording::MotionRecording(const KeyframeTrack& track, const std::vector<M
       frames(frameCount(track, fps)),
       draw(std::move(draw)),
       writer(std::move(writer)),
-      encoder(*this->writer) {}
+      encoder(*this->writer) {
+}
 
 int MotionRecording::frameCount(const KeyframeTrack& track, int fps) {
     // A last keyframe on a whole frame's time is a frame, even where the

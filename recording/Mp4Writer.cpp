@@ -53,7 +53,8 @@ std::unique_ptr<Mp4Encoder> Mp4Writer::makeEncoder() {
 }
 
 Mp4Writer::Mp4Writer(const std::string& target, int fps)
-    : file(target), fps(fps), encoder(makeEncoder()) {}
+    : file(target), fps(fps), encoder(makeEncoder()) {
+}
 
 void Mp4Writer::add(const RecordedFrame& frame) {
     const ViewPicture& picture = frame.picture;

@@ -24,7 +24,8 @@ bool endsWith(const std::string& text, const std::string& ending) {
 RecordForm recordFormOf(const std::string& target) {
     struct stat existing;
     if (target.empty()) return RecordForm::Unknown;
-    if (target.back() == '/' || (::stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)))
+    if (target.back() == '/' ||
+        (::stat(target.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)))
         return RecordForm::PngFrames;
     if (endsWith(target, ".webp")) return RecordForm::Webp;
     if (endsWith(target, ".mp4")) return RecordForm::Mp4;

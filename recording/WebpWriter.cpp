@@ -17,7 +17,8 @@ int startMilliseconds(int frame, int fps) {
 
 }  // namespace
 
-WebpWriter::WebpWriter(const std::string& target, int fps) : file(target), fps(fps) {}
+WebpWriter::WebpWriter(const std::string& target, int fps) : file(target), fps(fps) {
+}
 
 WebpWriter::~WebpWriter() {
     if (encoder) WebPAnimEncoderDelete(encoder);
@@ -46,8 +47,8 @@ void WebpWriter::add(const RecordedFrame& frame) {
     input.height = height;
     input.use_argb = 1;
     const bool imported = WebPPictureImportRGB(&input, picture.rgb.data(), width * 3);
-    const bool added = imported && WebPAnimEncoderAdd(encoder, &input,
-                                                      startMilliseconds(frames, fps), &config);
+    const bool added =
+        imported && WebPAnimEncoderAdd(encoder, &input, startMilliseconds(frames, fps), &config);
     WebPPictureFree(&input);
     if (!added) failToWrite(file.target, WebPAnimEncoderGetError(encoder));
     ++frames;

@@ -96,9 +96,9 @@ void FfmpegMp4Encoder::open(const std::string& file, int w, int h, int fps) {
     frame->height = paddedHeight;
     error = av_frame_get_buffer(frame, 0);
     if (error < 0) fail("cannot start the H.264 encoder", error);
-    converter = sws_getContext(paddedWidth, paddedHeight, AV_PIX_FMT_RGB24, paddedWidth,
-                               paddedHeight, AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr,
-                               nullptr);
+    converter =
+        sws_getContext(paddedWidth, paddedHeight, AV_PIX_FMT_RGB24, paddedWidth, paddedHeight,
+                       AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!converter) fail("cannot convert the pictures to yuv420p", 0);
 }
 

@@ -38,8 +38,9 @@ pid_t startProgram(const std::vector<std::string>& arguments, const fs::path& fo
 ProgramRun finishProgram(pid_t program, const fs::path& folder) {
     int status = 0;
     ::waitpid(program, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, WIFSIGNALED(status) ? WTERMSIG(status) : 0,
-            fileBytes(folder / "stdout"), fileBytes(folder / "stderr")};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            WIFSIGNALED(status) ? WTERMSIG(status) : 0, fileBytes(folder / "stdout"),
+            fileBytes(folder / "stderr")};
 }
 
 ProgramRun runProgram(const std::vector<std::string>& arguments, const fs::path& folder) {
