@@ -3,10 +3,10 @@
 #include "app/CommandLine.h"
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "picture/PictureCommands.h"
 #include "recording/MotionRecording.h"
 #include "recording/RecordTarget.h"
 
-#include <FL/Fl.H>
 #include <unistd.h>
 
 #include <chrono>
@@ -52,15 +52,6 @@ private:
     Clock::time_point start;
 };
 
-// Shows the window and waits until its view is on the screen; a display
-// that never maps it gets ten seconds.
-bool showView(MoundryWindow* window, CommandLine& command) {
-    command.show(window);
-    for (int i = 0; i < 200 && !window->view->shown(); ++i) Fl::wait(0.05);
-    Fl::check();
-    return window->view->shown();
-}
-
 }  // namespace
 
 int recordMotion(MoundryWindow* window, CommandLine& command) {
@@ -81,11 +72,11 @@ int recordMotion(MoundryWindow* window, CommandLine& command) {
     }
     MotionRecording::DrawFrame draw;
     if (writer->needsPictures()) {
-        if (!showView(window, command)) {
+        if (!prepareViewForPictures(window, command)) {
             std::fprintf(stderr, "%s: the view was never shown, nothing recorded\n", program);
             return 1;
         }
-        draw = [window] { return ViewPicture::take(*window->view); };
+        draw = [window, &command] { return commandPicture(*window->view, command); };
     }
 
     ProgressLine progress(program);

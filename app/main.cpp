@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     CommandLine command = CommandLine::parse(argc, argv);
     if (command.action != CommandLine::Run) return command.answer();
 
+    if (!command.screenshot.empty() || !command.record.empty()) prepareScreenshot(command);
     static MoundryWindow* window = new MoundryWindow(50, 50);
     addSiteMachines(window);
     makeDesktopWindow(window);
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
         }
     }
     if (!command.record.empty()) return recordMotion(window, command);
+    if (!command.screenshot.empty()) return writeScreenshot(window, command);
     command.show(window);
-    if (!command.screenshot.empty()) return writeViewPicture(window, command.screenshot);
     Fl::run();
     return 0;
 }

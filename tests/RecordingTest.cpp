@@ -133,7 +133,7 @@ TEST_F(Recording, TableHasAFrameAStepReadingBackToThePosesExactly) {
             runProgram({"--record", table.string(), "--fps", std::to_string(c.fps), site}, folder);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out + run.err, "");
-        const std::vector<std::string> rows = lines(fileBytes(table));
+        const std::vector<std::string> rows = lines(readFile(table));
         ASSERT_EQ(rows.size(), std::size_t(c.frames) + 1);
         std::vector<std::string> header{"seconds"};
         header.insert(header.end(), columns.begin(), columns.end());
@@ -180,7 +180,7 @@ TEST_F(Recording, PngFramesAreTheScreenshotAndThePlaybackOfThePosedSite) {
     for (int k : {0, 3, 8}) {
         SCOPED_TRACE("frame " + std::to_string(k));
         const ViewPicture frame =
-            ViewPicture::fromPng(fileBytes(folder / "frames" / PngFramesWriter::frameName(k)));
+            ViewPicture::fromPng(readFile(folder / "frames" / PngFramesWriter::frameName(k)));
 
         // The playback at the frame's time, on the clock it runs on.
         window->player.clock = [k] { return double(k) / Fps; };
@@ -198,9 +198,36 @@ TEST_F(Recording, PngFramesAreTheScreenshotAndThePlaybackOfThePosedSite) {
         const ProgramRun screenshot =
             runProgram({"--screenshot", shot.string(), posedSite.string()}, folder);
         ASSERT_EQ(screenshot.status, 0) << screenshot.err;
-        EXPECT_TRUE(ViewPicture::fromPng(fileBytes(shot)).rgb == frame.rgb);
+        EXPECT_TRUE(ViewPicture::fromPng(readFile(shot)).rgb == frame.rgb);
     }
     window->player.stop();
+}
+
+// With --size, and with no display, frames are drawn offscreen at that
+// size, as --screenshot draws them.
+TEST_F(Recording, SizedFramesWithNoDisplayAreTheSizedScreenshot) {
+    const fs::path frames = folder / "frames";
+    const ProgramRun run =
+        runProgram({"--record", frames.string() + "/", "--size", "160x90", "--fps", "10", site},
+                   folder, {"DISPLAY"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    const ViewPicture frame =
+        ViewPicture::fromPng(readFile(frames / PngFramesWriter::frameName(5)));
+    EXPECT_EQ(frame.width, 160);
+    EXPECT_EQ(frame.height, 90);
+
+    MoundryWindow* window = movingSite();
+    window->keyframes.pose(FirstSeconds + 0.5, window->machines);
+    SiteState posed = captureSite(*window);
+    posed.keyframes.clear();
+    const fs::path posedSite = folder / "posed.json", shot = folder / "posed.png";
+    std::ofstream(posedSite) << SiteFormat::write(posed);
+    const ProgramRun screenshot =
+        runProgram({"--screenshot", shot.string(), "--size", "160x90", posedSite.string()}, folder,
+                   {"DISPLAY"});
+    ASSERT_EQ(screenshot.status, 0) << screenshot.err;
+    EXPECT_TRUE(ViewPicture::fromPng(readFile(shot)).rgb == frame.rgb);
 }
 
 TEST_F(Recording, AnimatedWebpHasEveryFrameAtItsTime) {
@@ -213,7 +240,7 @@ TEST_F(Recording, AnimatedWebpHasEveryFrameAtItsTime) {
                   .find("status 0"),
               std::string::npos);
 
-    const std::string bytes = fileBytes(animation);
+    const std::string bytes = readFile(animation);
     const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
     WebPAnimDecoderOptions options;
     ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
@@ -255,16 +282,17 @@ TEST_F(Recording, AnimatedWebpHasEveryFrameAtItsTime) {
     WebPAnimDecoderDelete(decoder);
 }
 
-TEST_F(Recording, Mp4IsH264InYuv420pPaddedToAnEvenWidth) {
+TEST_F(Recording, Mp4IsH264InYuv420pPaddedToAnEvenSize) {
     const fs::path video = folder / "moving.mp4";
-    const ProgramRun run = runProgram({"--record", video.string(), "--fps", "10", site}, folder);
+    const ProgramRun run =
+        runProgram({"--record", video.string(), "--fps", "10", "--size", "99x51", site}, folder);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "") << "FFmpeg's own lines are kept quiet";
     EXPECT_EQ(commandOutput("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
                             "stream=codec_name,pix_fmt,width,height,avg_frame_rate,nb_read_frames "
                             "-of default=noprint_wrappers=1 " +
                             video.string()),
-              "codec_name=h264\nwidth=626\nheight=590\npix_fmt=yuv420p\navg_frame_rate=10/1\n"
+              "codec_name=h264\nwidth=100\nheight=52\npix_fmt=yuv420p\navg_frame_rate=10/1\n"
               "nb_read_frames=9\n");
 }
 
@@ -335,7 +363,8 @@ TEST_F(Recording, InterruptedRecordingLeavesNoFile) {
     ]})";
     for (const std::string target : {"long.webp", "long.csv", "long/"}) {
         SCOPED_TRACE(target);
-        const pid_t program = startProgram({"--record", target, "--fps", "240", site}, folder);
+        const pid_t program =
+            startProgram({"--record", (folder / target).string(), "--fps", "240", site}, folder);
         // Until the partial file is there, and a little longer.
         for (int i = 0; i < 200 && leftBehind().empty(); ++i) ::usleep(50000);
         ::usleep(300000);

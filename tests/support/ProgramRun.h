@@ -7,25 +7,31 @@
 #include <string>
 #include <vector>
 
-// The program run to its end: how it ended and what it printed.
+// How a run of the program ended: its exit status (-1 when a signal ended
+// it) and what it wrote to standard output and standard error, and the
+// signal that ended it (0 when it exited).
 struct ProgramRun {
-    int status;  // the exit status, or -1 when a signal ended it
-    int signal;  // the signal that ended it, or 0
+    int status;
     std::string out;
     std::string err;
+    int signal = 0;
 };
 
-// The program started with these arguments under the current display, in
-// `folder`, its standard output and error each caught in a file there
-// ("stdout", "stderr").
-pid_t startProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder);
-// Waits for a program startProgram started.
-ProgramRun finishProgram(pid_t program, const std::filesystem::path& folder);
-// Both in one.
+// Runs the program with these arguments, its standard output and error each
+// caught in a file in `folder`, in this process's environment changed by
+// `environment`: "NAME=value" sets a variable, a bare "NAME" removes it
+// ("DISPLAY": no display).
 ProgramRun runProgram(const std::vector<std::string>& arguments,
-                      const std::filesystem::path& folder);
+                      const std::filesystem::path& folder,
+                      const std::vector<std::string>& environment = {});
 
-// The whole file's bytes ("" when it cannot be read).
-std::string fileBytes(const std::filesystem::path& path);
+// The same in two halves, for a test that acts while the program runs:
+// starts it, and waits for the program started to end.
+pid_t startProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                   const std::vector<std::string>& environment = {});
+ProgramRun finishProgram(pid_t program, const std::filesystem::path& folder);
+
+// The whole content of a file (empty when it cannot be read).
+std::string readFile(const std::filesystem::path& path);
 
 #endif
