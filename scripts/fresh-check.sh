@@ -27,6 +27,7 @@ base=$cache/bookworm-minbase-git
 max_age_days=7
 work=
 root=
+making_base=
 xvfb_pid=
 mounts=()
 timings=()
@@ -83,22 +84,35 @@ in_root_mount() {
     mounts+=("$target")
 }
 
+# Ends every process whose root is the given folder.
+end_processes_in() {
+    local signal pid pids
+    for signal in TERM KILL; do
+        pids=()
+        for pid in /proc/[0-9]*; do
+            [ "$(readlink "$pid/root" 2>/dev/null)" = "$1" ] && pids+=("${pid#/proc/}")
+        done
+        [ ${#pids[@]} -eq 0 ] && return 0
+        kill -s "$signal" "${pids[@]}" 2>/dev/null || true
+        sleep 1
+    done
+}
+
 # Ends every process whose root is the fresh root, then the Xvfb, unmounts
-# everything in the reverse order of mounting and removes the copy.
+# everything in the reverse order of mounting and removes the copy. A base
+# root left half made (debootstrap interrupted) loses its processes and
+# mounts too; the next run makes it again.
 cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
-    if [ -n "$root" ]; then
-        local signal pid pids
-        for signal in TERM KILL; do
-            pids=()
-            for pid in /proc/[0-9]*; do
-                [ "$(readlink "$pid/root" 2>/dev/null)" = "$root" ] && pids+=("${pid#/proc/}")
-            done
-            [ ${#pids[@]} -eq 0 ] && break
-            kill -s "$signal" "${pids[@]}" 2>/dev/null || true
-            sleep 1
-        done
+    [ -n "$root" ] && end_processes_in "$root"
+    if [ -n "$making_base" ]; then
+        kill -TERM -- "-$making_base" 2>/dev/null || true
+        wait "$making_base" 2>/dev/null || true
+        end_processes_in "$base.new"
+        local target
+        awk -v under="$base.new/" 'index($2, under) == 1 { print $2 }' /proc/mounts | sort -r |
+            while read -r target; do umount -l "$target" || true; done
     fi
     if [ -n "$xvfb_pid" ]; then
         kill "$xvfb_pid" 2>/dev/null || true
@@ -148,12 +162,16 @@ stage_base() {
     else
         log "making the base root in $base (debootstrap from $mirror)"
         rm -rf "$base" "$base.new" "$base.made"
-        debootstrap --variant=minbase --include=git bookworm "$base.new" "$mirror" \
-            >"$cache/debootstrap.log" 2>&1 || {
+        # In a process group of its own, which the clean-up can end whole.
+        setsid debootstrap --variant=minbase --include=git bookworm "$base.new" "$mirror" \
+            >"$cache/debootstrap.log" 2>&1 &
+        making_base=$!
+        wait $making_base || {
             tail -n 20 "$cache/debootstrap.log"
             fail "debootstrap failed (whole log: $cache/debootstrap.log)"
         }
         mv "$base.new" "$base"
+        making_base=
         touch "$base.made"
     fi
     flock -s 8
