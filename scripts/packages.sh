@@ -27,18 +27,23 @@ need_packages() {
 # Collision between machines.
 COLLISION_PACKAGES=(libfcl-dev)
 # Recordings of the view (WebP pictures, video through FFmpeg).
-RECORDING_PACKAGES=(libwebp-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)
-# Drawing with no X display.
-OFFSCREEN_PACKAGES=(libosmesa6-dev)
+RECORDING_PACKAGES=(pkg-config libwebp-dev libavcodec-dev libavformat-dev libswscale-dev
+    libavutil-dev)
+# What the recording tests check the files with (webpinfo, ffprobe).
+RECORDING_CHECK_PACKAGES=(webp ffmpeg)
+# Drawing with no X display: EGL's surfaceless platform (Mesa's EGL is in
+# RUN_PACKAGES).
+OFFSCREEN_PACKAGES=(libegl-dev)
 FEATURE_PACKAGES=("${COLLISION_PACKAGES[@]}" "${RECORDING_PACKAGES[@]}" "${OFFSCREEN_PACKAGES[@]}")
 
 # What building the program needs (zlib1g-dev: CMake's FindPNG looks for
 # zlib as well), the features' libraries above included.
 BUILD_PACKAGES=(cmake make g++ libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev
     nlohmann-json3-dev libpng-dev zlib1g-dev "${FEATURE_PACKAGES[@]}")
-# What showing it needs on a machine with Mesa's software GL, and a font for
-# the toolkit's labels.
-RUN_PACKAGES=(libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core)
+# What showing it needs on a machine with Mesa's software GL (GLX for the
+# window, EGL for pictures drawn with no display), and a font for the
+# toolkit's labels.
+RUN_PACKAGES=(libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core)
 
 # What the test command needs beyond the build: the test and benchmark
 # libraries, a private X server, git (the layout check lists the tracked
