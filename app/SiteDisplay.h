@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_APP_SITEDISPLAY_H
 #define MOUNDRY_APP_SITEDISPLAY_H
 
-#include "picture/ViewNotice.h"
+#include "host/ViewNotice.h"
 #include "render/OrbitCamera.h"
 
 #include <FL/Fl_Gl_Window.H>
@@ -9,8 +9,9 @@
 class MoundryWindow;
 
 // The OpenGL view of the work site. Each draw pass reads the machines, rocks,
-// selection and viewpoint buttons from the main window; mouse events go to the
-// world camera while the "world" viewpoint is chosen.
+// selection and viewpoint buttons from the main window and draws the scene,
+// then what the features draw over it; mouse events go to the world camera
+// while the "world" viewpoint is chosen.
 class SiteDisplay : public Fl_Gl_Window {
 public:
     SiteDisplay(int x, int y, int w, int h, const char* label);
@@ -19,6 +20,8 @@ public:
     // Puts the world camera at its tilted start pose (called by "reset").
     void resetCamera();
     void draw() override;
+    // The draw pass; for a picture, without what is kept out of pictures.
+    void drawPass(bool forPicture);
     int handle(int event) override;
 
     OrbitCamera camera;

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/DesktopWindow.h"
 #include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
 #include "picture/PictureCommands.h"
@@ -31,7 +32,17 @@ int main(int argc, char** argv) {
         }
     }
     command.show(window);
-    if (!command.screenshot.empty()) return writeViewPicture(window, command.screenshot);
+    if (!command.screenshot.empty()) {
+        // The toolkit maps the view soon after the window; a display that
+        // never does gets ten seconds.
+        for (int i = 0; i < 200 && !window->view->shown(); ++i) Fl::wait(0.05);
+        if (!window->view->shown()) {
+            std::fprintf(stderr, "moundry: the view was never shown, no picture written\n");
+            return 1;
+        }
+        Fl::check();
+        return writeViewPicture(*window, command.screenshot);
+    }
     Fl::run();
     return 0;
 }

@@ -1,12 +1,11 @@
 #include "picture/PictureCommands.h"
 
-#include "app/MoundryWindow.h"
-#include "app/SiteDisplay.h"
+#include "host/SiteHost.h"
 #include "picture/ViewPicture.h"
 #include "site/AtomicFile.h"
+#include "site/SiteDocument.h"
 
 #include <FL/Enumerations.H>
-#include <FL/Fl.H>
 
 #include <sys/stat.h>
 
@@ -15,6 +14,9 @@
 
 namespace {
 
+constexpr KeyHelp PictureHelp{"Keys", "F12, Print", "save a picture of the view",
+                              "F12 saves a picture of it"};
+
 bool exists(const std::string& path) {
     struct stat info;
     return ::lstat(path.c_str(), &info) == 0;
@@ -22,9 +24,9 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-void addPictureKeys(MoundryWindow* window) {
-    window->shortcuts.add(FL_F + 12, 0, [window] { savePictureOfView(window); });
-    window->shortcuts.add(FL_Print, 0, [window] { savePictureOfView(window); });
+void attachPictures(SiteHost& host, const SiteDocument& siteFile) {
+    host.shortcuts.add(FL_F + 12, 0, PictureHelp, [&] { savePictureOfView(host, siteFile); });
+    host.shortcuts.add(FL_Print, 0, PictureHelp, [&] { savePictureOfView(host, siteFile); });
 }
 
 std::string pictureFileName(const std::string& folder, std::time_t when) {
@@ -38,31 +40,23 @@ std::string pictureFileName(const std::string& folder, std::time_t when) {
     return name;
 }
 
-std::string savePictureOfView(MoundryWindow* window) {
-    const std::string& site = window->siteFile.fileName();
+std::string savePictureOfView(SiteHost& host, const SiteDocument& siteFile) {
+    const std::string& site = siteFile.fileName();
     const std::string name =
         pictureFileName(site.empty() ? "." : folderOf(site), std::time(nullptr));
     try {
-        ViewPicture::take(*window->view).save(name);
+        ViewPicture::take(host).save(name);
     } catch (const std::runtime_error& error) {
-        window->view->notice.show(window->view, std::string("No picture saved: ") + error.what());
+        host.showNotice(std::string("No picture saved: ") + error.what());
         return "";
     }
-    window->view->notice.show(window->view, "Picture saved to " + name);
+    host.showNotice("Picture saved to " + name);
     return name;
 }
 
-int writeViewPicture(MoundryWindow* window, const std::string& path) {
-    // The toolkit maps the view soon after the window; a display that never
-    // does gets ten seconds.
-    for (int i = 0; i < 200 && !window->view->shown(); ++i) Fl::wait(0.05);
-    if (!window->view->shown()) {
-        std::fprintf(stderr, "moundry: the view was never shown, no picture written\n");
-        return 1;
-    }
-    Fl::check();
+int writeViewPicture(SiteHost& host, const std::string& path) {
     try {
-        ViewPicture::take(*window->view).save(path);
+        ViewPicture::take(host).save(path);
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "moundry: %s\n", error.what());
         return 1;

@@ -4,21 +4,21 @@
 #include <ctime>
 #include <string>
 
-class MoundryWindow;
+class SiteDocument;
+class SiteHost;
 
-// Binds F12 and the Print key to savePictureOfView.
-void addPictureKeys(MoundryWindow* window);
+// Binds F12 and the Print key to savePictureOfView, beside the site's file.
+void attachPictures(SiteHost& host, const SiteDocument& siteFile);
 
 // Writes the site view's picture as "moundry-<date>-<time>.png" beside the
 // site's file, or in the current folder for a site never saved, and tells
 // the user where it went (or why it failed) in a notice over the view.
 // Returns the file's name, or an empty string after a failure.
-std::string savePictureOfView(MoundryWindow* window);
+std::string savePictureOfView(SiteHost& host, const SiteDocument& siteFile);
 
-// For --screenshot: waits until the shown window's view is on the screen,
-// writes its picture to `path` and returns the exit status: 0, or 1 after
-// printing why to standard error.
-int writeViewPicture(MoundryWindow* window, const std::string& path);
+// For --screenshot: writes the shown view's picture to `path` and returns
+// the exit status: 0, or 1 after printing why to standard error.
+int writeViewPicture(SiteHost& host, const std::string& path);
 
 // The name a picture taken at `when` (local time) gets in `folder`, with
 // "-2", "-3", ... added when a file of that name is there already.

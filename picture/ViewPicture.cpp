@@ -1,6 +1,6 @@
 #include "picture/ViewPicture.h"
 
-#include "app/SiteDisplay.h"
+#include "host/SiteHost.h"
 #include "site/AtomicFile.h"
 
 #include <FL/gl.h>
@@ -9,18 +9,14 @@
 #include <cstring>
 #include <stdexcept>
 
-ViewPicture ViewPicture::take(SiteDisplay& view) {
+ViewPicture ViewPicture::take(SiteHost& host) {
     ViewPicture picture;
-    picture.width = view.w();
-    picture.height = view.h();
+    picture.width = host.viewWidth();
+    picture.height = host.viewHeight();
     picture.rgb.resize(std::size_t(picture.width) * std::size_t(picture.height) * 3);
 
     // The notice is the program talking to the user, not part of the site.
-    const std::string notice = view.notice.text;
-    view.notice.text.clear();
-    view.make_current();
-    view.draw();
-    view.notice.text = notice;
+    host.drawViewForPicture();
     glFinish();
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

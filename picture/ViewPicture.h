@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class SiteDisplay;
+class SiteHost;
 
 // A picture in 8-bit RGB, rows from the top down.
 class ViewPicture {
@@ -12,7 +12,7 @@ public:
     // Draws the site view's frame once more into its back buffer, as the
     // view shows it but without the notice over it, and reads it back. The
     // view must be shown; the screen keeps showing its last frame.
-    static ViewPicture take(SiteDisplay& view);
+    static ViewPicture take(SiteHost& host);
     // The picture a PNG file holds; throws std::runtime_error when the bytes
     // are not a PNG.
     static ViewPicture fromPng(const std::string& bytes);

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(PictureTest, F12WritesTheViewBesideTheSiteFileAndSaysWhereOutsideThePicture) {
     window->siteFile.saveTo((folder / "site.json").string());
-    const ViewPicture before = ViewPicture::take(*window->view);
+    const ViewPicture before = ViewPicture::take(*window);
 
     ASSERT_TRUE(window->shortcuts.run(FL_F + 12, 0));
     std::string name;
@@ -86,7 +86,7 @@ TEST_F(PictureTest, AFailedWriteIsReportedInTheNotice) {
     fs::create_directories(folder / "gone");
     window->siteFile.saveTo((folder / "gone" / "site.json").string());
     fs::remove_all(folder / "gone");
-    EXPECT_EQ(savePictureOfView(window), "");
+    EXPECT_EQ(savePictureOfView(*window, window->siteFile), "");
     const std::string expected =
         "No picture saved: cannot write " + (folder / "gone").string() + "/moundry-";
     EXPECT_EQ(window->view->notice.text.rfind(expected, 0), 0u) << window->view->notice.text;
