@@ -11,6 +11,7 @@
 #include "motion/MotionKeys.h"
 #include "overlays/OverlayKeys.h"
 #include "picture/PictureCommands.h"
+#include "site/SiteFormat.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -257,9 +258,12 @@ void MoundryWindow::makeViewCurrent() {
     view->make_current();
 }
 
-void MoundryWindow::drawViewForPicture() {
-    view->make_current();
-    view->drawPass(true);
+bool MoundryWindow::viewShown() const {
+    return view->shown();
+}
+
+void MoundryWindow::drawViewFrame(int width, int height) {
+    view->drawFrameAt(width, height);
 }
 
 void MoundryWindow::showNotice(const std::string& text) {
@@ -330,6 +334,13 @@ void addRockCallback(Fl_Widget*, void* data) {
     if (!window->selectedMachine) return;
     float x, y, z;
     if (!window->selectedMachine->getToolPosition(x, y, z)) return;
+    // A site holds no more rocks than a site file does, so it can always be
+    // saved.
+    if (window->rocks.size() >= SiteFormat::MaxRocks) {
+        window->showNotice("No rock added: a site holds at most " +
+                           std::to_string(SiteFormat::MaxRocks) + " rocks");
+        return;
+    }
     window->rocks.push_back(Rock(x, y, z));
     window->editor.rockAdded();
     window->redrawView();

@@ -70,7 +70,8 @@ public:
     int viewWidth() const override;
     int viewHeight() const override;
     void makeViewCurrent() override;
-    void drawViewForPicture() override;
+    bool viewShown() const override;
+    void drawViewFrame(int width, int height) override;
     void showSelection() override;
     // Sets the bound sliders to the chosen machine's parameters as they are
     // now and asks the view to redraw. The bounds, labels and tooltips stay:

@@ -10,6 +10,8 @@
 #include <FL/Fl_Button.H>
 #include <FL/gl.h>
 
+#include <string>
+
 namespace {
 
 // The world camera's start pose: a 40 degree view from 250 units out, set up
@@ -106,6 +108,18 @@ void SiteDisplay::drawPass(bool forPicture) {
     // What the features show over the site (joint frames, the help, the
     // notice), only while they show it.
     window->layers.draw(w(), h(), forPicture);
+}
+
+void SiteDisplay::drawFrameAt(int width, int height) {
+    // The draw pass and the cameras read the size from the widget, so it
+    // takes the picture's size for this one pass, without a resize the
+    // toolkit or the desktop would see.
+    const int ownWidth = w(), ownHeight = h();
+    w(width);
+    h(height);
+    drawPass(true);  // the notice is the program talking to the user, not the site
+    w(ownWidth);
+    h(ownHeight);
 }
 
 int SiteDisplay::handle(int event) {

@@ -20,14 +20,21 @@ public:
     // Puts the world camera at its tilted start pose (called by "reset").
     void resetCamera();
     void draw() override;
-    // The draw pass; for a picture, without what is kept out of pictures.
-    void drawPass(bool forPicture);
+    // Draws the view's frame as it would be at `width` x `height` (the
+    // cameras take that aspect) into the current GL framebuffer, without
+    // what is kept out of pictures (the notice). The widget keeps its own
+    // size and is not redrawn.
+    void drawFrameAt(int width, int height);
     int handle(int event) override;
 
     OrbitCamera camera;
     MoundryWindow* window;
     // A short message over the view (where a picture went), when there is one.
     ViewNotice notice;
+
+private:
+    // The draw pass; for a picture, without what is kept out of pictures.
+    void drawPass(bool forPicture);
 };
 
 // Puts the world camera at the site view's tilted start pose, serving

@@ -4,7 +4,7 @@
 #include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
-#include "picture/PictureCommands.h"
+#include "app/Screenshot.h"
 #include "site/SiteFileError.h"
 
 #include <FL/Fl.H>
@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     CommandLine command = CommandLine::parse(argc, argv);
     if (command.action != CommandLine::Run) return command.answer();
 
+    if (!command.screenshot.empty()) prepareScreenshot(command);
     static MoundryWindow* window = new MoundryWindow(50, 50);
     addSiteMachines(window);
     makeDesktopWindow(window);
@@ -31,18 +32,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (!command.screenshot.empty()) return writeScreenshot(window, command);
     command.show(window);
-    if (!command.screenshot.empty()) {
-        // The toolkit maps the view soon after the window; a display that
-        // never does gets ten seconds.
-        for (int i = 0; i < 200 && !window->view->shown(); ++i) Fl::wait(0.05);
-        if (!window->view->shown()) {
-            std::fprintf(stderr, "moundry: the view was never shown, no picture written\n");
-            return 1;
-        }
-        Fl::check();
-        return writeViewPicture(*window, command.screenshot);
-    }
     Fl::run();
     return 0;
 }

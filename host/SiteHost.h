@@ -47,11 +47,15 @@ public:
     // The site view's size in pixels.
     virtual int viewWidth() const = 0;
     virtual int viewHeight() const = 0;
+    // Whether the view is on the screen, with a GL context of its own.
+    virtual bool viewShown() const = 0;
     // Makes the view's GL context current (picking, pictures).
     virtual void makeViewCurrent() = 0;
-    // Draws one frame of the view into its back buffer, as shown but for the
-    // layers kept out of pictures; the view's context is current after it.
-    virtual void drawViewForPicture() = 0;
+    // Draws one frame of the view as it would be at `width` x `height` (the
+    // cameras take that aspect) into the current GL framebuffer, as shown
+    // but for the layers kept out of pictures (the notice). The view keeps
+    // its own size and is not redrawn.
+    virtual void drawViewFrame(int width, int height) = 0;
 
     // Showing what changed: the sliders bound anew to the chosen machine
     // (bounds, labels, tooltips); the bound sliders set to its parameters as

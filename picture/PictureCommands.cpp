@@ -9,7 +9,6 @@
 
 #include <sys/stat.h>
 
-#include <cstdio>
 #include <stdexcept>
 
 namespace {
@@ -52,14 +51,4 @@ std::string savePictureOfView(SiteHost& host, const SiteDocument& siteFile) {
     }
     host.showNotice("Picture saved to " + name);
     return name;
-}
-
-int writeViewPicture(SiteHost& host, const std::string& path) {
-    try {
-        ViewPicture::take(host).save(path);
-    } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "moundry: %s\n", error.what());
-        return 1;
-    }
-    return 0;
 }

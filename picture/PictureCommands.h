@@ -16,10 +16,6 @@ void attachPictures(SiteHost& host, const SiteDocument& siteFile);
 // Returns the file's name, or an empty string after a failure.
 std::string savePictureOfView(SiteHost& host, const SiteDocument& siteFile);
 
-// For --screenshot: writes the shown view's picture to `path` and returns
-// the exit status: 0, or 1 after printing why to standard error.
-int writeViewPicture(SiteHost& host, const std::string& path);
-
 // The name a picture taken at `when` (local time) gets in `folder`, with
 // "-2", "-3", ... added when a file of that name is there already.
 std::string pictureFileName(const std::string& folder, std::time_t when);
