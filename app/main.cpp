@@ -1,10 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/DesktopWindow.h"
 #include "app/MoundryWindow.h"
-#include "app/SiteDisplay.h"
+#include "app/Screenshot.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
-#include "app/Screenshot.h"
 #include "site/SiteFileError.h"
 
 #include <FL/Fl.H>
