@@ -9,6 +9,7 @@
 #include "motion/MotionKeys.h"
 #include "overlays/OverlayKeys.h"
 #include "picture/PictureCommands.h"
+#include "site/SiteFormat.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -21,10 +22,6 @@
 #include <utility>
 
 namespace {
-
-void redrawView(MoundryWindow* window) {
-    window->view->damage(FL_DAMAGE_CHILD);
-}
 
 Fl_Button* makeViewpointButton(int x, int width, const char* label, MoundryWindow* window) {
     Fl_Button* button = new Fl_Button(x, 132, width, 20, label);
@@ -56,7 +53,7 @@ MoundryWindow::MoundryWindow(int x, int y)
       editor(*this),
       valueEntry(nullptr),
       player(this) {
-    panel = new Fl_Group(630, 0, 170, 590);
+    panel = new Fl_Group(w() - PanelWidth, 0, PanelWidth, h() - 2 * ViewMargin);
 
     machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
     machineList->type(FL_HOLD_BROWSER);
@@ -100,7 +97,8 @@ MoundryWindow::MoundryWindow(int x, int y)
         "view a right double-click over the view gives the untilted one");
     panel->end();
 
-    view = new SiteDisplay(5, 5, 625, 590, nullptr);
+    view = new SiteDisplay(ViewMargin, ViewMargin, w() - PanelWidth - ViewMargin,
+                           h() - 2 * ViewMargin, nullptr);
     view->window = this;
     end();
 
@@ -190,7 +188,7 @@ void MoundryWindow::selectMachine(Machine* machine) {
     }
     selectedMachine = machine;
     showSliderTips(*this);
-    redrawView(this);
+    redrawView();
 }
 
 int MoundryWindow::boundSliderCount(const Machine& machine) const {
@@ -203,7 +201,11 @@ void MoundryWindow::showParameters() {
         const int n = boundSliderCount(*selectedMachine);
         for (int i = 0; i < n; ++i) sliders[i]->value(selectedMachine->parameters[i]);
     }
-    redrawView(this);
+    redrawView();
+}
+
+void MoundryWindow::redrawView() {
+    view->damage(FL_DAMAGE_CHILD);
 }
 
 void machineChosenCallback(Fl_Widget*, void* data) {
@@ -228,11 +230,11 @@ void sliderCallback(Fl_Widget* widget, void* data) {
     const int n = window->boundSliderCount(*machine);
     for (int i = 0; i < n; ++i) machine->parameters[i] = float(window->sliders[i]->value());
     window->editor.slidersMoved(machine, std::move(before), widget);
-    redrawView(window);
+    window->redrawView();
 }
 
 void viewModeCallback(Fl_Widget*, void* data) {
-    redrawView(static_cast<MoundryWindow*>(data));
+    static_cast<MoundryWindow*>(data)->redrawView();
 }
 
 void addRockCallback(Fl_Widget*, void* data) {
@@ -240,19 +242,27 @@ void addRockCallback(Fl_Widget*, void* data) {
     if (!window->selectedMachine) return;
     float x, y, z;
     if (!window->selectedMachine->getToolPosition(x, y, z)) return;
+    // A site holds no more rocks than a site file does, so it can always be
+    // saved.
+    if (window->rocks.size() >= SiteFormat::MaxRocks) {
+        window->view->notice.show(window->view, "No rock added: a site holds at most " +
+                                                    std::to_string(SiteFormat::MaxRocks) +
+                                                    " rocks");
+        return;
+    }
     window->rocks.push_back(Rock(x, y, z));
     window->editor.rockAdded();
-    redrawView(window);
+    window->redrawView();
 }
 
 void clearRocksCallback(Fl_Widget*, void* data) {
     MoundryWindow* window = static_cast<MoundryWindow*>(data);
     window->editor.clearRocks();
-    redrawView(window);
+    window->redrawView();
 }
 
 void resetCallback(Fl_Widget*, void* data) {
     MoundryWindow* window = static_cast<MoundryWindow*>(data);
     window->view->resetCamera();
-    redrawView(window);
+    window->redrawView();
 }

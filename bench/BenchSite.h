@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_BENCH_BENCHSITE_H
 #define MOUNDRY_BENCH_BENCHSITE_H
 
-#include "app/Rock.h"
+#include "scene/Rock.h"
 
 #include <functional>
 #include <vector>

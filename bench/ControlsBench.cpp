@@ -18,10 +18,10 @@
 #include "bench/FrameTiming.h"
 #include "controls/MachinePicking.h"
 #include "machines/Machine.h"
+#include "support/WindowProjection.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Valuator.H>
-#include <GL/glu.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -109,15 +109,9 @@ void excavatorOnScreen(MoundryWindow* site, int& x, int& y) {
     view->make_current();
     glViewport(0, 0, view->w(), view->h());
     view->camera.setProjection(true);
-    GLdouble modelview[16], projection[16], wx, wy, wz;
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    gluProject(excavator->parameters[0], 6, excavator->parameters[1], modelview, projection,
-               viewport, &wx, &wy, &wz);
-    x = int(wx);
-    y = view->h() - 1 - int(wy);
+    const WindowPoint at = projectToWindow(excavator->parameters[0], 6, excavator->parameters[1]);
+    x = int(at.x);
+    y = view->h() - 1 - int(at.y);
 }
 
 void pick(benchmark::State& state, MoundryWindow* site, int rockCount) {
