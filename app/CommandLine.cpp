@@ -58,6 +58,9 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (optionsEnd || arg == "-" || !startsWith(arg, "-")) {
+            // An empty name names no file; taken as none, it would start on
+            // the start site or open the other name given.
+            if (arg.empty()) return wrong("the site file's name is empty");
             if (!command.siteFile.empty())
                 return wrong("one site file at most ('" + command.siteFile + "' and '" + arg +
                              "' given)");

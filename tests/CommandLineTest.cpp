@@ -61,6 +61,8 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
          "",
          "moundry: one site file at most ('a.json' and 'b.json' given)\n" + usage},
         {{"--screenshot"}, 2, "", "moundry: --screenshot needs the picture's file name\n" + usage},
+        {{"--screenshot", picture, ""}, 2, "", "moundry: the site file's name is empty\n" + usage},
+        {{"", "a.json"}, 2, "", "moundry: the site file's name is empty\n" + usage},
         {{folder / "missing.json"},
          1,
          "",
