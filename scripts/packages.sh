@@ -27,7 +27,10 @@ need_packages() {
 # Collision between machines.
 COLLISION_PACKAGES=(libfcl-dev)
 # Recordings of the view (WebP pictures, video through FFmpeg).
-RECORDING_PACKAGES=(libwebp-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)
+RECORDING_PACKAGES=(pkg-config libwebp-dev libavcodec-dev libavformat-dev libswscale-dev
+    libavutil-dev)
+# What the recording tests check the files with (webpinfo, ffprobe).
+RECORDING_CHECK_PACKAGES=(webp ffmpeg)
 # Drawing with no X display: EGL's surfaceless platform (Mesa's EGL is in
 # RUN_PACKAGES).
 OFFSCREEN_PACKAGES=(libegl-dev)
