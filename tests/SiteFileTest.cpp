@@ -272,7 +272,8 @@ TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
             EXPECT_EQ(std::string(error.what()), file.string() + ": " + c.message);
         }
         EXPECT_EQ(captureSite(window), before);
-        EXPECT_EQ(window.siteFile.fileName(), fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
+        EXPECT_EQ(window.siteFile.fileName(),
+                  fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     }
 }
 
