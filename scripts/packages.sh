@@ -69,3 +69,7 @@ DRIVE_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
 PACKAGE_PACKAGES=(dpkg-dev file binutils lintian appstream desktop-file-utils man-db)
 DESKTOP_CHECK_PACKAGES=(shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
     bubblewrap python3-gi gir1.2-gnomedesktop-3.0 gir1.2-gdkpixbuf-2.0 xvfb xauth)
+
+# What the fresh-root check needs on the host: debootstrap to make the root,
+# Xvfb for the run command's picture, git to hand the committed HEAD over.
+FRESH_CHECK_PACKAGES=(debootstrap xvfb git)
