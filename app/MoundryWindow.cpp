@@ -12,6 +12,7 @@
 #include "overlays/OverlayKeys.h"
 #include "picture/PictureCommands.h"
 #include "site/SiteFormat.h"
+#include "viewing/CameraKeys.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -122,6 +123,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     attachPictures(*this, siteFile);
     attachOverlays(*this, overlays);
     attachMotion(*this, editor.history, keyframes, player);
+    attachCameraKeys(*this);
     addDesktopKeys(this);
     help.attach(*this);
     addSliderKeys(*this);
