@@ -2,7 +2,7 @@
 # Builds the benchmarks in Release (build-bench) and runs them all: the site
 # view's frame times against their display-list ceiling, with heap
 # allocations per frame, the controls' costs (the undo history, a pick), the
-# overlays' and the keyframe playback's costs, then
+# overlays' and the keyframe playback's costs, posing by the tool, then
 # the program's start-up time and peak memory.
 # Installs what is missing first; runs under a private Xvfb when there is no
 # display. Arguments go to the frame benchmark (e.g. --benchmark_filter=Machine).
@@ -20,5 +20,7 @@ echo
 with_display "$bench_build/bench/moundry_controls_bench"
 echo
 with_display "$bench_build/bench/moundry_motion_bench"
+echo
+with_display "$bench_build/bench/moundry_pose_bench"
 echo
 bash "$top/bench/startup.sh" "$bench_build/moundry"
