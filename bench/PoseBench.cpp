@@ -12,11 +12,12 @@
 //                  reach (30 to 150 units above its tool's highest point)
 //   DragEvent/NAME one motion event of a drag of the tool point: the target
 //                  moved 0.5 world units on along a circle in the horizontal
-//                  plane, the joints solved on from the last event's pose and
-//                  set on the machine; the time is the mean per event
-//   Frame/full-site the site view's whole draw pass, no rocks, in the same run
+//                  plane, the joints solved on from the last event's pose,
+//                  set on the machine and shown on the sliders; alternated
+//                  with one frame of the full site ("ref_us"), "vs_frame" is
+//                  the event over the frame (the goal: under a quarter)
 //
-// Every timed frame ends in glFinish(), so the rasterising counts.
+// Every frame ends in glFinish(), so the rasterising counts.
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
@@ -40,6 +41,7 @@ constexpr int TargetCount = 1000;
 constexpr unsigned Seed = 17;
 constexpr float DragStep = 0.5f;
 constexpr float DragRadius = 10;
+constexpr int DragEvents = 400;
 
 ToolPoint toolAt(Machine& machine, const std::vector<float>& parameters) {
     return *ToolPoseSolver::toolPointAt(machine, parameters);
@@ -93,28 +95,31 @@ void solveEach(benchmark::State& state, Machine* machine, bool reachable) {
 }
 
 // The drag's target goes round a circle about the tool point's start, in its
-// horizontal plane, DragStep units an event.
-void dragEvent(benchmark::State& state, Machine* machine) {
+// horizontal plane, DragStep units an event; each event's pose is set on the
+// chosen machine and shown on its sliders, as the window's drag does, and
+// alternated with one frame of the full site.
+void dragEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
+    site->selectMachine(machine);
     const std::vector<float> start = machine->parameters;
     const ToolPoint centre = toolAt(*machine, start);
     const double stepAngle = DragStep / DragRadius;
     long event = 0;
-    for (auto _ : state) {
-        const double angle = stepAngle * double(event++);
-        const ToolPoint target{centre.x + DragRadius * float(std::cos(angle)), centre.y,
-                               centre.z + DragRadius * float(std::sin(angle))};
-        const std::optional<ToolPose> pose =
-            ToolPoseSolver::solve(*machine, target, ToolPoseSolver::Search::Onward);
-        if (pose) machine->parameters = pose->parameters;
-    }
+    timeAgainst(state, noSetup(), TimedDraw{[&] {
+                    const double angle = stepAngle * double(event++);
+                    const ToolPoint target{centre.x + DragRadius * float(std::cos(angle)), centre.y,
+                                           centre.z + DragRadius * float(std::sin(angle))};
+                    const std::optional<ToolPose> pose =
+                        ToolPoseSolver::solve(*machine, target, ToolPoseSolver::Search::Onward);
+                    if (pose) machine->parameters = pose->parameters;
+                    site->showParameters();
+                }},
+                TimedDraw{[&] {
+                    site->view->make_current();
+                    site->view->draw();
+                }},
+                "vs_frame");
     machine->parameters = start;
-}
-
-void frame(benchmark::State& state, MoundryWindow* site) {
-    timeFrames(state, noSetup(), TimedDraw{[&] {
-                   site->view->make_current();
-                   site->view->draw();
-               }});
+    site->showParameters();
 }
 
 void registerCases(MoundryWindow* site) {
@@ -126,12 +131,14 @@ void registerCases(MoundryWindow* site) {
                                      false)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("DragEvent/" + machine->name).c_str(), dragEvent, machine)
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("DragEvent/" + machine->name).c_str(), dragEvent, site,
+                                     machine)
+            // A fixed count: the event's own time is so short that the
+            // toolkit's choice would take thousands of frames with it.
+            ->Iterations(DragEvents)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime();
     }
-    benchmark::RegisterBenchmark("Frame/full-site", frame, site)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_MOTION_KEYFRAMETRACK_H
 #define MOUNDRY_MOTION_KEYFRAMETRACK_H
 
-#include "site/SiteState.h"
+#include "scene/Keyframe.h"
 
 #include <vector>
 

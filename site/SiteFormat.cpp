@@ -2,6 +2,8 @@
 
 #include "site/SiteFileError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -15,6 +17,14 @@ using nlohmann::json;
 namespace SiteFormat {
 
 namespace {
+
+// Members that hold machines' poses (the site's "machines", and a keyframe's
+// in the same form). `poses` comes in with the values a machine or parameter
+// left out keeps and leaves with the file's values; `path` is the value's
+// JSON path, used in messages.
+void readMachines(const json& value, const std::string& path, std::vector<MachinePose>& poses);
+void writeMachines(std::string& out, const std::vector<MachinePose>& poses, const std::string& path,
+                   const std::string& indent);
 
 const char* const ViewpointNames[] = {"world", "machine", "driver"};
 
@@ -224,6 +234,8 @@ void appendNumber(std::string& out, float value) {
     out += text;
 }
 
+namespace {
+
 void readMachines(const json& value, const std::string& path, std::vector<MachinePose>& poses) {
     expect(value.is_array(), value, path, "an array");
     std::vector<bool> given(poses.size(), false);
@@ -280,6 +292,8 @@ void writeMachines(std::string& out, const std::vector<MachinePose>& poses, cons
     }
     out += poses.empty() ? "]" : "\n" + indent + "]";
 }
+
+}  // namespace
 
 std::string write(const SiteState& site) {
     std::string out = "{\n  \"format\": \"";
