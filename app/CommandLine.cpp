@@ -1,8 +1,13 @@
 #include "app/CommandLine.h"
 
+#include "recording/RecordTarget.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 #ifndef MOUNDRY_VERSION
@@ -13,6 +18,44 @@ namespace {
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The value of option `name` given as "--name VALUE" or "--name=VALUE", with
+// `i` stepped over it; false when there is none.
+bool optionValue(const std::string& name, int argc, char** argv, int& i, std::string& value) {
+    const std::string arg = argv[i];
+    if (arg == name) {
+        if (i + 1 == argc) return false;
+        value = argv[++i];
+    } else {
+        value = arg.substr(name.size() + 1);
+    }
+    return !value.empty();
+}
+
+bool isOption(const std::string& arg, const std::string& name) {
+    return arg == name || startsWith(arg, name + "=");
+}
+
+// The largest side --size takes, the largest picture GL draws anywhere.
+constexpr int LargestSide = 16384;
+
+// A side of --size: digits only, 1 to LargestSide; 0 when not.
+int pictureSide(const std::string& text) {
+    if (text.empty() || text.size() > 5) return 0;
+    int side = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        side = side * 10 + (c - '0');
+    }
+    return side <= LargestSide ? side : 0;
+}
+
+// Whether the toolkit reads `option` as -geometry: it takes any
+// abbreviation down to -g.
+bool isGeometryOption(const std::string& option) {
+    const std::string name = option.substr(option.find_first_not_of('-'));
+    return !name.empty() && std::string("geometry").compare(0, name.size(), name) == 0;
 }
 
 }  // namespace
@@ -32,9 +75,13 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         return command;
     };
     bool optionsEnd = false;
+    bool fpsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (optionsEnd || arg == "-" || !startsWith(arg, "-")) {
+            // An empty name names no file; taken as none, it would start on
+            // the start site or open the other name given.
+            if (arg.empty()) return wrong("the site file's name is empty");
             if (!command.siteFile.empty())
                 return wrong("one site file at most ('" + command.siteFile + "' and '" + arg +
                              "' given)");
@@ -56,17 +103,61 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             }
             if (command.screenshot.empty())
                 return wrong("--screenshot needs the picture's file name");
+        } else if (isOption(arg, "--record")) {
+            if (!optionValue("--record", argc, argv, i, command.record))
+                return wrong("--record needs the recording's file or folder name");
+            if (recordFormOf(command.record) == RecordForm::Unknown)
+                return wrong(
+                    "--record writes NAME.webp, NAME.mp4, NAME.csv or a folder NAME/ of "
+                    "PNG frames, not '" +
+                    command.record + "'");
+        } else if (isOption(arg, "--fps")) {
+            std::string value;
+            const bool given = optionValue("--fps", argc, argv, i, value);
+            std::size_t end = 0;
+            long fps = 0;
+            try {
+                fps = given ? std::stol(value, &end) : 0;
+            } catch (const std::exception&) {
+                end = 0;
+            }
+            if (!given || !std::isdigit(static_cast<unsigned char>(value[0])) ||
+                end != value.size() || fps < MinimumFps || fps > MaximumFps)
+                return wrong("--fps takes a whole number of frames a second from 1 to 240, not '" +
+                             value + "'");
+            command.fps = int(fps);
+            fpsGiven = true;
+        } else if (arg == "--size" || startsWith(arg, "--size=")) {
+            std::string size;
+            if (arg == "--size") {
+                if (i + 1 == argc) return wrong("--size needs N or WxH");
+                size = argv[++i];
+            } else {
+                size = arg.substr(std::string("--size=").size());
+            }
+            const std::size_t x = size.find('x');
+            command.sizeWidth = pictureSide(size.substr(0, x));
+            command.sizeHeight = x == std::string::npos ? 0 : pictureSide(size.substr(x + 1));
+            if (command.sizeWidth == 0 || (x != std::string::npos && command.sizeHeight == 0))
+                return wrong("--size takes N or WxH, whole pixels from 1 to " +
+                             std::to_string(LargestSide) + " ('" + size + "' given)");
         } else if (!startsWith(arg, "--")) {
             // The toolkit's own options; it notes their values for show().
             const int first = i;
             if (Fl::arg(argc, argv, i) == 0)
                 return wrong("unknown option '" + arg + "', or its value is missing or wrong");
             for (int k = first; k < i; ++k) command.toolkitArguments.push_back(argv[k]);
+            if (i - first == 2 && isGeometryOption(arg)) command.geometry = argv[first + 1];
             --i;  // the loop steps over the last word the toolkit took
         } else {
             return wrong("unknown option '" + arg + "'");
         }
     }
+    if (!command.record.empty() && !command.screenshot.empty())
+        return wrong("--record and --screenshot cannot be given together");
+    if (fpsGiven && command.record.empty()) return wrong("--fps is for --record");
+    if (command.sizeWidth != 0 && command.screenshot.empty() && command.record.empty())
+        return wrong("--size goes with --screenshot or --record");
     return command;
 }
 
@@ -79,7 +170,16 @@ std::string CommandLine::usage(const std::string& program) {
            "  -h, --help           print this help and exit\n"
            "  --version            print the program's version and exit\n"
            "  --screenshot FILE    draw the site in the window, write the view's picture\n"
-           "                       to FILE as a PNG and exit\n"
+           "                       to FILE as a PNG and exit; with no display it draws\n"
+           "                       offscreen\n"
+           "  --size N             with --screenshot or --record: the picture fits in\n"
+           "                       N x N pixels, with the view's aspect\n"
+           "  --size WxH           with --screenshot or --record: the picture is W x H\n"
+           "                       pixels\n"
+           "  --record OUT         record the site's keyframes from the first to the last\n"
+           "                       and exit; OUT.webp is an animated WebP, OUT.mp4 a video,\n"
+           "                       OUT.csv a table of the poses, a folder OUT/ PNG frames\n"
+           "  --fps N              the recording's frames a second, 1 to 240 (default 30)\n"
            "\n"
            "The toolkit's standard options:\n"
            "  -display HOST:N.S    the X display to use\n"
@@ -101,6 +201,24 @@ int CommandLine::answer() const {
                      usage(program).c_str());
         return 2;
     default: return 0;
+    }
+}
+
+void CommandLine::pictureSize(int viewWidth, int viewHeight, int& width, int& height) const {
+    if (sizeWidth == 0) {
+        width = viewWidth;
+        height = viewHeight;
+    } else if (sizeHeight != 0) {
+        width = sizeWidth;
+        height = sizeHeight;
+    } else {
+        // The longer side takes N, the other its share, rounded.
+        const int box = sizeWidth;
+        const auto share = [box](int side, int longer) {
+            return std::max(1, int((std::int64_t(box) * side * 2 + longer) / (2 * longer)));
+        };
+        width = viewWidth >= viewHeight ? box : share(viewWidth, viewHeight);
+        height = viewWidth >= viewHeight ? share(viewHeight, viewWidth) : box;
     }
 }
 

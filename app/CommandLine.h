@@ -13,11 +13,16 @@ class Fl_Window;
 class CommandLine {
 public:
     enum Action {
-        Run,      // show the window (or write a picture with --screenshot)
+        Run,      // show the window (or write a picture or a recording)
         Help,     // -h, --help
         Version,  // --version
         Wrong     // an unknown option, a missing value, a second site file
     };
+
+    // A recording's frames a second: the default and the range --fps takes.
+    static constexpr int DefaultFps = 30;
+    static constexpr int MinimumFps = 1;
+    static constexpr int MaximumFps = 240;
 
     static CommandLine parse(int argc, char** argv);
     // The usage text, naming the program as it was called.
@@ -31,12 +36,21 @@ public:
     // with the plain show() otherwise: the form with arguments also takes the
     // desktop's colours and scheme, which a start without options leaves out.
     void show(Fl_Window* window);
+    // The size of the picture --screenshot writes of a view of `viewWidth` x
+    // `viewHeight`: the view's own size, --size WxH exactly, or --size N: the
+    // largest that fits in N x N with the view's aspect (at least 1 a side).
+    void pictureSize(int viewWidth, int viewHeight, int& width, int& height) const;
 
     Action action = Run;
     std::string program = "moundry";
     std::string siteFile;    // empty: the start site
     std::string screenshot;  // --screenshot FILE: the picture to write
-    std::string problem;     // for Wrong
+    std::string record;      // --record OUT: the recording to write
+    int fps = DefaultFps;    // --fps N: the recording's frames a second
+    int sizeWidth = 0;       // --size WxH, or N as N x 0; 0 x 0: not given
+    int sizeHeight = 0;
+    std::string geometry;  // -geometry's value, when given
+    std::string problem;   // for Wrong
 
 private:
     std::vector<std::string> toolkitArguments;

@@ -35,6 +35,9 @@ SiteState captureSite(const MoundryWindow& window) {
     site.camera.distance = camera.distance;
     site.camera.panX = camera.panX;
     site.camera.panY = camera.panY;
+    site.camera.centreX = camera.centreX;
+    site.camera.centreY = camera.centreY;
+    site.camera.centreZ = camera.centreZ;
     site.keyframes = window.keyframes.keyframes;
     return site;
 }
@@ -61,6 +64,9 @@ void restoreSite(MoundryWindow& window, const SiteState& site) {
     camera.distance = site.camera.distance;
     camera.panX = site.camera.panX;
     camera.panY = site.camera.panY;
+    camera.centreX = site.camera.centreX;
+    camera.centreY = site.camera.centreY;
+    camera.centreZ = site.camera.centreZ;
 
     // The list line and the sliders follow the chosen machine; selecting
     // also asks the view to redraw.

@@ -9,7 +9,7 @@ bool sameBits(float a, float b) {
 }
 
 bool sameKeyframe(const Keyframe& a, const Keyframe& b) {
-    if (std::memcmp(&a.seconds, &b.seconds, sizeof a.seconds) != 0 ||
+    if (std::memcmp(&a.seconds, &b.seconds, sizeof a.seconds) != 0 || a.ease != b.ease ||
         a.machines.size() != b.machines.size())
         return false;
     for (size_t i = 0; i < a.machines.size(); ++i)
@@ -20,7 +20,9 @@ bool sameKeyframe(const Keyframe& a, const Keyframe& b) {
 bool sameCamera(const CameraPose& a, const CameraPose& b) {
     return sameBits(a.rotation.x, b.rotation.x) && sameBits(a.rotation.y, b.rotation.y) &&
            sameBits(a.rotation.z, b.rotation.z) && sameBits(a.rotation.w, b.rotation.w) &&
-           sameBits(a.distance, b.distance) && sameBits(a.panX, b.panX) && sameBits(a.panY, b.panY);
+           sameBits(a.distance, b.distance) && sameBits(a.panX, b.panX) &&
+           sameBits(a.panY, b.panY) && sameBits(a.centreX, b.centreX) &&
+           sameBits(a.centreY, b.centreY) && sameBits(a.centreZ, b.centreZ);
 }
 
 }  // namespace

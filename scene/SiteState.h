@@ -16,6 +16,11 @@ struct CameraPose {
     float distance = 0;
     float panX = 0;
     float panY = 0;
+    // The world point the camera turns about: the origin unless a framing
+    // moved it.
+    float centreX = 0;
+    float centreY = 0;
+    float centreZ = 0;
 };
 
 // Everything a user sets up on the site, apart from the window: every

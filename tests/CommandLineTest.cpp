@@ -4,60 +4,22 @@
 #include "app/SiteDisplay.h"
 #include "picture/ViewPicture.h"
 #include "support/DrawnPicture.h"
+#include "support/ProgramRun.h"
 #include "support/ShownWindows.h"
 
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with these arguments under the current display, its
-// standard output and error each caught in a file.
-ProgramRun runProgram(const std::vector<std::string>& arguments, const fs::path& folder) {
-    const fs::path out = folder / "stdout", err = folder / "stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(outFd, 1);
-        ::dup2(errFd, 2);
-        std::vector<char*> argv{const_cast<char*>(MOUNDRY_PROGRAM)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(MOUNDRY_PROGRAM, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
-}
 
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -99,6 +61,8 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
          "",
          "moundry: one site file at most ('a.json' and 'b.json' given)\n" + usage},
         {{"--screenshot"}, 2, "", "moundry: --screenshot needs the picture's file name\n" + usage},
+        {{"--screenshot", picture, ""}, 2, "", "moundry: the site file's name is empty\n" + usage},
+        {{"", "a.json"}, 2, "", "moundry: the site file's name is empty\n" + usage},
         {{folder / "missing.json"},
          1,
          "",
@@ -112,6 +76,8 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
          1,
          "",
          "moundry: cannot write /no/such/folder/out.png: No such file or directory\n"},
+        {{"--screenshot", picture, "--size"}, 2, "", "moundry: --size needs N or WxH\n" + usage},
+        {{"--size", "128"}, 2, "", "moundry: --size goes with --screenshot or --record\n" + usage},
         {{"-geometry", "700x650", "--screenshot", picture, examples + "/quarry.json"}, 0, "", ""},
     };
     for (const Case& c : cases) {
@@ -127,6 +93,45 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
     const ViewPicture written = ViewPicture::fromPng(readFile(picture));
     EXPECT_EQ(written.width, 700 - 175);
     EXPECT_EQ(written.height, 650 - 10);
+}
+
+TEST(PictureSize, SizeTakesABoxOrAnExactSizeAndRefusesTheRest) {
+    struct Case {
+        std::string size;
+        int viewWidth, viewHeight;
+        int width, height;  // 0 x 0: refused
+    };
+    const Case cases[] = {
+        {"", 625, 590, 625, 590},     // no --size: the view's own
+        {"128", 625, 590, 128, 121},  // 120.8 rounds up
+        {"128", 590, 625, 121, 128},     {"128", 600, 600, 128, 128},
+        {"16", 5000, 10, 16, 1},  // never below a pixel
+        {"300x100", 625, 590, 300, 100}, {"16384x1", 625, 590, 16384, 1},
+        {"0", 625, 590, 0, 0},           {"16385", 625, 590, 0, 0},
+        {"128x", 625, 590, 0, 0},        {"x128", 625, 590, 0, 0},
+        {"128x0", 625, 590, 0, 0},       {"-128", 625, 590, 0, 0},
+        {"1e3", 625, 590, 0, 0},         {"128X128", 625, 590, 0, 0},
+        {"12x12x12", 625, 590, 0, 0},    {" 128", 625, 590, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("--size '" + c.size + "'");
+        std::vector<std::string> words{"moundry", "--screenshot", "out.png"};
+        if (!c.size.empty()) words.push_back("--size=" + c.size);
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(&word[0]);
+        const CommandLine command = CommandLine::parse(int(argv.size()), argv.data());
+        if (c.width == 0) {
+            EXPECT_EQ(command.action, CommandLine::Wrong);
+            EXPECT_EQ(command.problem, "--size takes N or WxH, whole pixels from 1 to 16384 ('" +
+                                           c.size + "' given)");
+            continue;
+        }
+        ASSERT_EQ(command.action, CommandLine::Run) << command.problem;
+        int width = 0, height = 0;
+        command.pictureSize(c.viewWidth, c.viewHeight, width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
 }
 
 TEST(StartPicture, ScreenshotOfTheStartSiteIsWhatTheViewShowsAtStart) {
