@@ -10,21 +10,19 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <random>
 #include <vector>
 
 namespace {
 
 // The site's four machines at their start poses, as the site creates them.
-std::vector<std::unique_ptr<Machine>> siteMachines() {
-    std::vector<std::unique_ptr<Machine>> machines;
-    machines.push_back(std::make_unique<Bulldozer>("Bulldozer", 10, -70, 90, 0));
-    machines.push_back(std::make_unique<Excavator>("Excavator", 70, 10, 180, 0, 45, 100, 50));
-    machines.push_back(std::make_unique<DumpTruck>("DumpTruck", -70, 0, 270, 0));
-    machines.push_back(std::make_unique<TruckCrane>("TruckCrane", 0, 70, 180, 0, 0, 0.5f, 0.5f, 4));
-    return machines;
-}
+struct SiteMachines {
+    Bulldozer dozer{"Bulldozer", 10, -70, 90, 0};
+    Excavator excavator{"Excavator", 70, 10, 180, 0, 45, 100, 50};
+    DumpTruck truck{"DumpTruck", -70, 0, 270, 0};
+    TruckCrane crane{"TruckCrane", 0, 70, 180, 0, 0, 0.5f, 0.5f, 4};
+    std::vector<Machine*> all() { return {&dozer, &excavator, &truck, &crane}; }
+};
 
 ToolPoint toolOf(Machine& machine, const std::vector<float>& parameters) {
     return *ToolPoseSolver::toolPointAt(machine, parameters);
@@ -56,7 +54,8 @@ void expectSoundPose(Machine& machine, const std::vector<float>& before, const T
 }
 
 TEST(ToolPoseSolver, ReachesSeededReachableTargetsOnEveryMachine) {
-    for (const std::unique_ptr<Machine>& machine : siteMachines()) {
+    SiteMachines site;
+    for (Machine* machine : site.all()) {
         SCOPED_TRACE(machine->name);
         const std::vector<float> start = machine->parameters;
         std::mt19937 random(17);
@@ -97,7 +96,8 @@ TEST(ToolPoseSolver, OutOfReachGivesTheNearestPoseAndItsMiss) {
         {3, {0, -80, 70}},               // below the crane's longest drop
         {3, {21.36f, 44.55f, 213.87f}},  // beyond the crane's spin from its start
     };
-    std::vector<std::unique_ptr<Machine>> machines = siteMachines();
+    SiteMachines site;
+    const std::vector<Machine*> machines = site.all();
     for (const Case& c : cases) {
         Machine& machine = *machines[c.machine];
         SCOPED_TRACE(machine.name + " to " + std::to_string(c.target.x) + " " +
@@ -170,7 +170,8 @@ TEST(ToolPoseSolver, LeavesTheBaseAndJointsThatDoNotMoveTheToolAlone) {
 
     // The site's machines: every one of their joints moves the tool, and
     // no target moves a base.
-    for (const std::unique_ptr<Machine>& machine : siteMachines()) {
+    SiteMachines site;
+    for (Machine* machine : site.all()) {
         EXPECT_EQ(ToolPoseSolver::movingJoints(*machine).size(), machine->parameters.size() - 3);
         const std::optional<ToolPose> solved = ToolPoseSolver::solve(*machine, {0, 10, 0});
         ASSERT_TRUE(solved);
@@ -216,7 +217,8 @@ TEST(ToolPoseSolver, ANearTargetChangesThePoseLittle) {
 }
 
 TEST(ToolPoseSolver, IsDeterministicBitForBit) {
-    std::vector<std::unique_ptr<Machine>> first = siteMachines(), second = siteMachines();
+    SiteMachines one, other;
+    const std::vector<Machine*> first = one.all(), second = other.all();
     const ToolPoint targets[] = {{60, 20, 30}, {-50, 8, 0}, {0, 40, 90}, {500, 500, 500}};
     for (std::size_t m = 0; m < first.size(); ++m) {
         for (ToolPoint target : targets) {
