@@ -56,6 +56,14 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             }
             if (command.screenshot.empty())
                 return wrong("--screenshot needs the picture's file name");
+        } else if (arg == "--check" || startsWith(arg, "--check=")) {
+            if (arg == "--check") {
+                if (i + 1 == argc) return wrong("--check needs the site file's name");
+                command.check = argv[++i];
+            } else {
+                command.check = arg.substr(std::string("--check=").size());
+            }
+            if (command.check.empty()) return wrong("--check needs the site file's name");
         } else if (!startsWith(arg, "--")) {
             // The toolkit's own options; it notes their values for show().
             const int first = i;
@@ -66,6 +74,14 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         } else {
             return wrong("unknown option '" + arg + "'");
         }
+    }
+    if (!command.check.empty()) {
+        if (!command.siteFile.empty())
+            return wrong("--check takes the site file as its value ('" + command.siteFile +
+                         "' given besides)");
+        if (!command.screenshot.empty())
+            return wrong("--check and --screenshot exclude each other");
+        command.action = Check;
     }
     return command;
 }
@@ -80,6 +96,9 @@ std::string CommandLine::usage(const std::string& program) {
            "  --version            print the program's version and exit\n"
            "  --screenshot FILE    draw the site in the window, write the view's picture\n"
            "                       to FILE as a PNG and exit\n"
+           "  --check FILE         print the clearance between every two machines of the\n"
+           "                       site file, over its whole keyframed motion, and exit:\n"
+           "                       status 0 when nothing clashes, 3 when something does\n"
            "\n"
            "The toolkit's standard options:\n"
            "  -display HOST:N.S    the X display to use\n"

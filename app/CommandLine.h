@@ -16,6 +16,7 @@ public:
         Run,      // show the window (or write a picture with --screenshot)
         Help,     // -h, --help
         Version,  // --version
+        Check,    // --check FILE: the clearance between the machines, no window
         Wrong     // an unknown option, a missing value, a second site file
     };
 
@@ -36,6 +37,7 @@ public:
     std::string program = "moundry";
     std::string siteFile;    // empty: the start site
     std::string screenshot;  // --screenshot FILE: the picture to write
+    std::string check;       // --check FILE: the site file to check
     std::string problem;     // for Wrong
 
 private:

@@ -3,6 +3,7 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
+#include "clearance/ClearanceCheck.h"
 #include "picture/PictureCommands.h"
 #include "site/SiteFileError.h"
 
@@ -17,6 +18,8 @@
 int main(int argc, char** argv) {
     prepareStandardStreams();  // first, before the X connection takes a descriptor
     CommandLine command = CommandLine::parse(argc, argv);
+    if (command.action == CommandLine::Check)
+        return runClearanceCheck(command.program, command.check, stdout, stderr);
     if (command.action != CommandLine::Run) return command.answer();
 
     static MoundryWindow* window = new MoundryWindow(50, 50);

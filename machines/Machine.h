@@ -2,6 +2,7 @@
 #define MOUNDRY_MACHINES_MACHINE_H
 
 #include "machines/JointFrames.h"
+#include "machines/PartFrames.h"
 
 #include <initializer_list>
 #include <string>
@@ -46,6 +47,8 @@ public:
     // The frames draw() marks at the base and at each pivot, kept while the
     // joint frame overlay records them.
     JointFrames jointFrames;
+    // The rigid parts draw() names, read by the clearance between machines.
+    PartFrames partFrames;
 
 protected:
     // One joint: its slider's label and range, and the value it starts at

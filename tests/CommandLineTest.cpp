@@ -4,13 +4,12 @@
 #include "app/SiteDisplay.h"
 #include "picture/ViewPicture.h"
 #include "support/DrawnPicture.h"
+#include "support/ProgramRun.h"
 #include "support/ShownWindows.h"
 
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -23,41 +22,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the program with these arguments under the current display, its
-// standard output and error each caught in a file.
-ProgramRun runProgram(const std::vector<std::string>& arguments, const fs::path& folder) {
-    const fs::path out = folder / "stdout", err = folder / "stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(outFd, 1);
-        ::dup2(errFd, 2);
-        std::vector<char*> argv{const_cast<char*>(MOUNDRY_PROGRAM)};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execv(MOUNDRY_PROGRAM, argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
-}
 
 class CommandLineTest : public ::testing::Test {
 protected:
