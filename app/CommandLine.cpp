@@ -3,6 +3,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #ifndef MOUNDRY_VERSION
@@ -13,6 +15,27 @@ namespace {
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The largest side --size takes, the largest picture GL draws anywhere.
+constexpr int LargestSide = 16384;
+
+// A side of --size: digits only, 1 to LargestSide; 0 when not.
+int pictureSide(const std::string& text) {
+    if (text.empty() || text.size() > 5) return 0;
+    int side = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 0;
+        side = side * 10 + (c - '0');
+    }
+    return side <= LargestSide ? side : 0;
+}
+
+// Whether the toolkit reads `option` as -geometry: it takes any
+// abbreviation down to -g.
+bool isGeometryOption(const std::string& option) {
+    const std::string name = option.substr(option.find_first_not_of('-'));
+    return !name.empty() && std::string("geometry").compare(0, name.size(), name) == 0;
 }
 
 }  // namespace
@@ -64,12 +87,27 @@ CommandLine CommandLine::parse(int argc, char** argv) {
                 command.check = arg.substr(std::string("--check=").size());
             }
             if (command.check.empty()) return wrong("--check needs the site file's name");
+        } else if (arg == "--size" || startsWith(arg, "--size=")) {
+            std::string size;
+            if (arg == "--size") {
+                if (i + 1 == argc) return wrong("--size needs N or WxH");
+                size = argv[++i];
+            } else {
+                size = arg.substr(std::string("--size=").size());
+            }
+            const std::size_t x = size.find('x');
+            command.sizeWidth = pictureSide(size.substr(0, x));
+            command.sizeHeight = x == std::string::npos ? 0 : pictureSide(size.substr(x + 1));
+            if (command.sizeWidth == 0 || (x != std::string::npos && command.sizeHeight == 0))
+                return wrong("--size takes N or WxH, whole pixels from 1 to " +
+                             std::to_string(LargestSide) + " ('" + size + "' given)");
         } else if (!startsWith(arg, "--")) {
             // The toolkit's own options; it notes their values for show().
             const int first = i;
             if (Fl::arg(argc, argv, i) == 0)
                 return wrong("unknown option '" + arg + "', or its value is missing or wrong");
             for (int k = first; k < i; ++k) command.toolkitArguments.push_back(argv[k]);
+            if (i - first == 2 && isGeometryOption(arg)) command.geometry = argv[first + 1];
             --i;  // the loop steps over the last word the toolkit took
         } else {
             return wrong("unknown option '" + arg + "'");
@@ -83,6 +121,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             return wrong("--check and --screenshot exclude each other");
         command.action = Check;
     }
+    if (command.sizeWidth != 0 && command.screenshot.empty())
+        return wrong("--size goes with --screenshot");
     return command;
 }
 
@@ -95,7 +135,11 @@ std::string CommandLine::usage(const std::string& program) {
            "  -h, --help           print this help and exit\n"
            "  --version            print the program's version and exit\n"
            "  --screenshot FILE    draw the site in the window, write the view's picture\n"
-           "                       to FILE as a PNG and exit\n"
+           "                       to FILE as a PNG and exit; with no display it draws\n"
+           "                       offscreen\n"
+           "  --size N             with --screenshot: the picture fits in N x N pixels,\n"
+           "                       with the view's aspect\n"
+           "  --size WxH           with --screenshot: the picture is W x H pixels\n"
            "  --check FILE         print the clearance between every two machines of the\n"
            "                       site file, over its whole keyframed motion, and exit:\n"
            "                       status 0 when nothing clashes, 3 when something does\n"
@@ -120,6 +164,24 @@ int CommandLine::answer() const {
                      usage(program).c_str());
         return 2;
     default: return 0;
+    }
+}
+
+void CommandLine::pictureSize(int viewWidth, int viewHeight, int& width, int& height) const {
+    if (sizeWidth == 0) {
+        width = viewWidth;
+        height = viewHeight;
+    } else if (sizeHeight != 0) {
+        width = sizeWidth;
+        height = sizeHeight;
+    } else {
+        // The longer side takes N, the other its share, rounded.
+        const int box = sizeWidth;
+        const auto share = [box](int side, int longer) {
+            return std::max(1, int((std::int64_t(box) * side * 2 + longer) / (2 * longer)));
+        };
+        width = viewWidth >= viewHeight ? box : share(viewWidth, viewHeight);
+        height = viewWidth >= viewHeight ? share(viewHeight, viewWidth) : box;
     }
 }
 

@@ -32,13 +32,20 @@ public:
     // with the plain show() otherwise: the form with arguments also takes the
     // desktop's colours and scheme, which a start without options leaves out.
     void show(Fl_Window* window);
+    // The size of the picture --screenshot writes of a view of `viewWidth` x
+    // `viewHeight`: the view's own size, --size WxH exactly, or --size N: the
+    // largest that fits in N x N with the view's aspect (at least 1 a side).
+    void pictureSize(int viewWidth, int viewHeight, int& width, int& height) const;
 
     Action action = Run;
     std::string program = "moundry";
     std::string siteFile;    // empty: the start site
     std::string screenshot;  // --screenshot FILE: the picture to write
     std::string check;       // --check FILE: the site file to check
-    std::string problem;     // for Wrong
+    int sizeWidth = 0;       // --size WxH, or N as N x 0; 0 x 0: not given
+    int sizeHeight = 0;
+    std::string geometry;  // -geometry's value, when given
+    std::string problem;   // for Wrong
 
 private:
     std::vector<std::string> toolkitArguments;

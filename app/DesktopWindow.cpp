@@ -14,10 +14,6 @@
 
 namespace {
 
-// The panel's size and the view's margin at the 800 x 600 start size.
-constexpr int PanelWidth = 170;
-constexpr int Margin = 5;
-
 // The icon as an image the toolkit can hand to the desktop, decoded once.
 const Fl_RGB_Image* programIcon() {
     static ViewPicture picture;
@@ -54,6 +50,7 @@ void makeDesktopWindow(MoundryWindow* window) {
 void layOutSiteWindow(MoundryWindow* window) {
     const int width = window->w();
     const int height = window->h();
-    window->view->resize(Margin, Margin, width - PanelWidth - Margin, height - 2 * Margin);
-    window->panel->position(width - PanelWidth, 0);
+    constexpr int panelWidth = MoundryWindow::PanelWidth, margin = MoundryWindow::ViewMargin;
+    window->view->resize(margin, margin, width - panelWidth - margin, height - 2 * margin);
+    window->panel->position(width - panelWidth, 0);
 }

@@ -22,10 +22,6 @@
 
 namespace {
 
-void redrawView(MoundryWindow* window) {
-    window->view->damage(FL_DAMAGE_CHILD);
-}
-
 Fl_Button* makeViewpointButton(int x, int width, const char* label, MoundryWindow* window) {
     Fl_Button* button = new Fl_Button(x, 132, width, 20, label);
     button->type(FL_RADIO_BUTTON);
@@ -56,7 +52,7 @@ MoundryWindow::MoundryWindow(int x, int y)
       editor(*this),
       valueEntry(nullptr),
       player(this) {
-    panel = new Fl_Group(630, 0, 170, 590);
+    panel = new Fl_Group(w() - PanelWidth, 0, PanelWidth, h() - 2 * ViewMargin);
 
     machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
     machineList->type(FL_HOLD_BROWSER);
@@ -100,7 +96,8 @@ MoundryWindow::MoundryWindow(int x, int y)
         "view a right double-click over the view gives the untilted one");
     panel->end();
 
-    view = new SiteDisplay(5, 5, 625, 590, nullptr);
+    view = new SiteDisplay(ViewMargin, ViewMargin, w() - PanelWidth - ViewMargin,
+                           h() - 2 * ViewMargin, nullptr);
     view->window = this;
     end();
 
@@ -190,7 +187,7 @@ void MoundryWindow::selectMachine(Machine* machine) {
     }
     selectedMachine = machine;
     showSliderTips(*this);
-    redrawView(this);
+    redrawView();
 }
 
 int MoundryWindow::boundSliderCount(const Machine& machine) const {
@@ -203,7 +200,11 @@ void MoundryWindow::showParameters() {
         const int n = boundSliderCount(*selectedMachine);
         for (int i = 0; i < n; ++i) sliders[i]->value(selectedMachine->parameters[i]);
     }
-    redrawView(this);
+    redrawView();
+}
+
+void MoundryWindow::redrawView() {
+    view->damage(FL_DAMAGE_CHILD);
 }
 
 void machineChosenCallback(Fl_Widget*, void* data) {
@@ -228,11 +229,11 @@ void sliderCallback(Fl_Widget* widget, void* data) {
     const int n = window->boundSliderCount(*machine);
     for (int i = 0; i < n; ++i) machine->parameters[i] = float(window->sliders[i]->value());
     window->editor.slidersMoved(machine, std::move(before), widget);
-    redrawView(window);
+    window->redrawView();
 }
 
 void viewModeCallback(Fl_Widget*, void* data) {
-    redrawView(static_cast<MoundryWindow*>(data));
+    static_cast<MoundryWindow*>(data)->redrawView();
 }
 
 void addRockCallback(Fl_Widget*, void* data) {
@@ -242,17 +243,17 @@ void addRockCallback(Fl_Widget*, void* data) {
     if (!window->selectedMachine->getToolPosition(x, y, z)) return;
     window->rocks.push_back(Rock(x, y, z));
     window->editor.rockAdded();
-    redrawView(window);
+    window->redrawView();
 }
 
 void clearRocksCallback(Fl_Widget*, void* data) {
     MoundryWindow* window = static_cast<MoundryWindow*>(data);
     window->editor.clearRocks();
-    redrawView(window);
+    window->redrawView();
 }
 
 void resetCallback(Fl_Widget*, void* data) {
     MoundryWindow* window = static_cast<MoundryWindow*>(data);
     window->view->resetCamera();
-    redrawView(window);
+    window->redrawView();
 }

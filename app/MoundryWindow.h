@@ -1,13 +1,13 @@
 #ifndef MOUNDRY_APP_MOUNDRYWINDOW_H
 #define MOUNDRY_APP_MOUNDRYWINDOW_H
 
-#include "app/Rock.h"
 #include "app/ShortcutKeys.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 #include "overlays/SiteOverlays.h"
+#include "scene/Rock.h"
 #include "site/SiteDocument.h"
 
 #include <FL/Fl_Double_Window.H>
@@ -31,6 +31,10 @@ class ValueEntry;
 class MoundryWindow : public Fl_Double_Window {
 public:
     static constexpr int SliderCount = 10;
+    // The control panel's width at the right edge, and the view's margin
+    // on its other three sides, at any window size.
+    static constexpr int PanelWidth = 170;
+    static constexpr int ViewMargin = 5;
 
     MoundryWindow(int x, int y);
     ~MoundryWindow() override;
@@ -44,6 +48,8 @@ public:
     // now and asks the view to redraw. The bounds, labels and tooltips stay:
     // for a chosen machine whose parameters changed (keyframe playback).
     void showParameters();
+    // Asks the site view to draw again.
+    void redrawView();
     // How many of the machine's parameters the sliders show when it is
     // chosen: its first SliderCount, or all of them when it has fewer.
     int boundSliderCount(const Machine& machine) const;

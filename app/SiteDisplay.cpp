@@ -9,6 +9,8 @@
 #include <FL/Fl_Button.H>
 #include <FL/gl.h>
 
+#include <string>
+
 namespace {
 
 // The world camera's start pose: a 40 degree view from 250 units out, set up
@@ -106,6 +108,21 @@ void SiteDisplay::draw() {
 
     // The notice over the view, while there is one.
     if (notice.shown()) notice.draw(w(), h());
+}
+
+void SiteDisplay::drawFrameAt(int width, int height) {
+    // The draw pass and the cameras read the size from the widget, so it
+    // takes the picture's size for this one pass, without a resize the
+    // toolkit or the desktop would see.
+    const int ownWidth = w(), ownHeight = h();
+    const std::string ownNotice = notice.text;
+    w(width);
+    h(height);
+    notice.text.clear();  // the program talking to the user, not the site
+    draw();
+    notice.text = ownNotice;
+    w(ownWidth);
+    h(ownHeight);
 }
 
 int SiteDisplay::handle(int event) {

@@ -19,6 +19,10 @@ public:
     // Puts the world camera at its tilted start pose (called by "reset").
     void resetCamera();
     void draw() override;
+    // Draws the view's frame as it would be at `width` x `height` (the
+    // cameras take that aspect) into the current GL framebuffer, without the
+    // notice over it. The widget keeps its own size and is not redrawn.
+    void drawFrameAt(int width, int height);
     int handle(int event) override;
 
     OrbitCamera camera;

@@ -1,9 +1,9 @@
+#include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/DesktopWindow.h"
 #include "app/MoundryWindow.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
-#include "clearance/ClearanceCheck.h"
 #include "picture/PictureCommands.h"
 #include "site/SiteFileError.h"
 
@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
         return runClearanceCheck(command.program, command.check, stdout, stderr);
     if (command.action != CommandLine::Run) return command.answer();
 
+    if (!command.screenshot.empty()) prepareScreenshot(command);
     static MoundryWindow* window = new MoundryWindow(50, 50);
     addSiteMachines(window);
     makeDesktopWindow(window);
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (!command.screenshot.empty()) return writeScreenshot(window, command);
     command.show(window);
-    if (!command.screenshot.empty()) return writeViewPicture(window, command.screenshot);
     Fl::run();
     return 0;
 }

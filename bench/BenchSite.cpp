@@ -3,7 +3,7 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
-#include "bench/CeilingReporter.h"
+#include "bench/RatioReporter.h"
 #include "machines/Machine.h"
 
 #include <FL/Fl.H>
@@ -78,8 +78,8 @@ int runSiteBenchmarks(int argc, char** argv, const char* program,
     registerCases(site);
     // Colour only on a terminal, so a log file reads clean.
     const bool colour = isatty(fileno(stdout)) != 0;
-    CeilingReporter reporter(colour ? benchmark::ConsoleReporter::OO_ColorTabular
-                                    : benchmark::ConsoleReporter::OO_Tabular);
+    RatioReporter reporter(colour ? benchmark::ConsoleReporter::OO_ColorTabular
+                                  : benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printSummary();
     benchmark::Shutdown();

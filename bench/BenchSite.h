@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_BENCH_BENCHSITE_H
 #define MOUNDRY_BENCH_BENCHSITE_H
 
-#include "app/Rock.h"
+#include "scene/Rock.h"
 
 #include <functional>
 #include <vector>
@@ -25,7 +25,7 @@ void useRocks(MoundryWindow* site, int count);
 // Runs the benchmark program: reads the benchmark options, shows the site,
 // records the GL renderer and the view's size in the report's context, lets
 // `registerCases` register the program's cases, runs them and prints each
-// case against its ceiling (see CeilingReporter). `program` names the
+// case against its ceiling (see RatioReporter). `program` names the
 // program in its error messages. Returns the exit status.
 int runSiteBenchmarks(int argc, char** argv, const char* program,
                       const std::function<void(MoundryWindow* site)>& registerCases);

@@ -8,8 +8,9 @@
 //                          bytes in use, before and after)
 //   UndoClearRocks/rocks:N the undo of a Clear Rocks of N rocks (the redo untimed)
 //   RedoClearRocks/rocks:N its redo (the undo untimed)
-//   Pick/rocks:N           one left-click pick on the excavator, full site
-//   Frame/rocks:N          one frame of the same site, in the same run
+//   Pick/rocks:N           one left-click pick on the excavator, full site,
+//                          alternated with one frame of the same site
+//                          ("ref_us"); "vs_frame" is the pick over the frame
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
@@ -17,10 +18,10 @@
 #include "bench/FrameTiming.h"
 #include "controls/MachinePicking.h"
 #include "machines/Machine.h"
+#include "support/WindowProjection.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Valuator.H>
-#include <GL/glu.h>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -108,15 +109,9 @@ void excavatorOnScreen(MoundryWindow* site, int& x, int& y) {
     view->make_current();
     glViewport(0, 0, view->w(), view->h());
     view->camera.setProjection(true);
-    GLdouble modelview[16], projection[16], wx, wy, wz;
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    gluProject(excavator->parameters[0], 6, excavator->parameters[1], modelview, projection,
-               viewport, &wx, &wy, &wz);
-    x = int(wx);
-    y = view->h() - 1 - int(wy);
+    const WindowPoint at = projectToWindow(excavator->parameters[0], 6, excavator->parameters[1]);
+    x = int(at.x);
+    y = view->h() - 1 - int(at.y);
 }
 
 void pick(benchmark::State& state, MoundryWindow* site, int rockCount) {
@@ -127,15 +122,13 @@ void pick(benchmark::State& state, MoundryWindow* site, int rockCount) {
         state.SkipWithError("the pick misses the excavator");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(machineAt(*site, x, y));
-}
-
-void frame(benchmark::State& state, MoundryWindow* site, int rockCount) {
-    useRocks(site, rockCount);
-    timeFrames(state, noSetup(), TimedDraw{[&] {
-                   site->view->make_current();
-                   site->view->draw();
-               }});
+    timeAgainst(state, noSetup(),
+                TimedDraw{[&] { benchmark::DoNotOptimize(machineAt(*site, x, y)); }},
+                TimedDraw{[&] {
+                    site->view->make_current();
+                    site->view->draw();
+                }},
+                "vs_frame");
 }
 
 void registerCases(MoundryWindow* site) {
@@ -150,12 +143,11 @@ void registerCases(MoundryWindow* site) {
     benchmark::RegisterBenchmark("RedoClearRocks/rocks:100000", clearRocksTimed, site, 100000,
                                  false)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Pick/rocks:10000", pick, site, 10000)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("Frame/rocks:10000", frame, site, 10000)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    for (int rocks : {0, 10000, 100000})
+        benchmark::RegisterBenchmark(("Pick/rocks:" + std::to_string(rocks)).c_str(), pick, site,
+                                     rocks)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime();
 }
 
 }  // namespace

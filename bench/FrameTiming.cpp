@@ -3,6 +3,7 @@
 #include "app/SiteDisplay.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <new>
 
@@ -143,6 +144,54 @@ void timeFrames(benchmark::State& state, const UntimedSetup& untimedSetup,
     const unsigned long long allocations = heapAllocations() - before;
     state.counters["allocs/frame"] =
         benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+
+namespace {
+
+// One draw finished with glFinish, in seconds; `allocations` gains the heap
+// allocations it made.
+double timedOnce(const TimedDraw& draw, unsigned long long& allocations) {
+    const unsigned long long before = heapAllocations();
+    const auto start = std::chrono::steady_clock::now();
+    draw.run();
+    glFinish();
+    const auto end = std::chrono::steady_clock::now();
+    allocations += heapAllocations() - before;
+    return std::chrono::duration<double>(end - start).count();
+}
+
+}  // namespace
+
+void timeAgainst(benchmark::State& state, const UntimedSetup& untimedSetup,
+                 const TimedDraw& measured, const TimedDraw& reference, const char* ratioName) {
+    unsigned long long ignored = 0;
+    for (int i = 0; i < WarmUpFrames; ++i) {
+        untimedSetup.run();
+        timedOnce(measured, ignored);
+        untimedSetup.run();
+        timedOnce(reference, ignored);
+    }
+    double measuredSeconds = 0, referenceSeconds = 0;
+    unsigned long long allocations = 0;
+    bool measuredFirst = true;
+    for (auto _ : state) {
+        double measuredFrame = 0;
+        for (int half = 0; half < 2; ++half) {
+            untimedSetup.run();
+            if ((half == 0) == measuredFirst)
+                measuredFrame = timedOnce(measured, allocations);
+            else
+                referenceSeconds += timedOnce(reference, ignored);
+        }
+        measuredFirst = !measuredFirst;
+        measuredSeconds += measuredFrame;
+        state.SetIterationTime(measuredFrame);
+    }
+    const double frames = double(state.iterations());
+    state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / frames);
+    state.counters["ref_us"] = benchmark::Counter(referenceSeconds / frames * 1e6);
+    state.counters[ratioName] =
+        benchmark::Counter(referenceSeconds > 0 ? measuredSeconds / referenceSeconds : 0.0);
 }
 
 GLuint compileList(SiteDisplay* view, const std::function<void()>& draw) {

@@ -33,6 +33,18 @@ inline UntimedSetup noSetup() {
 void timeFrames(benchmark::State& state, const UntimedSetup& untimedSetup,
                 const TimedDraw& timedDraw);
 
+// Times `measured` against `reference` with the two alternated frame by frame
+// (measured then reference, then reference then measured, and so on), so a
+// change in the machine's load reaches both alike and their ratio holds on a
+// busy machine. `untimedSetup` runs before every draw of either, untimed. The
+// case's time is the measured draw's; the counters give the reference's time
+// a frame ("ref_us"), the measured draw's heap allocations a frame
+// ("allocs/frame") and the ratio of the two times under `ratioName`, which
+// starts with "vs_" so the report's summary takes it up. The case must be
+// registered with UseManualTime().
+void timeAgainst(benchmark::State& state, const UntimedSetup& untimedSetup,
+                 const TimedDraw& measured, const TimedDraw& reference, const char* ratioName);
+
 // What `draw` issues, compiled once into a display list in the view's
 // context; the caller deletes the list.
 GLuint compileList(SiteDisplay* view, const std::function<void()>& draw);

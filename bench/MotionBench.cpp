@@ -2,9 +2,11 @@
 // motion, each against the site's plain frame in the same run.
 //
 // Cases:
-//   Frame/overlays:none   the site view's whole draw pass, nothing shown over it
-//   Frame/overlays:all    the same with every machine's joint frames and
-//                         reach envelope shown (Shift+J, Shift+E)
+//   Overlays/rocks:N      the site view's whole draw pass with every machine's
+//                         joint frames and reach envelope shown (Shift+J,
+//                         Shift+E), alternated frame by frame with the same
+//                         pass with nothing shown ("ref_us"); "vs_hidden" is
+//                         the ratio of the two
 //   Envelope/NAME         one machine's reach envelope worked out from scratch
 //   Playback/dig-and-dump one frame of the example cycle's playback on the full
 //                         site, from the timeout's step to the finished
@@ -35,22 +37,27 @@ namespace {
 
 constexpr double FrameBudgetSeconds = 1.0 / 60;
 
-void framePass(benchmark::State& state, MoundryWindow* site, bool overlays) {
-    if (overlays) {
-        site->overlays.jointFramesShown = SiteOverlays::EveryMachine;
-        site->overlays.envelopesShown = SiteOverlays::EveryMachine;
-        for (Machine* machine : site->machines) {
-            machine->jointFrames.recording = true;
-            site->overlays.envelopeOf(*machine);  // worked out once, not per frame
-        }
-    }
-    timeFrames(state, noSetup(), TimedDraw{[&] {
-                   site->view->make_current();
-                   site->view->draw();
-               }});
-    site->overlays.jointFramesShown = SiteOverlays::Hidden;
-    site->overlays.envelopesShown = SiteOverlays::Hidden;
-    for (Machine* machine : site->machines) machine->jointFrames.recording = false;
+// Shows or hides every machine's joint frames and reach envelope.
+void showOverlays(MoundryWindow* site, bool shown) {
+    const SiteOverlays::Scope scope = shown ? SiteOverlays::EveryMachine : SiteOverlays::Hidden;
+    site->overlays.jointFramesShown = scope;
+    site->overlays.envelopesShown = scope;
+    for (Machine* machine : site->machines) machine->jointFrames.recording = shown;
+}
+
+void overlaysPass(benchmark::State& state, MoundryWindow* site, int rockCount) {
+    useRocks(site, rockCount);
+    for (Machine* machine : site->machines)
+        site->overlays.envelopeOf(*machine);  // worked out once, not per frame
+    auto drawWith = [site](bool shown) {
+        return TimedDraw{[site, shown] {
+            showOverlays(site, shown);
+            site->view->make_current();
+            site->view->draw();
+        }};
+    };
+    timeAgainst(state, noSetup(), drawWith(true), drawWith(false), "vs_hidden");
+    showOverlays(site, false);
 }
 
 void envelope(benchmark::State& state, Machine* machine) {
@@ -93,12 +100,11 @@ void playback(benchmark::State& state, MoundryWindow* site) {
 }
 
 void registerCases(MoundryWindow* site) {
-    benchmark::RegisterBenchmark("Frame/overlays:none", framePass, site, false)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("Frame/overlays:all", framePass, site, true)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    for (int rocks : {0, 1000})
+        benchmark::RegisterBenchmark(("Overlays/rocks:" + std::to_string(rocks)).c_str(),
+                                     overlaysPass, site, rocks)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime();
     for (Machine* machine : site->machines)
         benchmark::RegisterBenchmark(("Envelope/" + machine->name).c_str(), envelope, machine)
             ->Unit(benchmark::kMillisecond);

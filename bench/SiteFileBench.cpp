@@ -14,11 +14,11 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "app/SiteSnapshot.h"
 #include "bench/BenchSite.h"
 #include "bench/FrameTiming.h"
 #include "picture/ViewPicture.h"
 #include "site/SiteFile.h"
-#include "site/SiteState.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -6,8 +6,9 @@
 //                          the world camera's start pose, at the view's size
 //   Machine/NAME           one registered machine's draw() alone, after the
 //                          camera, lights and floor are set as the pass sets them
-//   ...Ceiling/...         the same geometry replayed from a display list
 //
+// Each case alternates its draw with its ceiling, frame by frame, and gives
+// the ceiling's time ("ref_us") and the ratio of the two ("vs_ceiling").
 // Every timed frame ends in glFinish(), so the rasterising counts. Heap
 // allocations are counted and reported per frame: the pass is meant to
 // allocate nothing.
@@ -25,64 +26,49 @@
 
 namespace {
 
-// The whole pass, as the toolkit runs it, without the buffer swap.
+// The whole pass, as the toolkit runs it without the buffer swap, against
+// the same frame compiled once and replayed from a display list.
 void framePass(benchmark::State& state, MoundryWindow* site, int rockCount) {
     SiteDisplay* view = site->view;
     useRocks(site, rockCount);
-    timeFrames(state, noSetup(), TimedDraw{[&] {
-                   view->make_current();
-                   view->draw();
-               }});
-}
-
-// The same frame, compiled once, replayed from the display list.
-void frameCeiling(benchmark::State& state, MoundryWindow* site, int rockCount) {
-    SiteDisplay* view = site->view;
-    useRocks(site, rockCount);
     const GLuint list = compileList(view, [&] { view->draw(); });
-    timeFrames(state, noSetup(), TimedDraw{[&] {
-                   view->make_current();
-                   glCallList(list);
-               }});
+    timeAgainst(state, noSetup(), TimedDraw{[&] {
+                    view->make_current();
+                    view->draw();
+                }},
+                TimedDraw{[&] {
+                    view->make_current();
+                    glCallList(list);
+                }},
+                "vs_ceiling");
     glDeleteLists(list, 1);
 }
 
 // One machine's draw() on top of the empty site's pass, which runs untimed
-// before each frame.
+// before each frame, against the same draw replayed from a display list.
 void machineDraw(benchmark::State& state, MoundryWindow* site, Machine* machine) {
     EmptySite empty(site);
-    timeFrames(state, UntimedSetup{[&] { empty.draw(); }}, TimedDraw{[&] { machine->draw(); }});
-}
-
-void machineCeiling(benchmark::State& state, MoundryWindow* site, Machine* machine) {
-    EmptySite empty(site);
     const GLuint list = compileList(site->view, [&] { machine->draw(); });
-    timeFrames(state, UntimedSetup{[&] { empty.draw(); }}, TimedDraw{[&] { glCallList(list); }});
+    timeAgainst(state, UntimedSetup{[&] { empty.draw(); }}, TimedDraw{[&] { machine->draw(); }},
+                TimedDraw{[&] { glCallList(list); }}, "vs_ceiling");
     glDeleteLists(list, 1);
 }
 
 void registerCases(MoundryWindow* site) {
     for (int rocks : {0, 100, 1000, 10000, 100000}) {
         const std::string suffix = "/rocks:" + std::to_string(rocks);
-        benchmark::RegisterBenchmark(("FrameCeiling" + suffix).c_str(), frameCeiling, site, rocks)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
         benchmark::RegisterBenchmark(("Frame" + suffix).c_str(), framePass, site, rocks)
             ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
+            ->UseManualTime();
     }
     if (site->machines.empty())
         std::fprintf(stderr,
                      "moundry_bench: no machines are registered; only the frame cases run\n");
     for (Machine* machine : site->machines) {
         const std::string suffix = "/" + machine->name;
-        benchmark::RegisterBenchmark(("MachineCeiling" + suffix).c_str(), machineCeiling, site,
-                                     machine)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
         benchmark::RegisterBenchmark(("Machine" + suffix).c_str(), machineDraw, site, machine)
             ->Unit(benchmark::kMicrosecond)
-            ->UseRealTime();
+            ->UseManualTime();
     }
 }
 

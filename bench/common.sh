@@ -12,10 +12,10 @@ source "$top/scripts/display.sh"
 # Installs what building and watching need, then builds the program and the
 # frame benchmark in Release in build-bench.
 build_bench_tree() {
-    need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libbenchmark-dev xvfb xauth \
-        x11-utils xdotool imagemagick
+    need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libbenchmark-dev \
+        "${DRIVE_PACKAGES[@]}"
     cmake -S "$top" -B "$bench_build" -DCMAKE_BUILD_TYPE=Release -DMOUNDRY_BENCH=ON \
-        -DMOUNDRY_TESTS=OFF >/dev/null
+        -DMOUNDRY_TESTS=OFF -DMOUNDRY_WERROR=ON
     cmake --build "$bench_build" -j "$(nproc)" --target moundry moundry_bench \
         moundry_site_file_bench moundry_controls_bench moundry_motion_bench moundry_picture_watch \
         >/dev/null

@@ -59,8 +59,8 @@ fi
 if [ $# -ge 2 ]; then
     bin=$2
 elif [ $sanitize = 1 ]; then
-    cmake -S "$top" -B "$top/build-soak-asan" -DCMAKE_BUILD_TYPE=Debug -DMOUNDRY_SANITIZE=ON \
-        -DMOUNDRY_TESTS=OFF >/dev/null
+    need_packages "${SANITIZER_PACKAGES[@]}"
+    sanitizer_build "$top/build-soak-asan" -DMOUNDRY_TESTS=OFF
     cmake --build "$top/build-soak-asan" -j "$(nproc)" --target moundry >/dev/null
     bin=$top/build-soak-asan/moundry
 else

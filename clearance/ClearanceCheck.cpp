@@ -1,17 +1,11 @@
 #include "clearance/ClearanceCheck.h"
 
-#include "app/SiteRoster.h"
-#include "clearance/HeadlessGl.h"
 #include "clearance/SiteShapes.h"
 #include "machines/Machine.h"
 #include "motion/KeyframeTrack.h"
-#include "site/SiteFile.h"
-#include "site/SiteFileError.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-#include <stdexcept>
 
 namespace {
 
@@ -84,45 +78,4 @@ std::string checkLine(const PairCheck& check, const std::vector<Machine*>& machi
         line += text;
     }
     return line;
-}
-
-int runClearanceCheck(const std::string& program, const std::string& path, std::FILE* out,
-                      std::FILE* err) {
-    std::vector<std::unique_ptr<Machine>> owned = createSiteMachines();
-    std::vector<Machine*> machines;
-    SiteState start;
-    for (const std::unique_ptr<Machine>& machine : owned) {
-        machines.push_back(machine.get());
-        start.machines.push_back(poseOf(*machine));
-    }
-    SiteState site;
-    try {
-        site = loadSiteFile(path, start);
-    } catch (const SiteFileError& error) {
-        std::fprintf(err, "%s: %s\n", program.c_str(), error.what());
-        return 1;
-    }
-    // The site's own poses, as a track of one keyframe puts them.
-    KeyframeTrack stand;
-    stand.keyframes.push_back({0, site.machines});
-    stand.pose(0, machines);
-
-    std::vector<PairCheck> checks;
-    try {
-        HeadlessGl gl;
-        SiteShapes shapes;
-        for (Machine* machine : machines) shapes.shapeOf(*machine);
-        gl.useSurface(false);
-        checks = checkSite(machines, site.keyframes, shapes);
-    } catch (const std::runtime_error& error) {
-        std::fprintf(err, "%s: %s\n", program.c_str(), error.what());
-        return 1;
-    }
-    bool clash = false;
-    for (const PairCheck& check : checks) {
-        std::fprintf(out, "%s\n", checkLine(check, machines, !site.keyframes.empty()).c_str());
-        clash = clash || check.clashes;
-    }
-    std::fflush(out);
-    return clash ? 3 : 0;
 }

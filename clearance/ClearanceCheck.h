@@ -3,7 +3,6 @@
 
 #include "clearance/MachineClearance.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,13 +33,5 @@ std::vector<PairCheck> checkSite(const std::vector<Machine*>& machines,
 // the site has no keyframes.
 std::string checkLine(const PairCheck& check, const std::vector<Machine*>& machines,
                       bool keyframed);
-
-// moundry --check FILE: reads the site file, checks every pair of machines
-// and prints one line each on `out`. Returns 0 when nothing clashes, 3 when
-// something does, and 1 after the message of a file that cannot be opened
-// (the same as when the window opens it) or of a missing GL on `err`. Shows
-// no window and needs no display.
-int runClearanceCheck(const std::string& program, const std::string& path, std::FILE* out,
-                      std::FILE* err);
 
 #endif

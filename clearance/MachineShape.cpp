@@ -173,14 +173,6 @@ std::vector<FeedbackTriangle> feedbackTriangles(Machine& machine, const Matrix& 
     return triangles;
 }
 
-// The next triangle of the same polygon: GL fans P0 P1 ... as (P1, P2, P0),
-// (P2, P3, P0), ...
-bool continuesFan(const FeedbackTriangle& previous, const FeedbackTriangle& next) {
-    auto same = [](const float* p, const float* q) { return p[0] == q[0] && p[1] == q[1]; };
-    return previous.part == next.part && same(previous.window[2], next.window[2]) &&
-           same(previous.window[1], next.window[0]);
-}
-
 Point3 minus(const Point3& a, const Point3& b) {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
@@ -193,48 +185,11 @@ double dot(const Point3& a, const Point3& b) {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
-// Flat, and turning the same way at every corner.
-bool isConvex(const std::vector<Point3>& outline) {
-    const std::size_t n = outline.size();
-    Point3 normal{0, 0, 0};
-    for (std::size_t i = 1; i + 1 < n; ++i) {
-        const Point3 c = cross(minus(outline[i], outline[0]), minus(outline[i + 1], outline[0]));
-        normal = {normal.x + c.x, normal.y + c.y, normal.z + c.z};
-    }
-    const double size = std::sqrt(dot(normal, normal));
-    if (size == 0) return false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const Point3& p = outline[(i + n - 1) % n];
-        const Point3& q = outline[i];
-        const Point3& r = outline[(i + 1) % n];
-        if (dot(minus(q, outline[0]), normal) > 1e-9 * size ||
-            dot(minus(q, outline[0]), normal) < -1e-9 * size)
-            return false;
-        if (dot(cross(minus(q, p), minus(r, q)), normal) < -1e-12 * size) return false;
-    }
-    return true;
-}
-
 // A triangle with an area; a polygon that repeats a point gives some without.
 void addTriangle(const Point3* corners, std::vector<Point3>& to) {
     const Point3 n = cross(minus(corners[1], corners[0]), minus(corners[2], corners[0]));
     if (dot(n, n) < 1e-12) return;
     to.insert(to.end(), corners, corners + 3);
-}
-
-// The strip P0, P1, Pn-1, P2, Pn-2, ... of a convex polygon.
-void addZigzag(const std::vector<Point3>& outline, std::vector<Point3>& to) {
-    std::vector<std::size_t> order;
-    std::size_t low = 0, high = outline.size() - 1;
-    order.push_back(low++);
-    while (low <= high) {
-        order.push_back(low++);
-        if (low <= high) order.push_back(high--);
-    }
-    for (std::size_t k = 0; k + 2 < order.size(); ++k) {
-        const Point3 corners[3] = {outline[order[k]], outline[order[k + 1]], outline[order[k + 2]]};
-        addTriangle(corners, to);
-    }
 }
 
 }  // namespace
@@ -283,24 +238,8 @@ MachineShape MachineShape::capture(Machine& machine) {
         }
     }
 
-    // GL hands a polygon over as a fan of triangles (Pi, Pi+1, P0). A convex
-    // one is cut again into a zigzag strip, which covers it just as exactly
-    // but in triangles that lie side by side rather than all meeting at P0,
-    // which the collision library's trees divide far better (a wheel's discs
-    // are 60-gons).
-    for (std::size_t t = 0; t < plain.size();) {
-        std::size_t end = t + 1;
-        while (end < plain.size() && continuesFan(plain[end - 1], plain[end])) ++end;
-        std::vector<Point3> outline{local[3 * t + 2], local[3 * t], local[3 * t + 1]};
-        for (std::size_t u = t + 1; u < end; ++u) outline.push_back(local[3 * u + 1]);
-        std::vector<Point3>& corners = shape.parts[plain[t].part].corners;
-        if (end - t > 1 && isConvex(outline)) {
-            addZigzag(outline, corners);
-        } else {
-            for (std::size_t u = t; u < end; ++u) addTriangle(&local[3 * u], corners);
-        }
-        t = end;
-    }
+    for (std::size_t t = 0; t < plain.size(); ++t)
+        addTriangle(&local[3 * t], shape.parts[plain[t].part].corners);
 
     // Parts without a triangle (a name with nothing after it) have no shape.
     shape.parts.erase(std::remove_if(shape.parts.begin(), shape.parts.end(),

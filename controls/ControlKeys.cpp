@@ -15,10 +15,6 @@ namespace {
 // How many slider steps Page Up and Page Down move.
 constexpr int PageSteps = 10;
 
-void redrawView(MoundryWindow& window) {
-    window.view->damage(FL_DAMAGE_CHILD);
-}
-
 // Presses a viewpoint button as a click on it does.
 void chooseViewpoint(Fl_Button* button) {
     if (button->value()) return;
@@ -77,7 +73,7 @@ bool openValueEntry(MoundryWindow& window) {
 
 void toggleHelp(MoundryWindow& window) {
     window.help.visible = !window.help.visible;
-    redrawView(window);
+    window.redrawView();
 }
 
 }  // namespace

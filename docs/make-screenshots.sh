@@ -10,11 +10,12 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
 # shellcheck source=../scripts/display.sh
 source "$top/scripts/display.sh"
-need_packages xvfb xauth xdotool imagemagick
+need_packages "${DRIVE_PACKAGES[@]}"
 
 program=${1:-$top/build/moundry}
 if [ ! -x "$program" ]; then
-    cmake -S "$top" -B "$top/build" -DMOUNDRY_TESTS=OFF >/dev/null
+    need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
+    cmake -S "$top" -B "$top/build" -DMOUNDRY_TESTS=OFF -DMOUNDRY_WERROR=ON
     cmake --build "$top/build" --target moundry -j "$(nproc)"
 fi
 

@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_EDIT_EDITHISTORY_H
 #define MOUNDRY_EDIT_EDITHISTORY_H
 
-#include "app/Rock.h"
+#include "scene/Rock.h"
 
 #include <cstddef>
 #include <deque>

@@ -1,16 +1,23 @@
 #include "picture/PictureCommands.h"
 
+#include "app/CommandLine.h"
+#include "app/DesktopWindow.h"
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "picture/OffscreenContext.h"
+#include "picture/TextMeasureSurface.h"
 #include "picture/ViewPicture.h"
 #include "site/AtomicFile.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
+#include <FL/x.H>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace {
@@ -52,17 +59,55 @@ std::string savePictureOfView(MoundryWindow* window) {
     return name;
 }
 
-int writeViewPicture(MoundryWindow* window, const std::string& path) {
-    // The toolkit maps the view soon after the window; a display that never
-    // does gets ten seconds.
-    for (int i = 0; i < 200 && !window->view->shown(); ++i) Fl::wait(0.05);
-    if (!window->view->shown()) {
-        std::fprintf(stderr, "moundry: the view was never shown, no picture written\n");
-        return 1;
+void prepareScreenshot(const CommandLine& command) {
+    ::setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    bool offscreen = false;
+    if (command.sizeWidth != 0) {
+        try {
+            OffscreenContext::shared();
+            offscreen = true;
+        } catch (const std::runtime_error&) {
+            // Drawn in the shown window's context instead, when there is one.
+        }
     }
-    Fl::check();
+    // -display has put its name in $DISPLAY; the toolkit takes the connection.
+    if (!offscreen) {
+        if (Display* display = XOpenDisplay(nullptr)) {
+            fl_open_display(display);
+            return;
+        }
+    }
+    static TextMeasureSurface* measuring = new TextMeasureSurface;
+    measuring->set_current();
+}
+
+int writeScreenshot(MoundryWindow* window, CommandLine& command) {
+    if (fl_display) {
+        command.show(window);
+        // The toolkit maps the view soon after the window; a display that
+        // never does gets ten seconds.
+        for (int i = 0; i < 200 && !window->view->shown(); ++i) Fl::wait(0.05);
+        if (!window->view->shown()) {
+            std::fprintf(stderr, "moundry: the view was never shown, no picture written\n");
+            return 1;
+        }
+        Fl::check();
+    } else if (!command.geometry.empty()) {
+        // The size -geometry gives the shown window, raised to the smallest.
+        int x = 0, y = 0;
+        unsigned width = 0, height = 0;
+        const int given = XParseGeometry(command.geometry.c_str(), &x, &y, &width, &height);
+        if ((given & WidthValue) && (given & HeightValue))
+            window->resize(window->x(), window->y(), std::max(int(width), MinWidth),
+                           std::max(int(height), MinHeight));
+    }
+    SiteDisplay& view = *window->view;
+    int width = 0, height = 0;
+    command.pictureSize(view.w(), view.h(), width, height);
     try {
-        ViewPicture::take(*window->view).save(path);
+        const bool asShown = view.shown() && width == view.w() && height == view.h();
+        (asShown ? ViewPicture::take(view) : ViewPicture::draw(view, width, height))
+            .save(command.screenshot);
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "moundry: %s\n", error.what());
         return 1;

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+class CommandLine;
 class MoundryWindow;
 
 // Binds F12 and the Print key to savePictureOfView.
@@ -15,11 +16,20 @@ void addPictureKeys(MoundryWindow* window);
 // Returns the file's name, or an empty string after a failure.
 std::string savePictureOfView(MoundryWindow* window);
 
-// For --screenshot: waits until the shown window's view is on the screen,
-// writes its picture to `path` and returns the exit status: 0, or 1 after
-// printing why to standard error.
-int writeViewPicture(MoundryWindow* window, const std::string& path);
+// For --screenshot, before the main window is built. A picture of the
+// view's own size is drawn in the shown window when an X display can be
+// opened (the one -display named, or $DISPLAY); a picture of another size
+// (--size), or any picture when there is no display, is drawn offscreen
+// with the window never shown, so it is the same with a display and without
+// one. For offscreen drawing the toolkit is made to measure text without a
+// display, so the window can be built. Keeps Mesa from caching shaders in
+// the user's home: --screenshot writes nothing but its picture.
+void prepareScreenshot(const CommandLine& command);
 
+// For --screenshot, after prepareScreenshot: writes the site view's picture
+// to the command's file, at the view's size or the one --size gives, and
+// returns the exit status: 0, or 1 after printing why to standard error.
+int writeScreenshot(MoundryWindow* window, CommandLine& command);
 // The name a picture taken at `when` (local time) gets in `folder`, with
 // "-2", "-3", ... added when a file of that name is there already.
 std::string pictureFileName(const std::string& folder, std::time_t when);

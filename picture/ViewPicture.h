@@ -13,6 +13,15 @@ public:
     // view shows it but without the notice over it, and reads it back. The
     // view must be shown; the screen keeps showing its last frame.
     static ViewPicture take(SiteDisplay& view);
+    // Draws the site view's frame at `width` x `height` (not scaled: the
+    // cameras take that aspect) and reads it back, without the notice. A
+    // shown view draws in its own GL context into a framebuffer object of
+    // that size, and the screen keeps its last frame. A view never shown
+    // draws in the OffscreenContext, so a process with no display, or none
+    // wanted, can draw the site; there it is the picture the window would
+    // show at that size. Throws std::runtime_error saying why when no
+    // context or buffer of that size can be had.
+    static ViewPicture draw(SiteDisplay& view, int width, int height);
     // The picture a PNG file holds; throws std::runtime_error when the bytes
     // are not a PNG.
     static ViewPicture fromPng(const std::string& bytes);

@@ -1,5 +1,12 @@
-# Sourced by run.sh and test.sh: installs the Debian packages a step needs
-# when they are missing, with sudo when not root.
+# shellcheck shell=bash
+# Sourced by the scripts: the Debian packages each step needs, and
+# need_packages, which installs the missing ones with apt-get (with sudo when
+# not root).
+#
+# Every package a step uses is named here, even one that another package
+# brings along today: a fresh Debian 12 has only what is named.
+
+# Installs the packages given that are not installed yet.
 need_packages() {
     local missing=()
     local package
@@ -15,7 +22,37 @@ need_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# What building the program needs.
-BUILD_PACKAGES=(cmake make g++ libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev nlohmann-json3-dev)
-# What showing it needs on a machine with Mesa's software GL.
-RUN_PACKAGES=(libgl1-mesa-dri libglx-mesa0)
+# Libraries and tools that features being built now use; named ahead so
+# that a fresh machine has them, whichever feature comes first.
+# Collision between machines.
+COLLISION_PACKAGES=(libfcl-dev)
+# Recordings of the view (WebP pictures, video through FFmpeg).
+RECORDING_PACKAGES=(libwebp-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)
+# Drawing with no X display: EGL's surfaceless platform (Mesa's EGL is in
+# RUN_PACKAGES).
+OFFSCREEN_PACKAGES=(libegl-dev)
+FEATURE_PACKAGES=("${COLLISION_PACKAGES[@]}" "${RECORDING_PACKAGES[@]}" "${OFFSCREEN_PACKAGES[@]}")
+
+# What building the program needs (zlib1g-dev: CMake's FindPNG looks for
+# zlib as well), the features' libraries above included.
+BUILD_PACKAGES=(cmake make g++ libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev
+    nlohmann-json3-dev libpng-dev zlib1g-dev "${FEATURE_PACKAGES[@]}")
+# What showing it needs on a machine with Mesa's software GL (GLX for the
+# window, EGL for pictures drawn with no display), and a font for the
+# toolkit's labels.
+RUN_PACKAGES=(libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core)
+
+# What the test command needs beyond the build: the test and benchmark
+# libraries, a private X server, git (the layout check lists the tracked
+# files) and the one clang-format whose layout the code keeps.
+CLANG_FORMAT=clang-format-14
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth git "$CLANG_FORMAT")
+# The sanitizer build: clang++ with its sanitizer runtimes, llvm-symbolizer
+# for the reports' function names, and the dynamic loader's debugging
+# symbols, without which the leak suppressions of tests/sanitizer/lsan.supp
+# cannot name the loader's functions. Also what fuzzing builds on.
+SANITIZER_PACKAGES=(clang libclang-rt-14-dev llvm libc6-dbg)
+
+# What the scripts that drive the real program use (benchmarks, soak run,
+# the README's pictures).
+DRIVE_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)

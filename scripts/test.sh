@@ -8,25 +8,34 @@ source "$top/scripts/packages.sh"
 source "$top/scripts/display.sh"
 # shellcheck source=sanitizers.sh
 source "$top/scripts/sanitizers.sh"
-need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" libgtest-dev libgmock-dev \
-    libbenchmark-dev xvfb xauth clang-format
+need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
+    "${SANITIZER_PACKAGES[@]}"
 
-# The code keeps the layout .clang-format describes.
-(cd "$top" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror)
+# The code keeps the layout .clang-format describes, as one named version of
+# clang-format lays it out: another version would move other lines.
+if ! command -v "$CLANG_FORMAT" >/dev/null; then
+    echo "The layout check needs $CLANG_FORMAT (the Debian package of that name);" \
+        "another clang-format version lays code out differently." >&2
+    exit 1
+fi
+(cd "$top" && git ls-files '*.cpp' '*.h' | xargs "$CLANG_FORMAT" --dry-run --Werror)
 
 jobs=$(nproc)
 
+# The first build: GCC, the tests and the benchmarks, warnings as errors.
 build=$top/build-test
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=ON -DMOUNDRY_BENCH=ON >/dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=ON \
+    -DMOUNDRY_BENCH=ON -DMOUNDRY_WERROR=ON
 cmake --build "$build" -j "$jobs"
 # ctest runs inside the build tree, which any CMake from 3.16 on takes (its
 # --test-dir option needs 3.20).
 (cd "$build" && with_display ctest --output-on-failure -j "$jobs")
 
-# The same suite once more, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# The same suite once more, built by clang++ with AddressSanitizer and
+# UndefinedBehaviorSanitizer: a second compiler, so that code only one of
+# them accepts, or warns about, fails here.
 asan=$top/build-asan
-cmake -S "$top" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DMOUNDRY_TESTS=ON -DMOUNDRY_SANITIZE=ON >/dev/null
+sanitizer_build "$asan" -DMOUNDRY_TESTS=ON
 cmake --build "$asan" -j "$jobs"
 use_sanitizer_options
 (cd "$asan" && with_display ctest --output-on-failure -j "$jobs")

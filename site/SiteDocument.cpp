@@ -2,7 +2,9 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "app/SiteSnapshot.h"
 #include "machines/Machine.h"
+#include "site/AtomicFile.h"
 #include "site/SiteFile.h"
 #include "site/SiteFileError.h"
 
@@ -25,13 +27,12 @@ std::string chooseWithToolkit(bool forSaving, const std::string& siteFile) {
                            : Fl_Native_File_Chooser::BROWSE_FILE);
     chooser.filter("Site files\t*.json\nAll files\t*");
     if (forSaving) chooser.options(Fl_Native_File_Chooser::SAVEAS_CONFIRM);
-    const std::size_t slash = siteFile.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : siteFile.substr(0, slash + 1);
-    if (char* absolute = ::realpath(folder.c_str(), nullptr)) {
+    if (char* absolute = ::realpath(folderOf(siteFile).c_str(), nullptr)) {
         chooser.directory(absolute);
         std::free(absolute);
     }
-    if (forSaving && !siteFile.empty()) chooser.preset_file(siteFile.substr(slash + 1).c_str());
+    if (forSaving && !siteFile.empty())
+        chooser.preset_file(siteFile.substr(siteFile.rfind('/') + 1).c_str());
     if (chooser.show() != 0 || !chooser.filename()) return "";
     return chooser.filename();
 }

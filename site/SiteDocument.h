@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_SITE_SITEDOCUMENT_H
 #define MOUNDRY_SITE_SITEDOCUMENT_H
 
-#include "site/SiteState.h"
+#include "scene/SiteState.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_SITE_SITEFILE_H
 #define MOUNDRY_SITE_SITEFILE_H
 
-#include "site/SiteState.h"
+#include "scene/SiteState.h"
 
 #include <string>
 

@@ -2,6 +2,8 @@
 
 #include "site/SiteFileError.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -15,6 +17,14 @@ using nlohmann::json;
 namespace SiteFormat {
 
 namespace {
+
+// Members that hold machines' poses (the site's "machines", and a keyframe's
+// in the same form). `poses` comes in with the values a machine or parameter
+// left out keeps and leaves with the file's values; `path` is the value's
+// JSON path, used in messages.
+void readMachines(const json& value, const std::string& path, std::vector<MachinePose>& poses);
+void writeMachines(std::string& out, const std::vector<MachinePose>& poses, const std::string& path,
+                   const std::string& indent);
 
 const char* const ViewpointNames[] = {"world", "machine", "driver"};
 
@@ -100,7 +110,7 @@ void onlyMembers(const json& object, const std::string& path,
 
 void readCamera(const json& value, const std::string& path, CameraPose& camera) {
     expect(value.is_object(), value, path, "an object");
-    onlyMembers(value, path, {"rotation", "distance", "pan"});
+    onlyMembers(value, path, {"rotation", "distance", "pan", "centre"});
     if (value.contains("rotation")) {
         Quaternion& q = camera.rotation;
         readNumbers(value["rotation"], member(path, "rotation"), {&q.x, &q.y, &q.z, &q.w},
@@ -114,6 +124,16 @@ void readCamera(const json& value, const std::string& path, CameraPose& camera) 
     if (value.contains("pan"))
         readNumbers(value["pan"], member(path, "pan"), {&camera.panX, &camera.panY},
                     MaxCameraValue);
+    if (value.contains("centre"))
+        readNumbers(value["centre"], member(path, "centre"),
+                    {&camera.centreX, &camera.centreY, &camera.centreZ}, MaxCameraValue);
+}
+
+// A keyframe's easing: "smooth", or "linear" as a keyframe without one reads.
+Easing readEasing(const json& value, const std::string& path) {
+    if (value == "smooth") return Easing::Smooth;
+    if (value == "linear") return Easing::Linear;
+    fail(path, "expected \"smooth\" or \"linear\", found " + value.dump());
 }
 
 void readRocks(const json& value, const std::string& path, std::vector<Rock>& rocks) {
@@ -159,7 +179,7 @@ void readKeyframes(const json& value, const std::string& path, const std::vector
         const json& entry = value[i];
         const std::string entryPath = element(path, i);
         expect(entry.is_object(), entry, entryPath, "an object");
-        onlyMembers(entry, entryPath, {"seconds", "machines"});
+        onlyMembers(entry, entryPath, {"seconds", "ease", "machines"});
         if (!entry.contains("seconds")) fail(entryPath, "the keyframe has no \"seconds\"");
         const json& seconds = entry["seconds"];
         const std::string secondsPath = member(entryPath, "seconds");
@@ -171,7 +191,10 @@ void readKeyframes(const json& value, const std::string& path, const std::vector
                                   " does not come after " + json(keyframes.back().seconds).dump());
         if (entry.contains("machines"))
             readMachines(entry["machines"], member(entryPath, "machines"), poses);
-        keyframes.push_back({time, poses});
+        const Easing ease = entry.contains("ease")
+                                ? readEasing(entry["ease"], member(entryPath, "ease"))
+                                : Easing::Linear;
+        keyframes.push_back({time, poses, ease});
     }
 }
 
@@ -223,6 +246,8 @@ void appendNumber(std::string& out, float value) {
     if (text.find_first_of(".e") == std::string::npos) text += ".0";
     out += text;
 }
+
+namespace {
 
 void readMachines(const json& value, const std::string& path, std::vector<MachinePose>& poses) {
     expect(value.is_array(), value, path, "an array");
@@ -281,6 +306,8 @@ void writeMachines(std::string& out, const std::vector<MachinePose>& poses, cons
     out += poses.empty() ? "]" : "\n" + indent + "]";
 }
 
+}  // namespace
+
 std::string write(const SiteState& site) {
     std::string out = "{\n  \"format\": \"";
     out += FormatName;
@@ -326,7 +353,20 @@ std::string write(const SiteState& site) {
     appendChecked(out, camera.panX, "camera.pan[0]", MaxCameraValue);
     out += ", ";
     appendChecked(out, camera.panY, "camera.pan[1]", MaxCameraValue);
-    out += "] }";
+    out += "]";
+    // The point the camera turns about, when a framing moved it off the
+    // origin (a -0 is written too, so that it reads back the same).
+    const float centre[] = {camera.centreX, camera.centreY, camera.centreZ};
+    if (std::signbit(centre[0]) || std::signbit(centre[1]) || std::signbit(centre[2]) ||
+        centre[0] != 0 || centre[1] != 0 || centre[2] != 0) {
+        out += ", \"centre\": [";
+        for (int i = 0; i < 3; ++i) {
+            if (i) out += ", ";
+            appendChecked(out, centre[i], element("camera.centre", i), MaxCameraValue);
+        }
+        out += "]";
+    }
+    out += " }";
 
     if (site.keyframes.size() > MaxKeyframes)
         fail("keyframes", "more than " + std::to_string(MaxKeyframes) + " keyframes");
@@ -339,6 +379,7 @@ std::string write(const SiteState& site) {
             fail(path, "keyframe times must rise");
         out += i ? ",\n    { \"seconds\": " : "\n    { \"seconds\": ";
         out += json(keyframe.seconds).dump();
+        if (keyframe.ease == Easing::Smooth) out += ", \"ease\": \"smooth\"";
         out += ", \"machines\": ";
         writeMachines(out, keyframe.machines, element("keyframes", i) + ".machines", "    ");
         out += " }";

@@ -1,9 +1,7 @@
 #ifndef MOUNDRY_SITE_SITEFORMAT_H
 #define MOUNDRY_SITE_SITEFORMAT_H
 
-#include "site/SiteState.h"
-
-#include <nlohmann/json.hpp>
+#include "scene/SiteState.h"
 
 #include <cstddef>
 #include <string>
@@ -44,15 +42,6 @@ std::string write(const SiteState& site);
 // a parameter, the rocks, the selection, the viewpoint, the camera or part
 // of it) is taken from `start`, whose machines are the only ones known.
 SiteState read(const std::string& text, const SiteState& start);
-
-// The pieces for members that hold machines' poses (the site's "machines",
-// and any later member in the same form). `poses` comes in with the values a
-// machine or parameter left out keeps and leaves with the file's values;
-// `path` is the value's JSON path, used in messages.
-void readMachines(const nlohmann::json& value, const std::string& path,
-                  std::vector<MachinePose>& poses);
-void writeMachines(std::string& out, const std::vector<MachinePose>& poses, const std::string& path,
-                   const std::string& indent);
 
 // A float as the file writes it: the fewest digits that read back to the
 // same float, always with a point or exponent so that it reads as a float.

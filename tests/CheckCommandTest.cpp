@@ -82,7 +82,7 @@ TEST_F(CheckCommandTest, BadUsageAndBadFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
-        const ProgramRun run = runProgram(c.arguments, folder, false);
+        const ProgramRun run = runProgram(c.arguments, folder, {"DISPLAY"});
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, c.err);
@@ -90,7 +90,8 @@ TEST_F(CheckCommandTest, BadUsageAndBadFiles) {
 }
 
 TEST_F(CheckCommandTest, EveryPairInListOrderWithNoDisplay) {
-    const ProgramRun run = runProgram({"--check=" + write("far.json", FarApart)}, folder, false);
+    const ProgramRun run =
+        runProgram({"--check=" + write("far.json", FarApart)}, folder, {"DISPLAY"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "");
     const std::regex line("clearance (\\S+) (\\S+) \\d+\\.\\d\\d\n");
@@ -111,7 +112,7 @@ TEST_F(CheckCommandTest, AClashInTheMiddleOfTheTrack) {
   {"seconds": 0, "machines": [{"name": "DumpTruck", "parameters": {"X": -200}}]},
   {"seconds": 1, "machines": [{"name": "DumpTruck", "parameters": {"X": -150}}]},
   {"seconds": 3, "machines": [{"name": "DumpTruck", "parameters": {"X": 200}}]}])");
-    const ProgramRun run = runProgram({"--check", write("drive.json", site)}, folder, false);
+    const ProgramRun run = runProgram({"--check", write("drive.json", site)}, folder, {"DISPLAY"});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, "");
     std::smatch clash;

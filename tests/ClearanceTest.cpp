@@ -1,8 +1,8 @@
 #include "app/SiteRoster.h"
-#include "clearance/HeadlessGl.h"
 #include "clearance/MachineClearance.h"
 #include "clearance/SiteShapes.h"
 #include "machines/Machine.h"
+#include "picture/OffscreenContext.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +165,7 @@ double pointDistance(const PosedMachine& machine, const Point3& p) {
 class ClearanceTest : public ::testing::Test {
 protected:
     ClearanceTest() : machines(createSiteMachines()) {
+        OffscreenContext::shared().makeCurrent(1, 1);
         for (auto& m : machines) site.push_back(m.get());
     }
 
@@ -188,7 +189,6 @@ protected:
         }
     }
 
-    HeadlessGl gl;
     std::vector<std::unique_ptr<Machine>> machines;
     std::vector<Machine*> site;
     SiteShapes shapes;

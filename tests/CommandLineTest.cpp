@@ -12,10 +12,8 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -76,6 +74,8 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
          1,
          "",
          "moundry: cannot write /no/such/folder/out.png: No such file or directory\n"},
+        {{"--screenshot", picture, "--size"}, 2, "", "moundry: --size needs N or WxH\n" + usage},
+        {{"--size", "128"}, 2, "", "moundry: --size goes with --screenshot\n" + usage},
         {{"-geometry", "700x650", "--screenshot", picture, examples + "/quarry.json"}, 0, "", ""},
     };
     for (const Case& c : cases) {
@@ -91,6 +91,45 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
     const ViewPicture written = ViewPicture::fromPng(readFile(picture));
     EXPECT_EQ(written.width, 700 - 175);
     EXPECT_EQ(written.height, 650 - 10);
+}
+
+TEST(PictureSize, SizeTakesABoxOrAnExactSizeAndRefusesTheRest) {
+    struct Case {
+        std::string size;
+        int viewWidth, viewHeight;
+        int width, height;  // 0 x 0: refused
+    };
+    const Case cases[] = {
+        {"", 625, 590, 625, 590},     // no --size: the view's own
+        {"128", 625, 590, 128, 121},  // 120.8 rounds up
+        {"128", 590, 625, 121, 128},     {"128", 600, 600, 128, 128},
+        {"16", 5000, 10, 16, 1},  // never below a pixel
+        {"300x100", 625, 590, 300, 100}, {"16384x1", 625, 590, 16384, 1},
+        {"0", 625, 590, 0, 0},           {"16385", 625, 590, 0, 0},
+        {"128x", 625, 590, 0, 0},        {"x128", 625, 590, 0, 0},
+        {"128x0", 625, 590, 0, 0},       {"-128", 625, 590, 0, 0},
+        {"1e3", 625, 590, 0, 0},         {"128X128", 625, 590, 0, 0},
+        {"12x12x12", 625, 590, 0, 0},    {" 128", 625, 590, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("--size '" + c.size + "'");
+        std::vector<std::string> words{"moundry", "--screenshot", "out.png"};
+        if (!c.size.empty()) words.push_back("--size=" + c.size);
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(&word[0]);
+        const CommandLine command = CommandLine::parse(int(argv.size()), argv.data());
+        if (c.width == 0) {
+            EXPECT_EQ(command.action, CommandLine::Wrong);
+            EXPECT_EQ(command.problem, "--size takes N or WxH, whole pixels from 1 to 16384 ('" +
+                                           c.size + "' given)");
+            continue;
+        }
+        ASSERT_EQ(command.action, CommandLine::Run) << command.problem;
+        int width = 0, height = 0;
+        command.pictureSize(c.viewWidth, c.viewHeight, width, height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
 }
 
 TEST(StartPicture, ScreenshotOfTheStartSiteIsWhatTheViewShowsAtStart) {

@@ -2,12 +2,12 @@
 #include "motion/KeyframeTrack.h"
 
 #include "app/MoundryWindow.h"
+#include "app/SiteSnapshot.h"
 #include "machines/Machine.h"
 #include "machines/tracked/Excavator.h"
 #include "site/SiteDocument.h"
 #include "site/SiteFileError.h"
 #include "site/SiteFormat.h"
-#include "site/SiteState.h"
 #include "support/ShownSite.h"
 
 #include <FL/Fl.H>

@@ -8,12 +8,12 @@
 #include "machines/Machine.h"
 #include "support/GlTrace.h"
 #include "support/ShownSite.h"
+#include "support/WindowProjection.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 #include <FL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -85,13 +85,8 @@ TEST_F(MachinePickingTest, ClicksOnTheGroundTheSkyOrOutsideTheWorldViewChooseNot
     EXPECT_EQ(window->selectedMachine, nullptr) << "the sky";
 
     // The ground at the site's centre, clear of every machine.
-    GLdouble modelview[16], projection[16], wx, wy, wz;
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    gluProject(0, 0, 0, modelview, projection, viewport, &wx, &wy, &wz);
-    clickView(int(wx), h - 1 - int(wy), FL_LEFT_MOUSE);
+    const WindowPoint centre = projectToWindow(0, 0, 0);
+    clickView(int(centre.x), h - 1 - int(centre.y), FL_LEFT_MOUSE);
     EXPECT_EQ(window->selectedMachine, nullptr) << "the ground";
 
     // A machine under the click, but the right button or another viewpoint.

@@ -7,6 +7,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
+#include "support/QuaternionChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -45,14 +47,6 @@ Handled send(OrbitCamera& camera, int event) {
     camera.display->clear_damage();
     const int result = camera.handle(event);
     return {result, (camera.display->damage() & FL_DAMAGE_CHILD) != 0};
-}
-
-void expectQuaternion(const Quaternion& q, float x, float y, float z, float w,
-                      float tolerance = 1e-6f) {
-    EXPECT_NEAR(q.x, x, tolerance);
-    EXPECT_NEAR(q.y, y, tolerance);
-    EXPECT_NEAR(q.z, z, tolerance);
-    EXPECT_NEAR(q.w, w, tolerance);
 }
 
 bool isIdentity(const Quaternion& q) {

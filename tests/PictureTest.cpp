@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -91,6 +92,32 @@ TEST_F(PictureTest, AFailedWriteIsReportedInTheNotice) {
         "No picture saved: cannot write " + (folder / "gone").string() + "/moundry-";
     EXPECT_EQ(window->view->notice.text.rfind(expected, 0), 0u) << window->view->notice.text;
     EXPECT_NE(window->view->notice.text.find(": No such file or directory"), std::string::npos);
+}
+
+TEST_F(PictureTest, AShownViewDrawnAtAnotherSizeKeepsItsOwnSizeAndBuffers) {
+    const ViewPicture before = ViewPicture::take(*window->view);
+    window->view->notice.show(window->view, "a notice");
+
+    // A framebuffer object of the picture's size in the view's context,
+    // rasterised the other way up from a window: a few pixels where faces
+    // meet may differ from the view's own picture, no more.
+    const ViewPicture same = ViewPicture::draw(*window->view, 625, 590);
+    ASSERT_EQ(same.rgb.size(), before.rgb.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < same.rgb.size(); i += 3)
+        differing += std::memcmp(&same.rgb[i], &before.rgb[i], 3) != 0;
+    EXPECT_LT(differing, 625 * 590 / 100);
+    const ViewPicture small = ViewPicture::draw(*window->view, 200, 100);
+    EXPECT_EQ(small.width, 200);
+    EXPECT_EQ(small.height, 100);
+    EXPECT_EQ(small.rgb.size(), 200u * 100 * 3);
+
+    // The widget, its notice and its own back buffer are as they were.
+    EXPECT_EQ(window->view->w(), 625);
+    EXPECT_EQ(window->view->h(), 590);
+    EXPECT_EQ(window->view->notice.text, "a notice");
+    window->view->notice.clear();
+    EXPECT_TRUE(ViewPicture::take(*window->view).rgb == before.rgb);
 }
 
 TEST(PictureFileName, CountsOnPastNamesAlreadyTaken) {

@@ -1,18 +1,12 @@
 #include "render/Quaternion.h"
 
+#include "support/QuaternionChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 namespace {
-
-void expectQuaternion(const Quaternion& q, float x, float y, float z, float w,
-                      float tolerance = 1e-6f) {
-    EXPECT_NEAR(q.x, x, tolerance);
-    EXPECT_NEAR(q.y, y, tolerance);
-    EXPECT_NEAR(q.z, z, tolerance);
-    EXPECT_NEAR(q.w, w, tolerance);
-}
 
 // Turns v by the row-major matrix m (index 4 * row + column).
 void turn(const float m[16], const float v[3], float out[3]) {

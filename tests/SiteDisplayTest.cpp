@@ -5,11 +5,11 @@
 #include "support/GlTrace.h"
 #include "support/ProbeMachine.h"
 #include "support/ShownWindows.h"
+#include "support/WindowProjection.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
 #include <FL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,14 +43,8 @@ protected:
 
     // The pixel of the last drawn picture where the pass's camera puts a world point.
     Pixel pixelAt(double x, double y, double z) {
-        GLdouble modelview[16], projection[16];
-        GLint viewport[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-        GLdouble wx, wy, wz;
-        gluProject(x, y, z, modelview, projection, viewport, &wx, &wy, &wz);
-        return pixel(int(wx), int(wy));
+        const WindowPoint at = projectToWindow(x, y, z);
+        return pixel(int(at.x), int(at.y));
     }
 
     Pixel pixel(int x, int y) {
@@ -282,13 +276,8 @@ TEST_F(SiteDisplayTest, EveryFragmentOfThePassMarksTheStencil) {
     drawView();
     GLubyte sky = 9, floor = 9;
     glReadPixels(0, 589, 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &sky);
-    GLdouble mv[16], pr[16], wx, wy, wz;
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    gluProject(10, 0, 10, mv, pr, vp, &wx, &wy, &wz);
-    glReadPixels(int(wx), int(wy), 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &floor);
+    const WindowPoint ground = projectToWindow(10, 0, 10);
+    glReadPixels(int(ground.x), int(ground.y), 1, 1, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, &floor);
     EXPECT_EQ(sky, 0) << "cleared to 0 where nothing is drawn";
     EXPECT_EQ(floor, 1);
 }

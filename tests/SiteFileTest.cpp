@@ -3,6 +3,7 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
+#include "app/SiteSnapshot.h"
 #include "machines/Machine.h"
 #include "site/AtomicFile.h"
 #include "site/SiteDocument.h"

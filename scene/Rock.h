@@ -1,5 +1,5 @@
-#ifndef MOUNDRY_APP_ROCK_H
-#define MOUNDRY_APP_ROCK_H
+#ifndef MOUNDRY_SCENE_ROCK_H
+#define MOUNDRY_SCENE_ROCK_H
 
 // A rock dropped on the site: the world position of its centre.
 struct Rock {

@@ -1,4 +1,4 @@
-#include "site/SiteState.h"
+#include "app/SiteSnapshot.h"
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
@@ -7,37 +7,7 @@
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 
-#include <cstring>
-
 namespace {
-
-bool sameBits(float a, float b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-bool samePose(const MachinePose& a, const MachinePose& b) {
-    if (a.name != b.name || a.parameters.size() != b.parameters.size()) return false;
-    for (size_t i = 0; i < a.parameters.size(); ++i)
-        if (a.parameters[i].first != b.parameters[i].first ||
-            !sameBits(a.parameters[i].second, b.parameters[i].second))
-            return false;
-    return true;
-}
-
-bool sameKeyframe(const Keyframe& a, const Keyframe& b) {
-    if (std::memcmp(&a.seconds, &b.seconds, sizeof a.seconds) != 0 ||
-        a.machines.size() != b.machines.size())
-        return false;
-    for (size_t i = 0; i < a.machines.size(); ++i)
-        if (!samePose(a.machines[i], b.machines[i])) return false;
-    return true;
-}
-
-bool sameCamera(const CameraPose& a, const CameraPose& b) {
-    return sameBits(a.rotation.x, b.rotation.x) && sameBits(a.rotation.y, b.rotation.y) &&
-           sameBits(a.rotation.z, b.rotation.z) && sameBits(a.rotation.w, b.rotation.w) &&
-           sameBits(a.distance, b.distance) && sameBits(a.panX, b.panX) && sameBits(a.panY, b.panY);
-}
 
 Machine* findMachine(const MoundryWindow& window, const std::string& name) {
     for (Machine* machine : window.machines)
@@ -46,33 +16,6 @@ Machine* findMachine(const MoundryWindow& window, const std::string& name) {
 }
 
 }  // namespace
-
-bool operator==(const SiteState& a, const SiteState& b) {
-    if (a.machines.size() != b.machines.size() || a.rocks.size() != b.rocks.size() ||
-        a.selected != b.selected || a.viewpoint != b.viewpoint || !sameCamera(a.camera, b.camera) ||
-        a.keyframes.size() != b.keyframes.size())
-        return false;
-    for (size_t i = 0; i < a.keyframes.size(); ++i)
-        if (!sameKeyframe(a.keyframes[i], b.keyframes[i])) return false;
-    for (size_t i = 0; i < a.machines.size(); ++i)
-        if (!samePose(a.machines[i], b.machines[i])) return false;
-    for (size_t i = 0; i < a.rocks.size(); ++i)
-        if (!sameBits(a.rocks[i].x, b.rocks[i].x) || !sameBits(a.rocks[i].y, b.rocks[i].y) ||
-            !sameBits(a.rocks[i].z, b.rocks[i].z))
-            return false;
-    return true;
-}
-
-bool operator!=(const SiteState& a, const SiteState& b) {
-    return !(a == b);
-}
-
-MachinePose poseOf(const Machine& machine) {
-    MachinePose pose{machine.name, {}};
-    for (size_t i = 0; i < machine.parameters.size(); ++i)
-        pose.parameters.emplace_back(machine.parameterNames[i], machine.parameters[i]);
-    return pose;
-}
 
 SiteState captureSite(const MoundryWindow& window) {
     SiteState site;
@@ -92,6 +35,9 @@ SiteState captureSite(const MoundryWindow& window) {
     site.camera.distance = camera.distance;
     site.camera.panX = camera.panX;
     site.camera.panY = camera.panY;
+    site.camera.centreX = camera.centreX;
+    site.camera.centreY = camera.centreY;
+    site.camera.centreZ = camera.centreZ;
     site.keyframes = window.keyframes.keyframes;
     return site;
 }
@@ -118,6 +64,9 @@ void restoreSite(MoundryWindow& window, const SiteState& site) {
     camera.distance = site.camera.distance;
     camera.panX = site.camera.panX;
     camera.panY = site.camera.panY;
+    camera.centreX = site.camera.centreX;
+    camera.centreY = site.camera.centreY;
+    camera.centreZ = site.camera.centreZ;
 
     // The list line and the sliders follow the chosen machine; selecting
     // also asks the view to redraw.
