@@ -23,6 +23,7 @@ constexpr float DEG2RAD = 0.01745f;
 class Machine {
 public:
     Machine(const char* name, unsigned count);
+    virtual ~Machine() = default;
 
     // Draws the machine in world coordinates. Called once per frame inside the
     // site view's draw pass, modelview current; leaves the matrix as found.
