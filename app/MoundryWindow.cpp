@@ -9,6 +9,7 @@
 #include "motion/MotionKeys.h"
 #include "overlays/OverlayKeys.h"
 #include "picture/PictureCommands.h"
+#include "site/SiteFormat.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -241,6 +242,14 @@ void addRockCallback(Fl_Widget*, void* data) {
     if (!window->selectedMachine) return;
     float x, y, z;
     if (!window->selectedMachine->getToolPosition(x, y, z)) return;
+    // A site holds no more rocks than a site file does, so it can always be
+    // saved.
+    if (window->rocks.size() >= SiteFormat::MaxRocks) {
+        window->view->notice.show(window->view, "No rock added: a site holds at most " +
+                                                    std::to_string(SiteFormat::MaxRocks) +
+                                                    " rocks");
+        return;
+    }
     window->rocks.push_back(Rock(x, y, z));
     window->editor.rockAdded();
     window->redrawView();

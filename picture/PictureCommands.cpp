@@ -81,16 +81,13 @@ void prepareScreenshot(const CommandLine& command) {
     measuring->set_current();
 }
 
-int writeScreenshot(MoundryWindow* window, CommandLine& command) {
+bool prepareViewForPictures(MoundryWindow* window, CommandLine& command) {
     if (fl_display) {
         command.show(window);
         // The toolkit maps the view soon after the window; a display that
         // never does gets ten seconds.
         for (int i = 0; i < 200 && !window->view->shown(); ++i) Fl::wait(0.05);
-        if (!window->view->shown()) {
-            std::fprintf(stderr, "moundry: the view was never shown, no picture written\n");
-            return 1;
-        }
+        if (!window->view->shown()) return false;
         Fl::check();
     } else if (!command.geometry.empty()) {
         // The size -geometry gives the shown window, raised to the smallest.
@@ -101,13 +98,23 @@ int writeScreenshot(MoundryWindow* window, CommandLine& command) {
             window->resize(window->x(), window->y(), std::max(int(width), MinWidth),
                            std::max(int(height), MinHeight));
     }
-    SiteDisplay& view = *window->view;
+    return true;
+}
+
+ViewPicture commandPicture(SiteDisplay& view, const CommandLine& command) {
     int width = 0, height = 0;
     command.pictureSize(view.w(), view.h(), width, height);
+    const bool asShown = view.shown() && width == view.w() && height == view.h();
+    return asShown ? ViewPicture::take(view) : ViewPicture::draw(view, width, height);
+}
+
+int writeScreenshot(MoundryWindow* window, CommandLine& command) {
+    if (!prepareViewForPictures(window, command)) {
+        std::fprintf(stderr, "moundry: the view was never shown, no picture written\n");
+        return 1;
+    }
     try {
-        const bool asShown = view.shown() && width == view.w() && height == view.h();
-        (asShown ? ViewPicture::take(view) : ViewPicture::draw(view, width, height))
-            .save(command.screenshot);
+        commandPicture(*window->view, command).save(command.screenshot);
     } catch (const std::runtime_error& error) {
         std::fprintf(stderr, "moundry: %s\n", error.what());
         return 1;

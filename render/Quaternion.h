@@ -8,7 +8,8 @@ public:
     Quaternion();  // the identity (0, 0, 0, 1)
     Quaternion(float x, float y, float z, float w);
 
-    // Scales all four components to unit length in place; no guard for zero.
+    // Scales all four components to unit length in place; zero becomes the
+    // identity, which is the turn a zero quaternion's matrix stands for.
     Quaternion& normalize();
     Quaternion conjugate() const;
     // Hamilton product, this on the left: (a * b) turns by b first, then by a.

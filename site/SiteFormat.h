@@ -8,9 +8,10 @@
 #include <vector>
 
 // The site file's JSON form, "moundry-site" version 1 (the README shows a
-// whole file). Reading checks the whole text before it returns anything, so a
-// bad file gives one SiteFileError and no site; writing refuses a site that
-// reading would refuse, so every file written can be read back.
+// whole file). Reading checks every value as the text is read (SiteReader)
+// and returns nothing until the whole text is read, so a bad file gives one
+// SiteFileError and no site; writing refuses a site that reading would
+// refuse, so every file written can be read back.
 namespace SiteFormat {
 
 constexpr const char* FormatName = "moundry-site";
@@ -42,6 +43,24 @@ std::string write(const SiteState& site);
 // a parameter, the rocks, the selection, the viewpoint, the camera or part
 // of it) is taken from `start`, whose machines are the only ones known.
 SiteState read(const std::string& text, const SiteState& start);
+
+// The pieces for members that hold machines' poses (the site's "machines",
+// and any later member in the same form): `path` is the value's JSON path,
+// used in messages.
+void writeMachines(std::string& out, const std::vector<MachinePose>& poses, const std::string& path,
+                   const std::string& indent);
+
+// JSON paths as messages show them: machines[1].parameters.Arm, or
+// parameters["Extention 1"] for a key that is not a plain word.
+std::string memberPath(const std::string& path, const std::string& key);
+std::string elementPath(const std::string& path, std::size_t index);
+
+// A value of the site: a finite number no larger than `bound`; as a float,
+// the largest float for a number a hair above it. Throws SiteFileError.
+void checkMagnitude(double number, const std::string& path, double bound);
+float siteNumber(double number, const std::string& path, double bound);
+// A camera distance in front of the eye, not below where the wheel stops.
+void checkDistance(float distance, const std::string& path);
 
 // A float as the file writes it: the fewest digits that read back to the
 // same float, always with a point or exponent so that it reads as a float.

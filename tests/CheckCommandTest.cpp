@@ -75,7 +75,7 @@ TEST_F(CheckCommandTest, BadUsageAndBadFiles) {
              usage},
         {{"--check", site, "--screenshot", "out.png"},
          2,
-         "moundry: --check and --screenshot exclude each other\n" + usage},
+         "moundry: --check goes with no --screenshot or --record\n" + usage},
         {{"--check", bad}, 1, openingMessage(bad)},
         {{"--check", missing}, 1, openingMessage(missing)},
         {{"--check", folder.string()}, 1, openingMessage(folder.string())},

@@ -61,6 +61,8 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
          "",
          "moundry: one site file at most ('a.json' and 'b.json' given)\n" + usage},
         {{"--screenshot"}, 2, "", "moundry: --screenshot needs the picture's file name\n" + usage},
+        {{"--screenshot", picture, ""}, 2, "", "moundry: the site file's name is empty\n" + usage},
+        {{"", "a.json"}, 2, "", "moundry: the site file's name is empty\n" + usage},
         {{folder / "missing.json"},
          1,
          "",
@@ -75,7 +77,7 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
          "",
          "moundry: cannot write /no/such/folder/out.png: No such file or directory\n"},
         {{"--screenshot", picture, "--size"}, 2, "", "moundry: --size needs N or WxH\n" + usage},
-        {{"--size", "128"}, 2, "", "moundry: --size goes with --screenshot\n" + usage},
+        {{"--size", "128"}, 2, "", "moundry: --size goes with --screenshot or --record\n" + usage},
         {{"-geometry", "700x650", "--screenshot", picture, examples + "/quarry.json"}, 0, "", ""},
     };
     for (const Case& c : cases) {

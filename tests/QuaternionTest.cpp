@@ -109,3 +109,34 @@ TEST(Quaternion, ZeroQuaternionGivesTheIdentityMatrix) {
     Quaternion(0, 0, 0, 0).toMatrix(m);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], i % 5 == 0 ? 1 : 0) << "element " << i;
 }
+
+// Components whose squares leave the normal floats still give the turn of
+// their unit version, and a zero quaternion normalizes to the identity: no
+// matrix or normalized rotation holds anything but finite numbers.
+TEST(Quaternion, TinyAndHugeComponentsGiveTheTurnOfTheirUnitVersion) {
+    const Quaternion cases[] = {
+        Quaternion(1e-20f, 0, 0, 0),
+        Quaternion(0, 3e-30f, 0, 4e-30f),
+        Quaternion(1e-45f, 0, 0, 0),
+        Quaternion(0, 3e30f, 0, 4e30f),
+    };
+    const Quaternion units[] = {
+        Quaternion(1, 0, 0, 0),
+        Quaternion(0, 0.6f, 0, 0.8f),
+        Quaternion(1, 0, 0, 0),
+        Quaternion(0, 0.6f, 0, 0.8f),
+    };
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        float m[16], unit[16];
+        cases[c].toMatrix(m);
+        units[c].toMatrix(unit);
+        for (int i = 0; i < 16; ++i) EXPECT_NEAR(m[i], unit[i], 1e-6f) << "element " << i;
+        Quaternion q = cases[c];
+        q.normalize();
+        expectQuaternion(q, units[c].x, units[c].y, units[c].z, units[c].w);
+    }
+    Quaternion zero(0, 0, 0, 0);
+    zero.normalize();
+    expectQuaternion(zero, 0, 0, 0, 1);
+}

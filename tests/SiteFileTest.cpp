@@ -14,6 +14,8 @@
 #include <FL/Fl_Button.H>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +26,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -456,6 +459,24 @@ TEST_F(SiteFileTest, ASiteOutsideWhatFilesHoldIsNotSaved) {
     window.view->camera.distance = 250;
 }
 
+// "Add Rock" on a site that holds as many rocks as a file may says so and
+// adds none, so the site still saves.
+TEST_F(SiteFileTest, AddRockStopsAtWhatAFileHolds) {
+    window.selectMachine(window.machines[1]);
+    window.rocks.assign(SiteFormat::MaxRocks, Rock(1, 2, 3));
+    window.addRockButton->do_callback();
+    EXPECT_EQ(window.rocks.size(), SiteFormat::MaxRocks);
+    EXPECT_EQ(window.view->notice.text, "No rock added: a site holds at most 1000000 rocks");
+    const fs::path file = folder / "full.json";
+    EXPECT_NO_THROW(window.siteFile.saveTo(file.string()));
+    window.rocks.pop_back();
+    window.addRockButton->do_callback();
+    EXPECT_EQ(window.rocks.size(), SiteFormat::MaxRocks);
+    window.rocks.clear();
+    window.view->notice.clear();
+    window.selectMachine(nullptr);
+}
+
 // A save replaces only a regular file the user may write, and writes through
 // a link; what it refuses stays as it was.
 TEST_F(SiteFileTest, SavesReplaceOnlyWritableFilesAndWriteThroughLinks) {
@@ -497,6 +518,57 @@ TEST_F(SiteFileTest, SavesReplaceOnlyWritableFilesAndWriteThroughLinks) {
               0);
     EXPECT_EQ(readFile(real), text);
     EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// A save keeps the replaced file's owner, group and mode (the superuser's
+// too), refuses a file no one may write even to the superuser, and removes
+// the temporary files that saves killed half way left, but not one a running
+// save holds or one just made.
+TEST_F(SiteFileTest, SavesKeepOwnerAndModeAndClearWhatKilledSavesLeft) {
+    const fs::path file = folder / "site.json";
+    writeFile(file, "old");
+    ::chmod(file.c_str(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
+    }
+    writeFileAtomically(file.string(), "{}");
+    struct stat info;
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(info.st_uid, root ? 65534u : ::geteuid());
+    EXPECT_EQ(info.st_gid, root ? 65534u : ::getegid());
+
+    ::chmod(file.c_str(), 0444);
+    try {
+        writeFileAtomically(file.string(), "new");
+        ADD_FAILURE() << "saved over a write-protected file";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "cannot write " + file.string() + ": Permission denied");
+    }
+    EXPECT_EQ(readFile(file), "{}");
+    ::chmod(file.c_str(), 0644);
+
+    auto temporary = [&](const char* name, int age) {
+        const fs::path path = folder / name;
+        writeFile(path, "half a site");
+        const timespec when[2] = {{::time(nullptr) - age, 0}, {::time(nullptr) - age, 0}};
+        ::utimensat(AT_FDCWD, path.c_str(), when, 0);
+        return path;
+    };
+    const fs::path stale = temporary(".moundry-a1B2c3", 60);
+    const fs::path fresh = temporary(".moundry-d4E5f6", 0);
+    const fs::path held = temporary(".moundry-g7H8i9", 60);
+    const fs::path other = temporary(".moundry-notours", 60);
+    const int holder = ::open(held.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    writeFileAtomically(file.string(), "again");
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fresh));
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::exists(other));
+    ::close(holder);
 }
 
 TEST_F(SiteFileTest, SaveAsksForANameOnceThenKeepsIt) {

@@ -1,0 +1,180 @@
+#include "site/SiteFileError.h"
+#include "site/SiteFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+// Every heap block this program takes is counted, so a test can see the most
+// the reader held at once while it read a file.
+namespace {
+
+std::atomic<std::size_t> heldBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+struct alignas(std::max_align_t) BlockHeader {
+    std::size_t size;
+};
+
+void* allocate(std::size_t size) {
+    auto* header = static_cast<BlockHeader*>(std::malloc(sizeof(BlockHeader) + size));
+    if (!header) throw std::bad_alloc();
+    header->size = size;
+    const std::size_t held = heldBytes += size;
+    std::size_t peak = peakBytes.load();
+    while (held > peak && !peakBytes.compare_exchange_weak(peak, held)) {
+    }
+    return header + 1;
+}
+
+void release(void* block) {
+    if (!block) return;
+    BlockHeader* header = static_cast<BlockHeader*>(block) - 1;
+    heldBytes -= header->size;
+    std::free(header);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return allocate(size);
+}
+void operator delete(void* block) noexcept {
+    release(block);
+}
+void operator delete[](void* block) noexcept {
+    release(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    release(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    release(block);
+}
+
+namespace {
+
+const std::string Head = "{\"format\": \"moundry-site\", \"version\": 1, ";
+
+SiteState startSite() {
+    SiteState site;
+    site.machines = {{"Excavator", {{"X", 0}, {"Spin", 0}, {"Arm", 0}}},
+                     {"DumpTruck", {{"X", 0}, {"Bucket", 0}}}};
+    return site;
+}
+
+// The message of the reader's refusal, and the most it held above what was
+// held before it started.
+struct Refusal {
+    std::string message;
+    std::size_t peak;
+};
+
+Refusal refuse(const std::string& text) {
+    const SiteState start = startSite();
+    const std::size_t before = heldBytes;
+    peakBytes = before;
+    try {
+        SiteFormat::read(text, start);
+    } catch (const SiteFileError& error) {
+        return {error.what(), peakBytes - before};
+    }
+    return {"read", peakBytes - before};
+}
+
+std::string repeated(const std::string& piece, std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes + piece.size());
+    while (text.size() < bytes) text += piece;
+    return text;
+}
+
+}  // namespace
+
+// A file is refused where it is first known bad, having held no more than a
+// few times its own size: bad shapes at their first value, broken JSON after
+// a long good stretch with only the site's own values held.
+TEST(SiteReaderTest, RefusedFilesCostAFewTimesTheirSizeAtMost) {
+    const std::size_t size = 4 << 20;
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string message;
+        std::size_t mostHeld;
+    };
+    const Case cases[] = {
+        {"open brackets", repeated("[", size), "expected a site (a JSON object), found an array",
+         4096},
+        {"objects for rocks", Head + "\"rocks\": [" + repeated("{},", size) + "{}]}",
+         "rocks[0]: expected an array, found an object", 4096},
+        {"nesting in a rock", Head + "\"rocks\": [[" + repeated("[", size),
+         "rocks[0][0]: expected a number, found an array", 4096},
+        {"rocks, then broken JSON",
+         Head + "\"rocks\": [" + repeated("[1.5, 2.5, 3.5],", size) + "}",
+         "line 1, column " +
+             std::to_string(Head.size() + 11 + repeated("[1.5, 2.5, 3.5],", size).size()) +
+             ": syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal",
+         2 * size},
+        {"keyframes, then one out of order",
+         Head + "\"keyframes\": [" +
+             [&] {
+                 std::string keyframes;
+                 for (int i = 1; keyframes.size() < size; ++i)
+                     keyframes += "{\"seconds\": " + std::to_string(i) + "},";
+                 return keyframes;
+             }() +
+             "{\"seconds\": 0}]}",
+         "", 4 * size},
+        {"parameters with no machine's name",
+         Head + "\"machines\": [{\"parameters\": {" + repeated("\"Arm\": 1, ", size) + "}}]}",
+         "machines[0].parameters: more parameters than any machine has", 4096 * 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Refusal refusal = refuse(c.text);
+        if (!c.message.empty()) {
+            EXPECT_EQ(refusal.message, c.message);
+        }
+        EXPECT_NE(refusal.message, "read");
+        EXPECT_LE(refusal.peak, c.mostHeld) << "a file of " << c.text.size() << " bytes";
+    }
+}
+
+// What the reader checks as it goes still reads as before: members in any
+// order, parameters before their machine's name, and a member given twice is
+// refused rather than one of the two taken.
+TEST(SiteReaderTest, MembersInAnyOrderAndNoneTwice) {
+    const SiteState site = SiteFormat::read(
+        "{\"machines\": [{\"parameters\": {\"Arm\": 7}, \"name\": \"Excavator\"}],"
+        " \"keyframes\": [{\"seconds\": 0}], \"selected\": \"DumpTruck\","
+        " \"version\": 1, \"format\": \"moundry-site\"}",
+        startSite());
+    EXPECT_EQ(site.machines[0].parameters[2].second, 7);
+    EXPECT_EQ(site.keyframes.at(0).machines[0].parameters[2].second, 7);
+    EXPECT_EQ(site.selected, "DumpTruck");
+
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {Head + "\"rocks\": [], \"rocks\": [[1, 2, 3]]}", "rocks: the member is given twice"},
+        {Head + "\"camera\": {\"distance\": 5, \"distance\": 6}}",
+         "camera.distance: the member is given twice"},
+        {Head + "\"machines\": [{\"parameters\": {\"Blade\": 1}, \"name\": \"Excavator\"}]}",
+         "machines[0].parameters.Blade: Excavator has no parameter called \"Blade\""},
+        {Head + "\"rocks\": [[1, 2, 3, 4]]}", "rocks[0]: expected 3 numbers, found more"},
+        {"{\"version\": 1}", "format: not a site file (expected \"moundry-site\")"},
+        {Head + "\"camera\": {\"rotation\": [0, 0, [], 0]}}",
+         "camera.rotation[2]: expected a number, found an array"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(refuse(c.text).message, c.message);
+    }
+}
