@@ -82,8 +82,7 @@ protected:
         fs::create_directories(folder);
         MoundryWindow& window = siteWindow();
         restoreSite(window, startSite());
-        window.siteFile = SiteDocument();
-        window.siteFile.attach(&window);  // notes the site shown now as the start
+        window.siteFile.restart();  // notes the site shown now as the start
         window.siteFile.report = [this](const std::string& message) { reports.push_back(message); };
         window.siteFile.chooseFile = [this](bool) { return chosenName; };
         window.siteFile.askBeforeClosing = [this] {
@@ -596,7 +595,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
     EXPECT_TRUE(fs::exists(chosenName));
 
     int opens = 0;
-    window.siteFile.opened = [&] { ++opens; };
+    const auto counting = window.siteReplaced.connect([&] { ++opens; });
     window.rocks.clear();
     window.siteFile.saveTo(chosenName);
     chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json").string();
@@ -619,6 +618,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
         << reports[0];
     EXPECT_EQ(window.rocks.size(), 5u);
     EXPECT_EQ(opens, 1);
+    window.siteReplaced.disconnect(counting);
 }
 
 // The question names what waits on it; a cancel leaves the site as it is.
