@@ -196,7 +196,7 @@ void record(benchmark::State& state, MoundryWindow* site, Form form) {
 }
 
 void registerCases(MoundryWindow* site) {
-    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.json");
+    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
     benchmark::RegisterBenchmark("Frame/draw", draw, site)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
