@@ -68,6 +68,14 @@ bool partsClash(const PartMesh& a, const fcl::Transform3d& ta, const PartMesh& b
 
 }  // namespace
 
+std::vector<Point3> PosedMachine::worldCorners(std::size_t part) const {
+    std::vector<Point3> corners;
+    corners.reserve(shape->parts[part].corners.size());
+    for (const Point3& corner : shape->parts[part].corners)
+        corners.push_back(poses[part].apply(corner));
+    return corners;
+}
+
 Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b) {
     const std::vector<PartShape>& partsA = a.shape->parts;
     const std::vector<PartShape>& partsB = b.shape->parts;

@@ -10,6 +10,9 @@
 struct PosedMachine {
     const MachineShape* shape;
     std::vector<RigidPose> poses;  // one per part of the shape
+
+    // The triangles of part `part` where it stands, three corners each.
+    std::vector<Point3> worldCorners(std::size_t part) const;
 };
 
 // How far apart two machines' drawn surfaces are.

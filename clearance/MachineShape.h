@@ -33,7 +33,17 @@ struct PartShape {
     std::shared_ptr<const PartMesh> mesh;
 };
 
-// Every solid a machine draws, part by part. The triangles are the ones GL
+// Every solid a machine draws, part by part.
+//
+// The picking and anything else that needs the machines' surfaces takes them
+// from here rather than drawing again: SiteShapes::pose() gives, for each
+// machine in list order, a PosedMachine whose part i is shape->parts[i]
+// (its name, its triangles in its own frame, its tree of boxes in `mesh`)
+// standing at poses[i]. PosedMachine::worldCorners(i) gives that part's
+// triangles in world space, three corners each. Since a pose only moves the
+// parts, a tree built once over a part's own triangles stays valid: take a
+// ray into the part's frame with the inverse of poses[i] (as rayHit() does)
+// instead of building trees over world-space triangles at every pose. The triangles are the ones GL
 // receives from the machine's own draw(): each polygon as GL fills it, fanned
 // from its first point (the outlines are convex, or seen whole from their
 // first point), so nothing is approximated. Lines (the crane's cable) and

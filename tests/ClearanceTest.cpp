@@ -121,13 +121,11 @@ struct WorldTriangle {
 std::vector<WorldTriangle> worldTriangles(const PosedMachine& machine) {
     std::vector<WorldTriangle> triangles;
     for (std::size_t i = 0; i < machine.shape->parts.size(); ++i) {
-        const PartShape& part = machine.shape->parts[i];
-        for (std::size_t k = 0; k < part.corners.size(); k += 3) {
+        const std::vector<Point3> corners = machine.worldCorners(i);
+        for (std::size_t k = 0; k < corners.size(); k += 3) {
             WorldTriangle t;
-            for (int c = 0; c < 3; ++c) {
-                const Point3 w = machine.poses[i].apply(part.corners[k + c]);
-                t.corner[c] = {w.x, w.y, w.z};
-            }
+            for (int c = 0; c < 3; ++c)
+                t.corner[c] = {corners[k + c].x, corners[k + c].y, corners[k + c].z};
             t.centre = (1.0 / 3) * (t.corner[0] + t.corner[1] + t.corner[2]);
             t.radius = 0;
             for (const V& c : t.corner) t.radius = std::max(t.radius, length(c - t.centre));
