@@ -13,7 +13,8 @@ DumpTruck::DumpTruck(const char* name, float x, float z, float heading, float be
     : Machine(name, 4) {
     // The slider starts at 1, while the truck itself starts with its bed flat
     // at 0: once the user touches the slider the bed cannot be made flat again.
-    setStartPose(x, z, heading, {{"Bucket", 1, 90, bed}});
+    setStartPose(x, z, heading,
+                 {{"Bucket", 1, 90, bed, "tip of the bed, positive lifts its front", "degrees"}});
 }
 
 void DumpTruck::draw() {
