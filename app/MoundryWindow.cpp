@@ -56,7 +56,8 @@ MoundryWindow::MoundryWindow(int x, int y)
       selectedMachine(nullptr),
       editor(*this),
       valueEntry(nullptr),
-      player(*this, keyframes) {
+      player(*this, keyframes),
+      timeline(*this, editor.history, keyframes, player) {
     panel = new Fl_Group(w() - PanelWidth, 0, PanelWidth, h() - 2 * ViewMargin);
 
     machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
@@ -124,6 +125,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     attachOverlays(*this, overlays);
     attachMotion(*this, editor.history, keyframes, player);
     posing.attach(*this, editor.history, *view);
+    timeline.attach();
     attachCameraKeys(*this);
     addDesktopKeys(this);
     help.attach(*this);

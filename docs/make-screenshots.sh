@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real program: the whole window at
-# start, the overlays over the dig-and-dump example, and each machine in its
+# start, the overlays and the timeline over the dig-and-dump example, and each machine in its
 # chase ("machine") and driver's view (written by the program's --screenshot
 # from a site file that chooses them).
 # Usage: bash docs/make-screenshots.sh [path/to/moundry]
@@ -51,6 +51,24 @@ sleep 5.6
 import -window root -crop 625x590+55+55 +repage "$out/overlays.png"
 kill $pid
 
+# The timeline and the excavator's plot over the same cycle: shown with
+# Shift+L, the cursor taken to 5.5 s (End, then three keyframes back) and
+# three frames on, the keyframe at 4.5 s clicked and its segment eased (I),
+# the pointer left over its tick so that its time shows.
+"$program" "$top/examples/dig-and-dump.moundry.json" >/dev/null &
+pid=$!
+xdotool search --sync --name '^Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key shift+l End bracketleft bracketleft bracketleft period period period
+# The tick at 4.5 s: the view's left edge at x = 55, the span from 28 to 597
+# pixels in; the strip's line 24 pixels up from the view's bottom at 645.
+xdotool mousemove 339 620 click 1
+xdotool key i
+sleep 1
+import -window root -crop 625x590+55+55 +repage "$out/timeline.png"
+kill $pid
+
 # Each machine's views: a site file choosing the machine and the viewpoint,
 # drawn by the program itself into a picture of its view.
 site=$(mktemp --suffix=.json)
@@ -70,4 +88,4 @@ for name in "${names[@]}"; do
     convert "$out/$name-machine.png" "$out/$name-driver.png" +append -resize 50% "$out/$name.png"
     rm "$out/$name-machine.png" "$out/$name-driver.png"
 done
-echo "wrote $out/moundry.png, $out/overlays.png and ${names[*]/%/.png} in $out"
+echo "wrote $out/moundry.png, $out/overlays.png, $out/timeline.png and ${names[*]/%/.png} in $out"
