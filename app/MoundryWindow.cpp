@@ -9,6 +9,7 @@
 #include "motion/MotionKeys.h"
 #include "overlays/OverlayKeys.h"
 #include "picture/PictureCommands.h"
+#include "recording/RecordingKeys.h"
 #include "site/SiteFormat.h"
 
 #include <FL/Fl.H>
@@ -112,6 +113,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     addDesktopKeys(this);
     addOverlayKeys(this);
     addMotionKeys(this);
+    addRecordingKeys(this);
 }
 
 MoundryWindow::~MoundryWindow() {

@@ -44,7 +44,9 @@ ViewPicture commandPicture(SiteDisplay& view, const CommandLine& command);
 // returns the exit status: 0, or 1 after printing why to standard error.
 int writeScreenshot(MoundryWindow* window, CommandLine& command);
 // The name a picture taken at `when` (local time) gets in `folder`, with
-// "-2", "-3", ... added when a file of that name is there already.
-std::string pictureFileName(const std::string& folder, std::time_t when);
+// "-2", "-3", ... added when a file of that name is there already; a
+// recording gets the same name with its own extension.
+std::string pictureFileName(const std::string& folder, std::time_t when,
+                            const std::string& extension = ".png");
 
 #endif

@@ -7,12 +7,14 @@
 #include "recording/MotionRecording.h"
 #include "recording/PngFramesWriter.h"
 #include "recording/RecordTarget.h"
+#include "recording/ViewRecording.h"
 #include "scene/SiteState.h"
 #include "site/SiteFormat.h"
 #include "support/DrawnPicture.h"
 #include "support/ProgramRun.h"
 #include "support/ShownWindows.h"
 
+#include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 #include <webp/demux.h>
@@ -407,6 +409,87 @@ TEST_F(Recording, FailedRecordingLeavesNoFile) {
             EXPECT_EQ(leftBehind(), std::vector<std::string>{});
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The window's recording (Ctrl+F12), on the program's window with the
+// moving site open.
+class WindowRecording : public Recording {
+protected:
+    void SetUp() override {
+        Recording::SetUp();
+        // The site's own poses lie away from every keyframe's.
+        window = movingSite();
+        before = captureSite(*window);
+    }
+
+    // Runs the toolkit's loop until the notice says `text` (at the start).
+    bool waitForNotice(const std::string& text) {
+        for (int i = 0; i < 3000; ++i) {
+            if (window->view->notice.text.compare(0, text.size(), text) == 0) return true;
+            Fl::wait(0.01);
+        }
+        return false;
+    }
+
+    std::vector<std::string> recordings() const {
+        std::vector<std::string> names;
+        for (const std::string& name : leftBehind())
+            if (name != "posed.json") names.push_back(name);
+        return names;
+    }
+
+    MoundryWindow* window = nullptr;
+    SiteState before;
+};
+
+// Ctrl+F12 records the view as shown beside the site file while the loop
+// runs on, and leaves the site as it was: the same animation as --record of
+// the site gives.
+TEST_F(WindowRecording, CtrlF12RecordsTheViewBesideTheSiteAndChangesNothing) {
+    ASSERT_FALSE(window->siteFile.changedSinceSaved());
+    EXPECT_TRUE(window->shortcuts.run(FL_F + 12, FL_CTRL));
+    ASSERT_TRUE(waitForNotice("Recording saved to " + folder.string() + "/moundry-"));
+    const std::vector<std::string> written = recordings();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].substr(written[0].size() - 5), ".webp");
+    EXPECT_TRUE(captureSite(*window) == before) << "every machine back where it was";
+    EXPECT_FALSE(window->siteFile.changedSinceSaved());
+
+    const fs::path command = folder / "command.webp";
+    const ProgramRun run = runProgram({"--record", command.string(), site}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(readFile(folder / written[0]) == readFile(command));
+}
+
+TEST_F(WindowRecording, CancelLeavesNoFileAndNothingToRecordSaysSo) {
+    std::vector<std::string> told;
+    std::vector<int> progress;
+    ViewRecording recording(window->keyframes, window->machines,
+                            {[this] { return ViewPicture::take(*window->view); },
+                             [&told](const std::string& text) { told.push_back(text); },
+                             [&progress](int done, int) { progress.push_back(done); }});
+    const std::string target = (folder / "cancelled.webp").string();
+    ASSERT_TRUE(recording.start(target));
+    for (int i = 0; i < 500 && recording.progress() < 0.2; ++i) Fl::wait(0.01);
+    EXPECT_GT(recording.progress(), 0);
+    EXPECT_TRUE(captureSite(*window) == before) << "put back between frames";
+    recording.cancel();
+    EXPECT_FALSE(recording.running());
+    EXPECT_EQ(told, std::vector<std::string>{"Recording cancelled, nothing saved"});
+    EXPECT_EQ(progress.back(), 0);
+    EXPECT_EQ(recordings(), std::vector<std::string>{});
+    EXPECT_TRUE(captureSite(*window) == before);
+
+    window->keyframes.clear();
+    told.clear();
+    EXPECT_FALSE(recording.start(target));
+    EXPECT_EQ(told, std::vector<std::string>{
+                        "Nothing to record: the site has no keyframes (K adds one)"});
+    EXPECT_EQ(recordings(), std::vector<std::string>{});
 }
 
 }  // namespace
