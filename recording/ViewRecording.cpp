@@ -10,9 +10,8 @@
 
 namespace {
 
-// How long a turn waits while the encoder catches up or finishes: short
-// enough to keep the frames coming, long enough to leave the loop to the
-// user.
+// How long the recording rests while the encoder catches up or finishes,
+// leaving the loop to the user.
 constexpr double WaitSeconds = 0.005;
 
 }  // namespace
@@ -23,7 +22,8 @@ ViewRecording::ViewRecording(const KeyframeTrack& track, const std::vector<Machi
 }
 
 ViewRecording::~ViewRecording() {
-    Fl::remove_timeout(tick, this);
+    Fl::remove_idle(turn, this);
+    Fl::remove_timeout(rest, this);
 }
 
 bool ViewRecording::start(const std::string& name) {
@@ -44,7 +44,7 @@ bool ViewRecording::start(const std::string& name) {
     }
     target = name;
     closing = false;
-    Fl::add_timeout(0, tick, this);
+    Fl::add_idle(turn, this);
     view.progressed(0, recording->total());
     return true;
 }
@@ -59,12 +59,28 @@ double ViewRecording::progress() const {
     return double(recording->done()) / recording->total();
 }
 
-void ViewRecording::tick(void* data) {
+// A frame each turn of the toolkit's loop, as its idle work: the loop
+// handles the user's events between any two frames. A timeout would not do:
+// one that is late when it sets the next runs that one in the same turn.
+void ViewRecording::turn(void* data) {
     ViewRecording* self = static_cast<ViewRecording*>(data);
     self->step();
+    if (self->recording && (self->closing || self->recording->waiting())) {
+        Fl::remove_idle(turn, data);
+        Fl::add_timeout(WaitSeconds, rest, data);
+    }
+}
+
+// The end of a rest: the file finished, or the next frame taken when the
+// encoder has room again.
+void ViewRecording::rest(void* data) {
+    ViewRecording* self = static_cast<ViewRecording*>(data);
+    if (self->closing) self->step();
     if (!self->recording) return;
-    const bool waiting = self->closing || self->recording->waiting();
-    Fl::repeat_timeout(waiting ? WaitSeconds : 0, tick, data);
+    if (self->closing || self->recording->waiting())
+        Fl::add_timeout(WaitSeconds, rest, data);
+    else
+        Fl::add_idle(turn, data);
 }
 
 void ViewRecording::step() {
@@ -101,7 +117,8 @@ bool ViewRecording::stepPutBack() {
 }
 
 void ViewRecording::end(const std::string& message) {
-    Fl::remove_timeout(tick, this);
+    Fl::remove_idle(turn, this);
+    Fl::remove_timeout(rest, this);
     recording.reset();  // a recording not finished removes its file
     closing = false;
     view.progressed(0, 0);

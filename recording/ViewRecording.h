@@ -51,13 +51,14 @@ public:
     // The share of the frames taken so far, 0 to 1.
     double progress() const;
 
-    // One turn: a frame taken when the encoder has room for it, or the file
-    // finished after the last one. The toolkit's timeout runs it; tests may
+    // One step: a frame taken when the encoder has room for it, or the file
+    // finished after the last one. The toolkit's loop runs it; tests may
     // call it themselves.
     void step();
 
 private:
-    static void tick(void* data);
+    static void turn(void* data);
+    static void rest(void* data);
     // One frame of the recording, every machine put back after it.
     bool stepPutBack();
     // Ends the recording (finished, failed or cancelled) and tells the user.

@@ -474,8 +474,12 @@ TEST_F(WindowRecording, CancelLeavesNoFileAndNothingToRecordSaysSo) {
                              [&progress](int done, int) { progress.push_back(done); }});
     const std::string target = (folder / "cancelled.webp").string();
     ASSERT_TRUE(recording.start(target));
-    for (int i = 0; i < 500 && recording.progress() < 0.2; ++i) Fl::wait(0.01);
-    EXPECT_GT(recording.progress(), 0);
+    // Each turn of the loop takes one frame at most, so the loop runs between
+    // frames and the recording can be stopped half way.
+    int turns = 0;
+    for (; turns < 500 && recording.running() && recording.progress() < 0.2; ++turns) Fl::wait(0);
+    ASSERT_TRUE(recording.running());
+    EXPECT_GE(turns, 5);
     EXPECT_TRUE(captureSite(*window) == before) << "put back between frames";
     recording.cancel();
     EXPECT_FALSE(recording.running());
