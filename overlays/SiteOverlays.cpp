@@ -51,7 +51,7 @@ void SiteOverlays::draw(MoundryWindow& window) {
         if (!shows(envelopesShown, window, machine)) continue;
         if (const ReachEnvelope* envelope = envelopeOf(*machine))
             drawReachEnvelope(*envelope, machine->parameters[0], machine->parameters[1],
-                              machine->parameters[2]);
+                              machine->parameters[2], EnvelopeTolerancePixels);
     }
 
     // 2. Joint frames as the machines recorded them in this pass. A machine

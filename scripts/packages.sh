@@ -59,3 +59,7 @@ SANITIZER_PACKAGES=(clang libclang-rt-14-dev llvm libc6-dbg)
 # What the scripts that drive the real program use (benchmarks, soak run,
 # the README's pictures).
 DRIVE_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
+
+# What the fresh-root check needs on the host: debootstrap to make the root,
+# Xvfb for the run command's picture, git to hand the committed HEAD over.
+FRESH_CHECK_PACKAGES=(debootstrap xvfb git)
