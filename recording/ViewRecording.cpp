@@ -1,12 +1,14 @@
 #include "recording/ViewRecording.h"
 
+#include "host/SiteHost.h"
 #include "machines/Machine.h"
-#include "motion/KeyframeTrack.h"
+#include "picture/ViewPicture.h"
 #include "recording/WebpWriter.h"
 
 #include <FL/Fl.H>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -16,9 +18,8 @@ constexpr double WaitSeconds = 0.005;
 
 }  // namespace
 
-ViewRecording::ViewRecording(const KeyframeTrack& track, const std::vector<Machine*>& machines,
-                             View view)
-    : track(track), machines(machines), view(std::move(view)) {
+ViewRecording::ViewRecording(SiteHost& host, const KeyframeTrack& track)
+    : host(host), track(track) {
 }
 
 ViewRecording::~ViewRecording() {
@@ -29,34 +30,30 @@ ViewRecording::~ViewRecording() {
 bool ViewRecording::start(const std::string& name) {
     if (recording) return false;
     if (track.empty()) {
-        view.tell("Nothing to record: the site has no keyframes (K adds one)");
+        host.showNotice("Nothing to record: the site has no keyframes (K adds one)");
         return false;
     }
+    recorded = track;
     try {
         // Each frame's picture is taken with the machines posed at its time;
-        // the machines are put back right after (see step()).
+        // the machines are put back right after (see stepPutBack()).
         recording = std::make_unique<MotionRecording>(
-            track, machines, Fps, [this] { return view.picture(); },
+            recorded, host.siteMachines(), Fps, [this] { return ViewPicture::take(host); },
             std::make_unique<WebpWriter>(name, Fps));
     } catch (const std::runtime_error& error) {
-        view.tell(std::string("No recording saved: ") + error.what());
+        host.showNotice(std::string("No recording saved: ") + error.what());
         return false;
     }
     target = name;
     closing = false;
     Fl::add_idle(turn, this);
-    view.progressed(0, recording->total());
+    host.redrawView();
     return true;
 }
 
 void ViewRecording::cancel() {
     if (!recording) return;
     end("Recording cancelled, nothing saved");
-}
-
-double ViewRecording::progress() const {
-    if (!recording || recording->total() == 0) return 0;
-    return double(recording->done()) / recording->total();
 }
 
 // A frame each turn of the toolkit's loop, as its idle work: the loop
@@ -96,7 +93,7 @@ void ViewRecording::step() {
             recording->close();
             closing = true;
         }
-        view.progressed(recording->done(), recording->total());
+        host.redrawView();  // the progress bar
     } catch (const std::runtime_error& error) {
         end(std::string("No recording saved: ") + error.what());
     }
@@ -111,8 +108,8 @@ bool ViewRecording::stepPutBack() {
         ~PutBack() {
             for (std::size_t i = 0; i < machines.size(); ++i) machines[i]->parameters = poses[i];
         }
-    } putBack{machines, {}};
-    for (const Machine* machine : machines) putBack.poses.push_back(machine->parameters);
+    } putBack{host.siteMachines(), {}};
+    for (const Machine* machine : putBack.machines) putBack.poses.push_back(machine->parameters);
     return recording->step();
 }
 
@@ -121,6 +118,5 @@ void ViewRecording::end(const std::string& message) {
     Fl::remove_timeout(rest, this);
     recording.reset();  // a recording not finished removes its file
     closing = false;
-    view.progressed(0, 0);
-    view.tell(message);
+    host.showNotice(message);
 }
