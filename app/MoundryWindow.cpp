@@ -14,6 +14,7 @@
 #include "picture/PictureCommands.h"
 #include "recording/RecordingKeys.h"
 #include "site/SiteFormat.h"
+#include "viewing/CameraKeys.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -126,6 +127,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     attachMotion(*this, editor.history, keyframes, player);
     attachRecording(*this, siteFile, player, recording);
     posing.attach(*this, editor.history, *view);
+    attachCameraKeys(*this);
     addDesktopKeys(this);
     help.attach(*this);
     addSliderKeys(*this);
