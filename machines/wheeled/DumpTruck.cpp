@@ -46,9 +46,9 @@ void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float be
         drawBed(bedAngle, normalLength);
 
         constexpr double AxleX[] = {2.7, -1.5, -4};
-        // Each wheel is a part of its own, all named "Wheel".
+        // Each wheel is a part of its own, all named "Wheel", fixed to the chassis.
         placeWheels(AxleX, [&] {
-            partFrames.mark("Wheel");
+            partFrames.mark("Wheel", "Chassis");
             drawWheel(normalLength);
         });
     });

@@ -67,9 +67,9 @@ void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float 
         glPopMatrix();
 
         constexpr double AxleX[] = {7.5, 5, 2.5, -1, -3.5};
-        // Each wheel is a part of its own, all named "Wheel".
+        // Each wheel is a part of its own, all named "Wheel", fixed to the chassis.
         placeWheels(AxleX, [&] {
-            partFrames.mark("Wheel");
+            partFrames.mark("Wheel", "Chassis");
             drawWheel(normalLength);
         });
     });
