@@ -252,7 +252,8 @@ stage_run() {
     [ "${header:0:16}" = 89504e470d0a1a0a ] || fail "the picture is not a PNG"
     [ "${header:32:16}" = 000002710000024e ] ||
         fail "the picture is not 625 x 590 (IHDR $((16#${header:32:8})) x $((16#${header:40:8})))"
-    log "the start picture: 625 x 590, $(stat -c %s "$picture") bytes"
+    cp "$picture" "$cache/start.png"
+    log "the start picture: 625 x 590, $(stat -c %s "$picture") bytes (kept as $cache/start.png)"
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=
