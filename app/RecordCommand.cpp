@@ -2,8 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "app/MoundryWindow.h"
+#include "app/Screenshot.h"
 #include "app/SiteDisplay.h"
-#include "picture/PictureCommands.h"
 #include "recording/MotionRecording.h"
 #include "recording/RecordTarget.h"
 

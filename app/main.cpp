@@ -2,9 +2,9 @@
 #include "app/DesktopWindow.h"
 #include "app/MoundryWindow.h"
 #include "app/RecordCommand.h"
+#include "app/Screenshot.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
-#include "picture/PictureCommands.h"
 #include "site/SiteFileError.h"
 
 #include <FL/Fl.H>

@@ -125,7 +125,7 @@ std::vector<RecordedFrame> cycleFrames(MoundryWindow* site) {
     for (int k = 0; k < count; ++k) {
         RecordedFrame frame;
         frame.seconds = cycle.next();
-        frame.picture = ViewPicture::take(*site->view);
+        frame.picture = ViewPicture::take(*site);
         for (const Machine* machine : site->machines)
             frame.values.insert(frame.values.end(), machine->parameters.begin(),
                                 machine->parameters.end());
@@ -174,7 +174,7 @@ void record(benchmark::State& state, MoundryWindow* site, Form form) {
         auto writer = makeFrameWriter(recordFormOf(target.string()), target.string(), Fps,
                                       MotionRecording::columns(site->machines));
         MotionRecording recording(
-            site->keyframes, site->machines, Fps, [site] { return ViewPicture::take(*site->view); },
+            site->keyframes, site->machines, Fps, [site] { return ViewPicture::take(*site); },
             std::move(writer));
         while (recording.step()) {
         }
@@ -196,7 +196,7 @@ void record(benchmark::State& state, MoundryWindow* site, Form form) {
 }
 
 void registerCases(MoundryWindow* site) {
-    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.json");
+    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
     benchmark::RegisterBenchmark("Frame/draw", draw, site)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();
