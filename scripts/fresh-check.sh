@@ -12,6 +12,11 @@
 #   run   `bash scripts/run.sh --screenshot OUT` under an Xvfb started here;
 #         OUT must be the start picture
 #   test  `bash scripts/test.sh`, the whole suite
+#   package  `bash scripts/desktop-check.sh --install`: builds the Debian
+#         package, checks it with lintian and the desktop's tools, installs
+#         it with apt and checks the installed program, file type, desktop
+#         entry and thumbnailer; then the installed `moundry --screenshot`
+#         must write the very start picture the run command wrote
 # Every mount and process the check made is removed at the end, when a
 # stage fails and when the check is interrupted.
 #
@@ -20,7 +25,7 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
 
-STAGES=(base root run test)
+STAGES=(base root run test package)
 
 cache=${MOUNDRY_FRESH_CACHE:-/var/cache/moundry-fresh}
 base=$cache/bookworm-minbase-git
@@ -262,6 +267,17 @@ stage_run() {
 # The test command, whole, with no display: it starts its own Xvfb.
 stage_test() {
     in_root 'cd /root/moundry && bash scripts/test.sh'
+}
+
+# The Debian package, built, checked, installed with apt and checked again
+# as a desktop sees it; then the installed program, found on the PATH as a
+# user starts it, writes the start picture with no display at all.
+stage_package() {
+    in_root 'cd /root/moundry && bash scripts/desktop-check.sh --install'
+    in_root 'moundry --screenshot /root/installed-start.png'
+    cmp -s "$root/root/installed-start.png" "$cache/start.png" ||
+        fail "the installed moundry --screenshot wrote another picture than the run command"
+    log "the installed moundry --screenshot: the same start picture as the run command"
 }
 
 # --- the run -----------------------------------------------------------------
