@@ -20,12 +20,24 @@
 # Every mount and process the check made is removed at the end, when a
 # stage fails and when the check is interrupted.
 #
-# Usage: bash scripts/fresh-check.sh (as root, or through sudo)
+# Usage: bash scripts/fresh-check.sh [STAGE...]   (as root, or through sudo)
+#   with no stage named, all of them; naming some (run, test, package) runs
+#   base and root, then those, to try one stage again (package compares with
+#   the start picture an earlier run stage kept)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
 
 STAGES=(base root run test package)
+if [ $# -gt 0 ]; then
+    for stage in "$@"; do
+        case " ${STAGES[*]:2} " in
+        *" $stage "*) ;;
+        *) echo "fresh-check: no stage $stage (the stages: ${STAGES[*]})" >&2 && exit 2 ;;
+        esac
+    done
+    STAGES=(base root "$@")
+fi
 
 cache=${MOUNDRY_FRESH_CACHE:-/var/cache/moundry-fresh}
 base=$cache/bookworm-minbase-git
@@ -275,6 +287,7 @@ stage_test() {
 stage_package() {
     in_root 'cd /root/moundry && bash scripts/desktop-check.sh --install'
     in_root 'moundry --screenshot /root/installed-start.png'
+    [ -s "$cache/start.png" ] || fail "no start picture of a run stage to compare with"
     cmp -s "$root/root/installed-start.png" "$cache/start.png" ||
         fail "the installed moundry --screenshot wrote another picture than the run command"
     log "the installed moundry --screenshot: the same start picture as the run command"
