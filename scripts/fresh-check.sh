@@ -44,6 +44,7 @@ base=$cache/bookworm-minbase-git
 max_age_days=7
 work=
 root=
+holder=
 making_base=
 xvfb_pid=
 mounts=()
@@ -81,14 +82,53 @@ host_mirror() {
 
 # Runs a command line inside the root, as root in /, with a clean
 # environment; VAR=value words before it are added to that environment. The
-# command runs in the background and is waited for, so that an interrupt
-# reaches the clean-up at once.
+# command enters the root's own mount namespace, where the root is the
+# namespace's root, not a chroot: the kernel refuses user namespaces to a
+# chrooted process, and the thumbnail factory's bubblewrap needs one. It
+# runs in the background and is waited for, so that an interrupt reaches the
+# clean-up at once.
 in_root() {
     local command=${*: -1}
-    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+    nsenter --mount="/proc/$holder/ns/mnt" -- /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         "${@:1:$#-1}" bash -c "cd / && $command" &
     wait $!
+}
+
+# Makes the root's mount namespace: a process in a private copy of the
+# host's mounts that moves the root (with what is mounted inside it) to the
+# namespace's /, drops the host's folders and then only holds the namespace
+# open; in_root enters it.
+hold_root_namespace() {
+    unshare --mount --propagation private -- bash -c '
+        mount --rbind "$1" "$1" && cd "$1" && mkdir -p .host && pivot_root . .host &&
+            cd / && umount -l /.host && rmdir /.host && exec sleep infinity' hold "$root" &
+    holder=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ "$(readlink "/proc/$holder/exe" 2>/dev/null)" = /usr/bin/sleep ] && return 0
+        kill -0 "$holder" 2>/dev/null || fail "the root's mount namespace could not be made"
+        sleep 0.1
+    done
+    fail "the root's mount namespace was not ready in 10 s"
+}
+
+# Ends every process in the root's mount namespace, the holder last.
+end_processes_in_root() {
+    local namespace signal pid pids
+    namespace=$(readlink "/proc/$holder/ns/mnt") || return 0
+    for signal in TERM KILL; do
+        pids=()
+        for pid in /proc/[0-9]*; do
+            [ "${pid#/proc/}" != "$holder" ] &&
+                [ "$(readlink "$pid/ns/mnt" 2>/dev/null)" = "$namespace" ] && pids+=("${pid#/proc/}")
+        done
+        [ ${#pids[@]} -eq 0 ] && break
+        kill -s "$signal" "${pids[@]}" 2>/dev/null || true
+        sleep 1
+    done
+    kill -KILL "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
 }
 
 # Mounts something at a path inside the root and remembers it for the
@@ -101,7 +141,7 @@ in_root_mount() {
     mounts+=("$target")
 }
 
-# Ends every process whose root is the given folder.
+# Ends every process whose root is the given folder (debootstrap's chroot).
 end_processes_in() {
     local signal pid pids
     for signal in TERM KILL; do
@@ -115,14 +155,14 @@ end_processes_in() {
     done
 }
 
-# Ends every process whose root is the fresh root, then the Xvfb, unmounts
+# Ends every process in the fresh root, then the Xvfb, unmounts
 # everything in the reverse order of mounting and removes the copy. A base
 # root left half made (debootstrap interrupted) loses its processes and
 # mounts too; the next run makes it again.
 cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
-    [ -n "$root" ] && end_processes_in "$root"
+    [ -n "$holder" ] && end_processes_in_root
     if [ -n "$making_base" ]; then
         kill -TERM -- "-$making_base" 2>/dev/null || true
         wait "$making_base" 2>/dev/null || true
@@ -217,6 +257,8 @@ stage_root() {
     # files there, and the root shares the host's abstract X sockets, so the
     # test command's Xvfb must see the host's displays to pick a free one.
     in_root_mount tmp --bind /tmp
+
+    hold_root_namespace
 
     cp -L /etc/resolv.conf /etc/hosts "$root/etc/"
     rm -f "$root/etc/apt/sources.list"
