@@ -8,7 +8,8 @@
 #         kept in $MOUNDRY_FRESH_CACHE (default /var/cache/moundry-fresh)
 #         and made again when missing or older than a week
 #   root  a fresh copy of it for this run, with the committed HEAD cloned
-#         into /root/moundry
+#         into /root/moundry; apt's downloads are kept beside the base
+#         root (archives/), so a run fetches only packages it has not seen
 #   run   `bash scripts/run.sh --screenshot OUT` under an Xvfb started here;
 #         OUT must be the start picture
 #   test  `bash scripts/test.sh`, the whole suite
@@ -218,7 +219,7 @@ stage_base() {
         log "base root from $(date -u -r "$base.made" '+%Y-%m-%d %H:%M') UTC, in $base"
     else
         log "making the base root in $base (debootstrap from $mirror)"
-        rm -rf "$base" "$base.new" "$base.made"
+        rm -rf "$base" "$base.new" "$base.made" "$cache/archives"
         # In a process group of its own, which the clean-up can end whole.
         setsid debootstrap --variant=minbase --include=git bookworm "$base.new" "$mirror" \
             >"$cache/debootstrap.log" 2>&1 &
@@ -257,6 +258,16 @@ stage_root() {
     # files there, and the root shares the host's abstract X sockets, so the
     # test command's Xvfb must see the host's displays to pick a free one.
     in_root_mount tmp --bind /tmp
+    # The packages apt downloads, kept between runs beside the base root:
+    # every run still installs them all itself, but fetches only what is new.
+    # One run at a time holds them; another at the same time fetches its own.
+    exec 9>"$cache/archives.lock"
+    if flock -n 9; then
+        mkdir -p "$cache/archives/partial"
+        in_root_mount var/cache/apt/archives --bind "$cache/archives"
+    else
+        log "another run holds the downloaded packages: this one fetches its own"
+    fi
 
     hold_root_namespace
 
