@@ -6,6 +6,7 @@
 #include "host/ShortcutKeys.h"
 #include "host/Signal.h"
 #include "host/ViewLayers.h"
+#include "host/ViewPointer.h"
 #include "scene/Rock.h"
 #include "scene/SceneWalk.h"
 #include "scene/SiteState.h"
@@ -81,9 +82,9 @@ public:
     void requestClose();
 
     // A key press the focused widget did not use: tells the listeners of
-    // keyPressed, then offers it to the key table, unless an entry is open,
-    // which keeps every key but Escape and Tab. Returns whether a binding
-    // took it.
+    // keyPressed, then offers it to the key table. An open entry keeps every
+    // key but Escape and Tab: neither the listeners nor the table see those.
+    // Returns whether a binding took it.
     bool pressKey(int key, int state, const char* text);
     // Binds Escape to the Escape order: it closes the innermost thing open,
     // and with nothing open goes on to the toolkit, which closes the window.
@@ -96,6 +97,7 @@ public:
     EscapeOrder escape;      // what Escape closes first
     BottomLayout bottom;     // the bands at the bottom of the view
     ViewLayers layers;       // what features draw over the site
+    ViewPointer pointer;     // the mouse over the view, before its own handling
 
     // The user changed the site: a step recorded, undone or redone.
     Signal<> siteChanged;

@@ -2,6 +2,7 @@
 #define MOUNDRY_MACHINES_MACHINE_H
 
 #include "machines/JointFrames.h"
+#include "machines/PartFrames.h"
 
 #include <initializer_list>
 #include <string>
@@ -22,6 +23,7 @@ constexpr float DEG2RAD = 0.01745f;
 class Machine {
 public:
     Machine(const char* name, unsigned count);
+    virtual ~Machine() = default;
 
     // Draws the machine in world coordinates. Called once per frame inside the
     // site view's draw pass, modelview current; leaves the matrix as found.
@@ -42,18 +44,29 @@ public:
     std::string name;
     std::vector<std::string> parameterNames;
     std::vector<std::pair<float, float>> parameterRanges;
+    // What each parameter means and its unit, as its slider's tooltip says
+    // it ("boom angle, positive raises it", "degrees"); empty when unknown.
+    struct Meaning {
+        std::string meaning;
+        std::string unit;
+    };
+    std::vector<Meaning> parameterMeanings;
     MoundryWindow* owner;
     // The frames draw() marks at the base and at each pivot, kept while the
     // joint frame overlay records them.
     JointFrames jointFrames;
+    // The rigid parts draw() names, read by the clearance between machines.
+    PartFrames partFrames;
 
 protected:
-    // One joint: its slider's label and range, and the value it starts at
-    // (which may lie outside the range).
+    // One joint: its slider's label and range, the value it starts at
+    // (which may lie outside the range), and what it means, in which unit.
     struct Joint {
         const char* label;
         float minimum, maximum;
         float start;
+        const char* meaning = "";
+        const char* unit = "";
     };
 
     // Sets the start position (x, z), the heading, and the joints from

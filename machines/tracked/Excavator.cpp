@@ -102,10 +102,12 @@ Excavator::Excavator(const char* name, float x, float z, float heading, float sp
     : Machine(name, 7) {
     setStartPose(x, z, heading,
                  {
-                     {"Spin", -90, 90, spin},
-                     {"Arm", 0, 80, arm},
-                     {"Elbow", -60, 140, elbow},
-                     {"Bucket", -80, 140, bucket},
+                     {"Spin", -90, 90, spin, "turn of the upper works on the heading", "degrees"},
+                     {"Arm", 0, 80, arm, "boom angle, positive raises it", "degrees"},
+                     {"Elbow", -60, 140, elbow, "stick angle to the boom, positive folds it down",
+                      "degrees"},
+                     {"Bucket", -80, 140, bucket,
+                      "bucket angle to the stick, positive curls it down", "degrees"},
                  });
 }
 
@@ -130,6 +132,7 @@ void Excavator::drawUndercarriage(float x, float y, float z, float heading, floa
 
     // 2. The tracks.
     glColor3d(0.3, 0.3, 0.2);
+    partFrames.mark("Tracks");
     drawTracks(normalLength);
 
     // 3. The house, its floor 0.1 above the tracks' top.
@@ -148,7 +151,9 @@ void Excavator::drawHouse(float spin, float arm, float elbow, float bucket, floa
     glColor3d(1, 1, 0);
 
     // 1. The body, 2. the cab on its -Z side.
+    partFrames.mark("House");
     drawPrismPart({House, {2.5, -2.5}, SideOrder::FirstDepthFirst, normalLength});
+    partFrames.mark("Cab");
     drawPrismPart({Cab, {-2.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 3. The boom, pivoting about house point (2, 2).
@@ -167,6 +172,7 @@ void Excavator::drawBoom(float arm, float elbow, float bucket, float normalLengt
     glColor3d(1, 1, 0);
 
     // 1. The boom.
+    partFrames.mark("Boom");
     drawPrismPart({Boom, {0.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The stick, its frame starting at boom point (9.5, 0).
@@ -188,6 +194,7 @@ void Excavator::drawStick(float elbow, float bucket, float normalLength) {
     glColor3d(1, 1, 0);
 
     // 1. The stick.
+    partFrames.mark("Stick");
     drawPrismPart({Stick, {0.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The bucket, its frame starting at stick point (7.8, 0.4).
@@ -206,7 +213,9 @@ void Excavator::drawBucket(float bucket, float normalLength) {
     jointFrames.mark("Bucket");
     glColor3d(1, 1, 0);
 
-    // 1. The bucket, twice the stick's width, open at the mouth U4-U0.
+    // 1. The bucket, twice the stick's width, open at the mouth U4-U0. The
+    // teeth belong to it.
+    partFrames.mark("Bucket");
     drawPrismPart({Bucket, {1, -1}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The teeth, one triangle each, also with the upward normal.

@@ -1,0 +1,232 @@
+#include "clearance/MachineClearance.h"
+
+#include "clearance/PartMesh.h"
+
+#include <fcl/narrowphase/collision.h>
+#include <fcl/narrowphase/distance.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+fcl::Transform3d toTransform(const RigidPose& pose) {
+    fcl::Transform3d t = fcl::Transform3d::Identity();
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row) t.linear()(row, column) = pose.rotation[3 * column + row];
+    t.translation() = fcl::Vector3d(pose.offset[0], pose.offset[1], pose.offset[2]);
+    return t;
+}
+
+double distanceOf(const Point3& a, const Point3& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// The box along the world's axes round a posed body's box.
+struct WorldBox {
+    Point3 centre, halfSize;
+};
+
+WorldBox worldBox(const BodyShape& part, const RigidPose& pose) {
+    const double* r = pose.rotation;
+    const Point3& h = part.halfSize;
+    return {pose.apply(part.centre),
+            {std::fabs(r[0]) * h.x + std::fabs(r[3]) * h.y + std::fabs(r[6]) * h.z,
+             std::fabs(r[1]) * h.x + std::fabs(r[4]) * h.y + std::fabs(r[7]) * h.z,
+             std::fabs(r[2]) * h.x + std::fabs(r[5]) * h.y + std::fabs(r[8]) * h.z}};
+}
+
+// How near two bodies can come, by their spheres and their world boxes.
+double lowestDistance(const BodyShape& a, const WorldBox& boxA, const BodyShape& b,
+                      const WorldBox& boxB) {
+    const double spheres = distanceOf(boxA.centre, boxB.centre) - a.radius - b.radius;
+    const double gaps[3] = {
+        std::fabs(boxA.centre.x - boxB.centre.x) - boxA.halfSize.x - boxB.halfSize.x,
+        std::fabs(boxA.centre.y - boxB.centre.y) - boxA.halfSize.y - boxB.halfSize.y,
+        std::fabs(boxA.centre.z - boxB.centre.z) - boxA.halfSize.z - boxB.halfSize.z};
+    double boxes = 0;
+    for (double gap : gaps)
+        if (gap > 0) boxes += gap * gap;
+    return std::max(spheres, std::sqrt(boxes));
+}
+
+// The middle of a triangle of the tree, in the tree's frame.
+fcl::Vector3d middleOf(const fcl::BVHModel<fcl::OBBRSSd>& model, int triangle) {
+    const fcl::Triangle& t = model.tri_indices[triangle];
+    return (model.vertices[t[0]] + model.vertices[t[1]] + model.vertices[t[2]]) / 3;
+}
+
+// One pair of bodies and how near their spheres and boxes allow them to come.
+struct Candidate {
+    std::size_t a, b;
+    double lowest;
+};
+
+// The two machines' bodies where they stand.
+struct PosedBodies {
+    std::vector<fcl::Transform3d> places;
+    std::vector<WorldBox> boxes;
+
+    explicit PosedBodies(const PosedMachine& machine) {
+        for (const BodyShape& body : machine.shape->bodies) {
+            const RigidPose& pose = machine.poses[body.frame];
+            places.push_back(toTransform(pose));
+            boxes.push_back(worldBox(body, pose));
+        }
+    }
+};
+
+}  // namespace
+
+std::vector<Point3> PosedMachine::worldCorners(std::size_t part) const {
+    std::vector<Point3> corners;
+    corners.reserve(shape->parts[part].corners.size());
+    for (const Point3& corner : shape->parts[part].corners)
+        corners.push_back(poses[part].apply(corner));
+    return corners;
+}
+
+Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double below) {
+    const std::vector<BodyShape>& bodiesA = a.shape->bodies;
+    const std::vector<BodyShape>& bodiesB = b.shape->bodies;
+    const PosedBodies placedA(a), placedB(b);
+    std::vector<Candidate> candidates;
+    for (std::size_t i = 0; i < bodiesA.size(); ++i)
+        for (std::size_t j = 0; j < bodiesB.size(); ++j)
+            if (bodiesA[i].mesh && bodiesB[j].mesh)
+                candidates.push_back(
+                    {i, j,
+                     lowestDistance(bodiesA[i], placedA.boxes[i], bodiesB[j], placedB.boxes[j])});
+
+    Clearance clearance;
+    clearance.distance = std::numeric_limits<double>::infinity();
+
+    // Every pair of bodies whose surfaces cross or touch, in the machines'
+    // own order; the parts named are the first pair of parts found there.
+    for (const Candidate& c : candidates) {
+        if (c.lowest > 0) continue;
+        fcl::CollisionRequestd request(std::numeric_limits<std::size_t>::max());
+        fcl::CollisionResultd result;
+        fcl::collide(&bodiesA[c.a].mesh->model, placedA.places[c.a], &bodiesB[c.b].mesh->model,
+                     placedB.places[c.b], request, result);
+        if (!result.isCollision()) continue;
+        const std::size_t none = std::numeric_limits<std::size_t>::max();
+        std::pair<std::size_t, std::size_t> first{none, none};
+        for (std::size_t k = 0; k < result.numContacts(); ++k) {
+            const fcl::Contactd& contact = result.getContact(k);
+            const std::pair<std::size_t, std::size_t> parts{
+                bodiesA[c.a].owners[std::size_t(contact.b1)],
+                bodiesB[c.b].owners[std::size_t(contact.b2)]};
+            first = std::min(first, parts);
+            clearance.clashing[0].push_back(parts.first);
+            clearance.clashing[1].push_back(parts.second);
+        }
+        if (!clearance.clash) {
+            // Where they meet: between the middles of the first two
+            // triangles found crossing.
+            const fcl::Contactd& contact = result.getContact(0);
+            const fcl::Vector3d meet =
+                (placedA.places[c.a] * middleOf(bodiesA[c.a].mesh->model, contact.b1) +
+                 placedB.places[c.b] * middleOf(bodiesB[c.b].mesh->model, contact.b2)) /
+                2;
+            clearance.nearest[0] = clearance.nearest[1] = {meet.x(), meet.y(), meet.z()};
+            clearance.clash = true;
+            clearance.distance = 0;
+            clearance.parts[0] = a.shape->parts[first.first].name;
+            clearance.parts[1] = b.shape->parts[first.second].name;
+        }
+    }
+    if (clearance.clash) {
+        for (std::vector<std::size_t>& parts : clearance.clashing) {
+            std::sort(parts.begin(), parts.end());
+            parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+        }
+        return clearance;
+    }
+
+    // The nearest pair of bodies: taken nearest first by their bounds, each
+    // searched only for what lies nearer than the least distance found yet.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& x, const Candidate& y) { return x.lowest < y.lowest; });
+    fcl::DistanceRequestd request(true);
+    double least = std::min(below, std::numeric_limits<double>::max());
+    for (const Candidate& c : candidates) {
+        if (c.lowest >= least) break;
+        fcl::DistanceResultd result;
+        result.min_distance = least;
+        fcl::distance(&bodiesA[c.a].mesh->model, placedA.places[c.a], &bodiesB[c.b].mesh->model,
+                      placedB.places[c.b], request, result);
+        if (!(result.min_distance < least)) continue;
+        least = result.min_distance;
+        const fcl::Vector3d& p = result.nearest_points[0];
+        const fcl::Vector3d& q = result.nearest_points[1];
+        clearance.distance = std::max(result.min_distance, 0.0);
+        clearance.nearest[0] = {p.x(), p.y(), p.z()};
+        clearance.nearest[1] = {q.x(), q.y(), q.z()};
+        clearance.parts[0] = a.shape->parts[bodiesA[c.a].owners[std::size_t(result.b1)]].name;
+        clearance.parts[1] = b.shape->parts[bodiesB[c.b].owners[std::size_t(result.b2)]].name;
+    }
+    // Surfaces that only touch, which the collision test may pass over.
+    clearance.clash = clearance.distance <= 0;
+    return clearance;
+}
+
+namespace {
+
+// The ray's parameter where it meets the triangle, or a negative number.
+double rayTriangle(const Point3& o, const Point3& d, const Point3& a, const Point3& b,
+                   const Point3& c) {
+    const double e1[3] = {b.x - a.x, b.y - a.y, b.z - a.z};
+    const double e2[3] = {c.x - a.x, c.y - a.y, c.z - a.z};
+    const double p[3] = {d.y * e2[2] - d.z * e2[1], d.z * e2[0] - d.x * e2[2],
+                         d.x * e2[1] - d.y * e2[0]};
+    const double det = e1[0] * p[0] + e1[1] * p[1] + e1[2] * p[2];
+    if (std::fabs(det) < 1e-15) return -1;
+    const double s[3] = {o.x - a.x, o.y - a.y, o.z - a.z};
+    const double u = (s[0] * p[0] + s[1] * p[1] + s[2] * p[2]) / det;
+    if (u < 0 || u > 1) return -1;
+    const double q[3] = {s[1] * e1[2] - s[2] * e1[1], s[2] * e1[0] - s[0] * e1[2],
+                         s[0] * e1[1] - s[1] * e1[0]};
+    const double v = (d.x * q[0] + d.y * q[1] + d.z * q[2]) / det;
+    if (v < 0 || u + v > 1) return -1;
+    return (e2[0] * q[0] + e2[1] * q[1] + e2[2] * q[2]) / det;
+}
+
+}  // namespace
+
+RayHit rayHit(const PosedMachine& machine, const Point3& origin, const Point3& direction) {
+    RayHit nearest;
+    for (std::size_t i = 0; i < machine.shape->parts.size(); ++i) {
+        const PartShape& part = machine.shape->parts[i];
+        const BodyShape& body = machine.shape->bodies[part.body];
+        const RigidPose& pose = machine.poses[i];
+        // The ray in the body's frame: the rotation's transpose undoes it.
+        const double* r = pose.rotation;
+        const double w[3] = {origin.x - pose.offset[0], origin.y - pose.offset[1],
+                             origin.z - pose.offset[2]};
+        const Point3 o{r[0] * w[0] + r[1] * w[1] + r[2] * w[2],
+                       r[3] * w[0] + r[4] * w[1] + r[5] * w[2],
+                       r[6] * w[0] + r[7] * w[1] + r[8] * w[2]};
+        const Point3 d{r[0] * direction.x + r[1] * direction.y + r[2] * direction.z,
+                       r[3] * direction.x + r[4] * direction.y + r[5] * direction.z,
+                       r[6] * direction.x + r[7] * direction.y + r[8] * direction.z};
+        // Passed over when the ray misses the sphere round the body.
+        const double to[3] = {body.centre.x - o.x, body.centre.y - o.y, body.centre.z - o.z};
+        const double dd = d.x * d.x + d.y * d.y + d.z * d.z;
+        const double along = (to[0] * d.x + to[1] * d.y + to[2] * d.z) / dd;
+        const double gap2 = to[0] * to[0] + to[1] * to[1] + to[2] * to[2] - along * along * dd;
+        if (gap2 > body.radius * body.radius) continue;
+        for (std::size_t k = 0; k + 2 < part.corners.size(); k += 3) {
+            const double t =
+                rayTriangle(o, d, part.corners[k], part.corners[k + 1], part.corners[k + 2]);
+            if (t >= 0 && (!nearest.hit || t < nearest.along)) {
+                nearest.hit = true;
+                nearest.along = t;
+                nearest.part = part.name;
+            }
+        }
+    }
+    return nearest;
+}

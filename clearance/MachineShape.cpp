@@ -1,0 +1,397 @@
+#include "clearance/MachineShape.h"
+
+#include "clearance/PartMesh.h"
+#include "machines/Machine.h"
+
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+Point3 RigidPose::apply(const Point3& p) const {
+    const double* r = rotation;
+    return {r[0] * p.x + r[3] * p.y + r[6] * p.z + offset[0],
+            r[1] * p.x + r[4] * p.y + r[7] * p.z + offset[1],
+            r[2] * p.x + r[5] * p.y + r[8] * p.z + offset[2]};
+}
+
+namespace {
+
+// A part's modelview split into its rigid motion and the machine's uniform
+// scale, which the draw code applies once at the base of every machine.
+RigidPose rigidPart(const double (&m)[16]) {
+    const double scale = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    for (int column = 1; column < 3; ++column) {
+        const double* c = m + 4 * column;
+        if (std::fabs(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) - scale) > 1e-6 * scale)
+            throw std::logic_error("a machine part is drawn with an unequal scale");
+    }
+    RigidPose pose;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            pose.rotation[3 * column + row] = m[4 * column + row] / scale;
+    for (int row = 0; row < 3; ++row) pose.offset[row] = m[12 + row];
+    return pose;
+}
+
+// world = pose.apply(local), solved for local.
+Point3 toLocal(const RigidPose& pose, const Point3& world) {
+    const double d[3] = {world.x - pose.offset[0], world.y - pose.offset[1],
+                         world.z - pose.offset[2]};
+    const double* r = pose.rotation;
+    return {r[0] * d[0] + r[1] * d[1] + r[2] * d[2], r[3] * d[0] + r[4] * d[1] + r[5] * d[2],
+            r[6] * d[0] + r[7] * d[1] + r[8] * d[2]};
+}
+
+// The GL state a reading pass changes, put back afterwards.
+class ReadingState {
+public:
+    ReadingState() {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+    }
+    ~ReadingState() {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+    }
+};
+
+// A rotation by 0.7 radians about the axis (1, 2, 3) / sqrt(14), so that no
+// face of a machine is seen edge on along any of its axes.
+struct ObliqueTurn {
+    double m[16];
+    ObliqueTurn() {
+        const double n = std::sqrt(14.0), x = 1 / n, y = 2 / n, z = 3 / n;
+        const double c = std::cos(0.7), s = std::sin(0.7), t = 1 - c;
+        const double r[16] = {t * x * x + c,
+                              t * x * y + s * z,
+                              t * x * z - s * y,
+                              0,
+                              t * x * y - s * z,
+                              t * y * y + c,
+                              t * y * z + s * x,
+                              0,
+                              t * x * z + s * y,
+                              t * y * z - s * x,
+                              t * z * z + c,
+                              0,
+                              0,
+                              0,
+                              0,
+                              1};
+        std::copy(r, r + 16, m);
+    }
+};
+const ObliqueTurn ObliqueMatrix;
+const double (&Oblique)[16] = ObliqueMatrix.m;
+
+constexpr double Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// (x, y, z) to (z, x, y).
+constexpr double ZOnX[16] = {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+
+struct Matrix {
+    double m[16];
+};
+
+Matrix multiply(const double (&a)[16], const double (&b)[16]) {
+    Matrix p{};
+    for (int column = 0; column < 4; ++column)
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k) p.m[4 * column + row] += a[4 * k + row] * b[4 * column + k];
+    return p;
+}
+
+struct FeedbackTriangle {
+    int part;
+    float window[3][2];  // the window x and y of each corner
+};
+
+// Draws the machine once in feedback mode under a projection that puts world
+// x and y onto window x and y unchanged (a viewport centred on the window's
+// origin, half as wide as the box the projection maps onto it), after
+// `axes`, and returns its triangles in order, each with the part it belongs to.
+std::vector<FeedbackTriangle> feedbackTriangles(Machine& machine, const Matrix& axes) {
+    GLint most[2];
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
+    const int half = std::min(most[0], most[1]) / 2;
+    glViewport(-half, -half, 2 * half, 2 * half);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-half, half, -half, half, -half, half);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(axes.m);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+
+    std::vector<GLfloat> buffer(1 << 16);
+    GLint used = -1;
+    while (used < 0) {
+        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        machine.partFrames.parts.clear();
+        machine.partFrames.reading = PartFrames::Shapes;
+        machine.draw();
+        machine.partFrames.reading = PartFrames::Off;
+        used = glRenderMode(GL_RENDER);
+        if (used < 0) buffer.resize(buffer.size() * 4);
+    }
+
+    std::vector<FeedbackTriangle> triangles;
+    int part = -1;
+    for (GLint i = 0; i < used;) {
+        const GLenum token = GLenum(buffer[i++]);
+        if (token == GL_PASS_THROUGH_TOKEN) {
+            part = int(buffer[i++]);
+        } else if (token == GL_POLYGON_TOKEN) {
+            const int count = int(buffer[i++]);
+            const GLfloat* v = &buffer[i];
+            i += 3 * count;
+            if (part < 0) continue;  // drawn before any part is named
+            for (int k = 1; k + 1 < count; ++k) {
+                FeedbackTriangle t{
+                    part, {{v[0], v[1]}, {v[3 * k], v[3 * k + 1]}, {v[3 * k + 3], v[3 * k + 4]}}};
+                triangles.push_back(t);
+            }
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            i += 6;
+        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
+                   token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
+            i += 3;
+        } else {
+            throw std::runtime_error("GL feedback gave an unknown token");
+        }
+    }
+    return triangles;
+}
+
+Point3 minus(const Point3& a, const Point3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Point3 cross(const Point3& a, const Point3& b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+double dot(const Point3& a, const Point3& b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+// A triangle with an area; a polygon that repeats a point gives some without.
+void addTriangle(const Point3* corners, std::vector<Point3>& to) {
+    const Point3 n = cross(minus(corners[1], corners[0]), minus(corners[2], corners[0]));
+    if (dot(n, n) < 1e-12) return;
+    to.insert(to.end(), corners, corners + 3);
+}
+
+bool same(const Point3& a, const Point3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Whether the polygon lies in one plane (within the feedback's rounding)
+// and is convex, turning one way once round: then every split of it along
+// its diagonals covers exactly what GL fills.
+bool convexAndFlat(const std::vector<Point3>& polygon) {
+    const std::size_t n = polygon.size();
+    if (n < 4) return false;
+    Point3 normal{0, 0, 0};  // Newell's: twice the area along the plane's normal
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point3& p = polygon[k];
+        const Point3& q = polygon[(k + 1) % n];
+        normal.x += (p.y - q.y) * (p.z + q.z);
+        normal.y += (p.z - q.z) * (p.x + q.x);
+        normal.z += (p.x - q.x) * (p.y + q.y);
+    }
+    const double twiceArea = std::sqrt(dot(normal, normal));
+    if (twiceArea < 1e-9) return false;
+    const Point3 unit{normal.x / twiceArea, normal.y / twiceArea, normal.z / twiceArea};
+    double fanArea = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (std::fabs(dot(minus(polygon[k], polygon[0]), unit)) > 1e-4) return false;
+        const Point3 turn = cross(minus(polygon[(k + 1) % n], polygon[k]),
+                                  minus(polygon[(k + 2) % n], polygon[(k + 1) % n]));
+        if (dot(turn, unit) < -1e-9) return false;
+        if (k + 2 < n) {
+            const Point3 t =
+                cross(minus(polygon[k + 1], polygon[0]), minus(polygon[k + 2], polygon[0]));
+            fanArea += std::sqrt(dot(t, t));
+        }
+    }
+    // A fan that folds over itself covers more than the polygon's area.
+    return fanArea <= twiceArea * (1 + 1e-6);
+}
+
+// Splits the convex polygon whose points `order` names into a triangle
+// across its middle and the smaller polygons left at each side of it.
+void splitEvenly(const std::vector<Point3>& polygon, const std::vector<std::size_t>& order,
+                 std::vector<Point3>& to) {
+    const std::size_t n = order.size();
+    if (n < 3) return;
+    const std::size_t cut[3] = {0, n / 3, 2 * n / 3};
+    const Point3 triangle[3] = {polygon[order[cut[0]]], polygon[order[cut[1]]],
+                                polygon[order[cut[2]]]};
+    addTriangle(triangle, to);
+    for (int side = 0; side < 3; ++side) {
+        const std::size_t end = side == 2 ? n : cut[side + 1];
+        std::vector<std::size_t> rest(order.begin() + long(cut[side]), order.begin() + long(end));
+        if (side == 2)
+            rest.push_back(order[0]);
+        else
+            rest.push_back(order[end]);
+        splitEvenly(polygon, rest, to);
+    }
+}
+
+}  // namespace
+
+MachineShape MachineShape::capture(Machine& machine) {
+    const std::vector<float> pose = machine.parameters;
+    machine.parameters[0] = machine.parameters[1] = 0;
+
+    std::vector<FeedbackTriangle> plain, turned;
+    std::vector<PartFrames::Part> frames;
+    {
+        ReadingState state;
+        // The first pass gives x and y, the second, with the axes turned so
+        // that z lands on window x and x on window y, gives z: the window's
+        // depth is far coarser than its x and y. Both look at the machine
+        // turned by an odd rotation, since GL gives back nothing of a face it
+        // sees edge on, as it would the machines' upright faces from the
+        // front and from above.
+        turned = feedbackTriangles(machine, multiply(ZOnX, Oblique));
+        plain = feedbackTriangles(machine, multiply(Identity, Oblique));
+        frames = machine.partFrames.parts;
+        machine.partFrames.parts.clear();
+    }
+    machine.parameters = pose;
+
+    if (plain.size() != turned.size())
+        throw std::runtime_error("GL feedback gave two different streams for one machine");
+    MachineShape shape;
+    std::vector<RigidPose> poses;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        // A part riding with another takes the body of the last part so named.
+        std::size_t frame = i;
+        if (const char* body = frames[i].body) {
+            frame = shape.parts.size();
+            for (std::size_t k = 0; k < i; ++k)
+                if (!frames[k].body && shape.parts[k].name == body) frame = k;
+            if (frame == shape.parts.size())
+                throw std::logic_error(std::string("a machine part rides with no part named '") +
+                                       body + "'");
+        }
+        if (frame == i) {
+            shape.bodies.emplace_back();
+            shape.bodies.back().frame = i;
+        }
+        const std::size_t body = frame == i ? shape.bodies.size() - 1 : shape.parts[frame].body;
+        shape.parts.push_back(PartShape{frames[i].name, body, {}});
+        poses.push_back(rigidPart(frames[i].modelview));
+    }
+    std::vector<Point3> local(3 * plain.size());
+    for (std::size_t t = 0; t < plain.size(); ++t) {
+        const FeedbackTriangle& a = plain[t];
+        const FeedbackTriangle& b = turned[t];
+        if (a.part != b.part)
+            throw std::runtime_error("GL feedback gave two different streams for one machine");
+        const RigidPose& body = poses[shape.bodies[shape.parts[a.part].body].frame];
+        for (int k = 0; k < 3; ++k) {
+            if (std::fabs(a.window[k][0] - b.window[k][1]) > 1e-3f)
+                throw std::runtime_error("GL feedback gave two different streams for one machine");
+            // The parts' frames were read under the same turn.
+            local[3 * t + k] = toLocal(body, {a.window[k][0], a.window[k][1], b.window[k][0]});
+        }
+    }
+    // GL hands a polygon over as the fan it fills, (p1 p2 p0), (p2 p3 p0),
+    // ...: each fan is put together again, and split anew where that gives
+    // the same surface in triangles the collision trees bound more tightly.
+    for (std::size_t t = 0; t < plain.size();) {
+        std::vector<Point3> polygon{local[3 * t + 2], local[3 * t], local[3 * t + 1]};
+        std::size_t next = t + 1;
+        while (next < plain.size() && plain[next].part == plain[t].part &&
+               same(local[3 * next + 2], polygon[0]) && same(local[3 * next], polygon.back()))
+            polygon.push_back(local[3 * next++ + 1]);
+        std::vector<Point3>& corners = shape.parts[plain[t].part].corners;
+        if (convexAndFlat(polygon)) {
+            std::vector<std::size_t> order(polygon.size());
+            for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+            splitEvenly(polygon, order, corners);
+        } else {
+            for (std::size_t k = t; k < next; ++k) addTriangle(&local[3 * k], corners);
+        }
+        t = next;
+    }
+
+    for (BodyShape& body : shape.bodies) {
+        std::vector<Point3> corners;
+        for (std::size_t i = 0; i < shape.parts.size(); ++i) {
+            const PartShape& part = shape.parts[i];
+            if (&shape.bodies[part.body] != &body) continue;
+            corners.insert(corners.end(), part.corners.begin(), part.corners.end());
+            body.owners.insert(body.owners.end(), part.corners.size() / 3, i);
+        }
+        if (corners.empty()) continue;  // parts named with nothing drawn after them
+        Point3 low = corners[0], high = corners[0];
+        for (const Point3& c : corners) {
+            low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
+            high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
+        }
+        body.centre = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+        body.halfSize = {(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
+        for (const Point3& c : corners) {
+            const double dx = c.x - body.centre.x, dy = c.y - body.centre.y,
+                         dz = c.z - body.centre.z;
+            body.radius = std::max(body.radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+        }
+        body.mesh = buildPartMesh(corners);
+    }
+    return shape;
+}
+
+std::vector<RigidPose> readPartPoses(Machine& machine, const MachineShape& shape) {
+    std::vector<PartFrames::Part> frames;
+    {
+        ReadingState state;
+        // A framebuffer with nothing attached: GL refuses every primitive
+        // before it transforms a single vertex, but keeps the matrices.
+        GLint drawn = 0, read = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        GLuint nowhere = 0;
+        glGenFramebuffers(1, &nowhere);
+        glBindFramebuffer(GL_FRAMEBUFFER, nowhere);
+        glLoadIdentity();
+        machine.partFrames.parts.clear();
+        machine.partFrames.reading = PartFrames::Frames;
+        machine.draw();
+        machine.partFrames.reading = PartFrames::Off;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+        glDeleteFramebuffers(1, &nowhere);
+        frames.swap(machine.partFrames.parts);
+    }
+    // The refused primitives leave errors that say only that.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+
+    if (frames.size() != shape.parts.size())
+        throw std::logic_error("machine '" + machine.name + "' no longer draws its parts");
+    std::vector<RigidPose> poses;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (shape.parts[i].name != frames[i].name)
+            throw std::logic_error("machine '" + machine.name + "' no longer draws its part '" +
+                                   shape.parts[i].name + "'");
+        poses.push_back(rigidPart(frames[shape.bodies[shape.parts[i].body].frame].modelview));
+    }
+    return poses;
+}
