@@ -12,6 +12,7 @@
 #include "motion/MotionKeys.h"
 #include "overlays/OverlayKeys.h"
 #include "picture/PictureCommands.h"
+#include "recording/RecordingKeys.h"
 #include "site/SiteFormat.h"
 #include "viewing/CameraKeys.h"
 
@@ -57,7 +58,8 @@ MoundryWindow::MoundryWindow(int x, int y)
       editor(*this),
       valueEntry(nullptr),
       player(*this, keyframes),
-      timeline(*this, editor.history, keyframes, player) {
+      timeline(*this, editor.history, keyframes, player),
+      recording(*this, keyframes) {
     panel = new Fl_Group(w() - PanelWidth, 0, PanelWidth, h() - 2 * ViewMargin);
 
     machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
@@ -124,6 +126,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     attachPictures(*this, siteFile);
     attachOverlays(*this, overlays);
     attachMotion(*this, editor.history, keyframes, player);
+    attachRecording(*this, siteFile, player, recording);
     posing.attach(*this, editor.history, *view);
     timeline.attach();
     attachCameraKeys(*this);
