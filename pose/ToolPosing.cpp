@@ -3,8 +3,10 @@
 #include "edit/EditHistory.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
+#include "pose/ToolDrag.h"
 #include "pose/ToolTargetEntry.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 
@@ -15,6 +17,10 @@ namespace {
 
 constexpr KeyHelp TargetHelp{"Keys", "T", "type a target for the chosen machine's tool",
                              "T types a tool target"};
+
+constexpr KeyHelp DragHelp{"Mouse (world view only)", "Ctrl+left-drag",
+                           "drag the chosen machine's tool (Shift: upright)",
+                           "Ctrl+left-drag moves the chosen machine's tool (Shift: upright)"};
 
 // How far into the view the entry opens, from its top left corner.
 constexpr int EntryInset = 10;
@@ -31,6 +37,10 @@ void ToolPosing::attach(SiteHost& onHost, EditHistory& onHistory, Fl_Widget& ove
     host->shortcuts.add('t', 0, TargetHelp, [this] { openEntry(); });
     host->escape.add(
         EscapeOrder::Entry, [this] { return entry && entry->shown(); }, [this] { entry->hide(); });
+    host->shortcuts.describe(DragHelp);
+    host->pointer.add([this](int event) { return pointerEvent(event); });
+    host->layers.add(
+        ViewLayers::World, [this] { return dragging(); }, [this](int, int) { drag->draw(); });
 }
 
 void ToolPosing::openEntry() {
@@ -52,13 +62,55 @@ std::optional<ToolPose> ToolPosing::poseTo(Machine& machine, ToolPoint target) {
     if (pose->parameters != machine.parameters) {
         std::vector<float> before = std::move(machine.parameters);
         machine.parameters = pose->parameters;
-        // A step of its own, not part of a run of slider keys.
-        history->endGesture();
-        history->record({{{&machine, std::move(before), machine.parameters}}, {}, {}, {}});
+        recordPose(machine, std::move(before));
     }
     host->showParameters();
     if (!pose->reached()) host->showNotice(outOfReachText(pose->miss));
     return pose;
+}
+
+int ToolPosing::pointerEvent(int event) {
+    const double x = Fl::event_x(), y = Fl::event_y();
+    switch (event) {
+    case FL_PUSH: {
+        if (Fl::event_button() != FL_LEFT_MOUSE || !Fl::event_state(FL_CTRL)) return 0;
+        Machine* machine = host->chosenMachine();
+        if (!machine || host->viewpoint() != SiteState::World) return 0;
+        const std::optional<ToolPoint> tool =
+            ToolPoseSolver::toolPointAt(*machine, machine->parameters);
+        if (!tool) return 0;
+        const ToolDrag::Plane plane =
+            Fl::event_state(FL_SHIFT) ? ToolDrag::FacingCamera : ToolDrag::Horizontal;
+        drag = std::make_unique<ToolDrag>(*machine, *tool, plane,
+                                          WorldCameraView(*host).lineOfSight());
+        host->redrawView();
+        return 1;
+    }
+    case FL_DRAG:
+        if (!drag) return 0;
+        // The world camera's line: a viewpoint pressed during the drag
+        // leaves the tool where it is.
+        if (host->viewpoint() == SiteState::World &&
+            drag->moveTo(WorldCameraView(*host).rayAt(x, y)))
+            host->showParameters();
+        else
+            host->redrawView();
+        return 1;
+    case FL_RELEASE: {
+        if (!drag) return 0;
+        const std::unique_ptr<ToolDrag> ended = std::move(drag);
+        if (ended->machine.parameters != ended->before) recordPose(ended->machine, ended->before);
+        host->redrawView();
+        return 1;
+    }
+    default: return 0;
+    }
+}
+
+void ToolPosing::recordPose(Machine& machine, std::vector<float> before) {
+    // A step of its own, not part of a run of slider keys.
+    history->endGesture();
+    history->record({{{&machine, std::move(before), machine.parameters}}, {}, {}, {}});
 }
 
 std::string ToolPosing::outOfReachText(float miss) {

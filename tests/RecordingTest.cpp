@@ -12,6 +12,7 @@
 #include "site/SiteFormat.h"
 #include "support/DrawnPicture.h"
 #include "support/ProgramRun.h"
+#include "support/ShownSite.h"
 #include "support/ShownWindows.h"
 
 #include <FL/Enumerations.H>
@@ -505,6 +506,65 @@ TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
     EXPECT_EQ(window->view->notice.text,
               "Nothing to record: the site has no keyframes (K adds one)");
     EXPECT_EQ(leftBehind(), std::vector<std::string>{});
+}
+
+// A recording that cannot be started, or fails at its end (a folder has
+// taken the file's name meanwhile), says so and leaves no file of its own;
+// so does one that a site opened meanwhile cancels.
+TEST_F(WindowRecording, FailureOrAnotherSiteLeavesNoFile) {
+    EXPECT_FALSE(window->recording.start((folder / "missing" / "out.webp").string()));
+    EXPECT_EQ(window->view->notice.text.rfind("No recording saved: ", 0), 0u)
+        << window->view->notice.text;
+    window->view->notice.clear();
+
+    const fs::path target = folder / "taken.webp";
+    ASSERT_TRUE(window->recording.start(target.string()));
+    fs::create_directories(target / "inside");
+    ASSERT_TRUE(waitForNotice("No recording saved: "));
+    EXPECT_FALSE(window->recording.running());
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{"taken.webp"}) << "only the folder";
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_TRUE(captureSite(*window) == before);
+
+    // Another site opened while recording ends the recording of this one.
+    fs::remove_all(target);
+    ASSERT_TRUE(window->recording.start(target.string()));
+    window->siteFile.open(site);
+    EXPECT_FALSE(window->recording.running());
+    EXPECT_EQ(window->view->notice.text, "Recording cancelled, nothing saved");
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{});
+}
+
+// Closing the window while it records (a window of its own, since it goes)
+// ends the recording and leaves no file.
+class ClosingWhileRecording : public ShownSiteTest {
+protected:
+    void SetUp() override {
+        ShownSiteTest::SetUp();
+        folder = fs::temp_directory_path() / ("moundry-close-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream((folder / "moving.json").string()) << MovingSite;
+    }
+    void TearDown() override {
+        ShownSiteTest::TearDown();
+        fs::remove_all(folder);
+    }
+    fs::path folder;
+};
+
+TEST_F(ClosingWhileRecording, LeavesNoFile) {
+    window->siteFile.open((folder / "moving.json").string());
+    ASSERT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
+    for (int i = 0; i < 100 && window->recording.done() < 2; ++i) Fl::wait(0);
+    ASSERT_TRUE(window->recording.running());
+    window->requestClose();
+    EXPECT_FALSE(window->shown());
+    EXPECT_FALSE(window->recording.running());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"moving.json"});
 }
 
 }  // namespace
