@@ -5,6 +5,7 @@
 #include "app/SiteDisplay.h"
 #include "app/SiteSnapshot.h"
 #include "app/SliderKeys.h"
+#include "clearance/ClearanceKeys.h"
 #include "controls/ControlKeys.h"
 #include "controls/ParameterSlider.h"
 #include "controls/ValueEntry.h"
@@ -123,6 +124,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     attachOverlays(*this, overlays);
     attachMotion(*this, editor.history, keyframes, player);
     posing.attach(*this, editor.history, *view);
+    attachClearance(*this, clearance, player);
     addDesktopKeys(this);
     help.attach(*this);
     addSliderKeys(*this);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real program: the whole window at
-# start, the overlays over the dig-and-dump example, and each machine in its
+# start, the overlays and the clearance over the dig-and-dump example, and each machine in its
 # chase ("machine") and driver's view (written by the program's --screenshot
 # from a site file that chooses them).
 # Usage: bash docs/make-screenshots.sh [path/to/moundry]
@@ -51,6 +51,19 @@ sleep 5.6
 import -window root -crop 625x590+55+55 +repage "$out/overlays.png"
 kill $pid
 
+# The clearance over the dig-and-dump cycle: every machine's shown, the
+# cycle played until the bucket comes down on the truck (7.8 s in, past the
+# clash's notice at 7.59 s), the view grabbed.
+"$program" "$top/examples/dig-and-dump.moundry.json" >/dev/null &
+pid=$!
+xdotool search --sync --name '^Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key shift+c p
+sleep 7.8
+import -window root -crop 625x590+55+55 +repage "$out/clearance.png"
+kill $pid
+
 # Each machine's views: a site file choosing the machine and the viewpoint,
 # drawn by the program itself into a picture of its view.
 site=$(mktemp --suffix=.json)
@@ -70,4 +83,4 @@ for name in "${names[@]}"; do
     convert "$out/$name-machine.png" "$out/$name-driver.png" +append -resize 50% "$out/$name.png"
     rm "$out/$name-machine.png" "$out/$name-driver.png"
 done
-echo "wrote $out/moundry.png, $out/overlays.png and ${names[*]/%/.png} in $out"
+echo "wrote $out/moundry.png, $out/overlays.png, $out/clearance.png and ${names[*]/%/.png} in $out"
