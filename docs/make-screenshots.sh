@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real program: the whole window at
-# start, the overlays and the clearance over the dig-and-dump example, and each machine in its
-# chase ("machine") and driver's view (written by the program's --screenshot
-# from a site file that chooses them).
+# start, the overlays and the clearance over the dig-and-dump example, each
+# machine in its chase ("machine") and driver's view (written by the
+# program's --screenshot from a site file that chooses them), and the
+# dig-and-dump cycle recorded.
 # Usage: bash docs/make-screenshots.sh [path/to/moundry]
 # Needs xvfb, xdotool (to find the window) and imagemagick (installed when missing).
 set -euo pipefail
@@ -83,4 +84,8 @@ for name in "${names[@]}"; do
     convert "$out/$name-machine.png" "$out/$name-driver.png" +append -resize 50% "$out/$name.png"
     rm "$out/$name-machine.png" "$out/$name-driver.png"
 done
-echo "wrote $out/moundry.png, $out/overlays.png, $out/clearance.png and ${names[*]/%/.png} in $out"
+# The dig-and-dump cycle as an animated WebP, recorded by the program
+# itself, at two thirds of the view's size and 15 frames a second.
+"$program" --record "$out/dig-and-dump.webp" --size 416x392 --fps 15 \
+    "$top/examples/dig-and-dump.moundry.json"
+echo "wrote $out/moundry.png, $out/dig-and-dump.webp, $out/overlays.png, $out/clearance.png and ${names[*]/%/.png} in $out"
