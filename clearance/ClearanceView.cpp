@@ -19,6 +19,8 @@ constexpr float LineColour[3] = {0.2f, 0.9f, 1};
 constexpr float ClashColour[3] = {1, 0, 0};
 constexpr float LineWidth = 2;
 constexpr float OutlineWidth = 2;
+// A label stands this many pixels right of and above its point.
+constexpr float LabelGap = 4;
 
 // Keeps the GL state the clearance changes and puts it back on leaving.
 class DrawingState {
@@ -36,25 +38,50 @@ void vertex(const Point3& p) {
     glVertex3d(p.x, p.y, p.z);
 }
 
-// Writes `text` where the world point shows in the view, when it is in front
-// of the eye.
-void writeAt(const Point3& at, const std::string& text, const float (&colour)[3]) {
-    GLdouble modelview[16], projection[16], x, y, depth;
+// A text written over the view, its first glyph's origin at (x, y) in the
+// view's pixels.
+struct Label {
+    float x, y;
+    std::string text;
+    const float* colour;
+};
+
+// Where a world point shows in the view, in the view's pixels, under the
+// current matrices; false when it is not in front of the eye.
+class ViewProjection {
+public:
+    ViewProjection() {
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+    }
+    bool project(const Point3& p, float& x, float& y) const {
+        GLdouble wx, wy, depth;
+        if (gluProject(p.x, p.y, p.z, modelview, projection, viewport, &wx, &wy, &depth) !=
+                GL_TRUE ||
+            depth < 0 || depth > 1)
+            return false;
+        x = float(wx - viewport[0]);
+        y = float(wy - viewport[1]);
+        return true;
+    }
+
+    GLdouble modelview[16], projection[16];
     GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    if (gluProject(at.x, at.y, at.z, modelview, projection, viewport, &x, &y, &depth) != GL_TRUE ||
-        depth < 0 || depth > 1)
-        return;
-    // On a black shadow, so that "clash" reads over a red machine too.
-    const float left = float(x - viewport[0]) + 4, bottom = float(y - viewport[1]) + 4;
-    drawOverView(viewport[2], viewport[3], [&] {
+};
+
+// Every label in one flat pass over the view, each on a black shadow so
+// that "clash" reads over a red machine too.
+void writeLabels(const ViewProjection& view, const std::vector<Label>& labels) {
+    if (labels.empty()) return;
+    drawOverView(view.viewport[2], view.viewport[3], [&] {
         chooseOverlayFont(FL_HELVETICA_BOLD, 14);
-        glColor3f(0, 0, 0);
-        drawWords(text.c_str(), left + 1, bottom - 1);
-        glColor3f(colour[0], colour[1], colour[2]);
-        drawWords(text.c_str(), left, bottom);
+        for (const Label& label : labels) {
+            glColor3f(0, 0, 0);
+            drawWords(label.text.c_str(), label.x + 1, label.y - 1);
+            glColor3f(label.colour[0], label.colour[1], label.colour[2]);
+            drawWords(label.text.c_str(), label.x, label.y);
+        }
     });
 }
 
@@ -210,11 +237,19 @@ void ClearanceView::draw(SiteHost& host) {
     glEnd();
 
     // 3. Their distances, beside each line's middle, or "clash".
+    const ViewProjection view;
+    std::vector<Label> labels;
     for (const Figure& figure : now) {
         if (!shows(host, figure)) continue;
         const Point3& a = figure.clearance.nearest[0];
         const Point3& b = figure.clearance.nearest[1];
-        writeAt({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}, label(figure.clearance),
-                figure.clearance.clash ? ClashColour : LineColour);
+        Label label{0, 0, ClearanceView::label(figure.clearance),
+                    figure.clearance.clash ? ClashColour : LineColour};
+        if (!view.project({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}, label.x, label.y))
+            continue;
+        label.x += LabelGap;
+        label.y += LabelGap;
+        labels.push_back(std::move(label));
     }
+    writeLabels(view, labels);
 }
