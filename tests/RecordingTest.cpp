@@ -507,4 +507,31 @@ TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
     EXPECT_EQ(leftBehind(), std::vector<std::string>{});
 }
 
+// A recording that cannot be started, or fails at its end (a folder has
+// taken the file's name meanwhile), says so and leaves no file of its own;
+// so does one that a site opened meanwhile cancels.
+TEST_F(WindowRecording, FailureOrAnotherSiteLeavesNoFile) {
+    EXPECT_FALSE(window->recording.start((folder / "missing" / "out.webp").string()));
+    EXPECT_EQ(window->view->notice.text.rfind("No recording saved: ", 0), 0u)
+        << window->view->notice.text;
+    window->view->notice.clear();
+
+    const fs::path target = folder / "taken.webp";
+    ASSERT_TRUE(window->recording.start(target.string()));
+    fs::create_directories(target / "inside");
+    ASSERT_TRUE(waitForNotice("No recording saved: "));
+    EXPECT_FALSE(window->recording.running());
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{"taken.webp"}) << "only the folder";
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_TRUE(captureSite(*window) == before);
+
+    // Another site opened while recording ends the recording of this one.
+    fs::remove_all(target);
+    ASSERT_TRUE(window->recording.start(target.string()));
+    window->siteFile.open(site);
+    EXPECT_FALSE(window->recording.running());
+    EXPECT_EQ(window->view->notice.text, "Recording cancelled, nothing saved");
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{});
+}
+
 }  // namespace
