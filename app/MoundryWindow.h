@@ -1,6 +1,7 @@
 #ifndef MOUNDRY_APP_MOUNDRYWINDOW_H
 #define MOUNDRY_APP_MOUNDRYWINDOW_H
 
+#include "clearance/ClearanceView.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
 #include "host/SiteHost.h"
@@ -107,6 +108,7 @@ public:
     SiteDocument siteFile;       // the open site file, saving and opening
     ToolPosing posing;           // posing the chosen machine by its tool point
     ViewRecording recording;     // Ctrl+F12's recording of the keyframes
+    ClearanceView clearance;     // how far apart the machines are (C, Shift+C)
     bool userResizable = false;  // a desktop window, which the user may resize
 };
 
