@@ -59,6 +59,7 @@ MoundryWindow::MoundryWindow(int x, int y)
       editor(*this),
       valueEntry(nullptr),
       player(*this, keyframes),
+      timeline(*this, editor.history, keyframes, player),
       recording(*this, keyframes) {
     panel = new Fl_Group(w() - PanelWidth, 0, PanelWidth, h() - 2 * ViewMargin);
 
@@ -128,6 +129,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     attachMotion(*this, editor.history, keyframes, player);
     attachRecording(*this, siteFile, player, recording);
     posing.attach(*this, editor.history, *view);
+    timeline.attach();
     attachCameraKeys(*this);
     attachClearance(*this, clearance, player);
     addDesktopKeys(this);

@@ -12,6 +12,7 @@
 #include "recording/ViewRecording.h"
 #include "scene/Rock.h"
 #include "site/SiteDocument.h"
+#include "timeline/Timeline.h"
 
 #include <FL/Fl_Double_Window.H>
 
@@ -105,6 +106,7 @@ public:
     SiteOverlays overlays;       // joint frames and reach envelopes
     KeyframeTrack keyframes;     // the machines' keyframed poses, in rising time
     KeyframePlayer player;       // plays `keyframes` on the toolkit's timeout
+    Timeline timeline;           // the keyframes in time over the view (L)
     SiteDocument siteFile;       // the open site file, saving and opening
     ToolPosing posing;           // posing the chosen machine by its tool point
     ViewRecording recording;     // Ctrl+F12's recording of the keyframes

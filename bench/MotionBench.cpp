@@ -24,6 +24,7 @@
 #include "machines/Machine.h"
 #include "overlays/ReachEnvelope.h"
 #include "site/SiteDocument.h"
+#include "timeline/Timeline.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -36,6 +37,14 @@
 namespace {
 
 constexpr double FrameBudgetSeconds = 1.0 / 60;
+
+// The example cycle open and its excavator chosen (the machine it moves,
+// whose sliders follow and whose parameters the plot draws).
+void openCycle(MoundryWindow* site) {
+    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
+    site->machineList->select(2);
+    site->selectMachine(site->machines[1]);
+}
 
 // Shows or hides every machine's joint frames and reach envelope.
 void showOverlays(MoundryWindow* site, bool shown) {
@@ -67,9 +76,7 @@ void envelope(benchmark::State& state, Machine* machine) {
 // The example cycle's frames one after the other, the player's clock moving
 // on by one display frame each time, so every part of the cycle is timed.
 void playback(benchmark::State& state, MoundryWindow* site) {
-    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
-    site->machineList->select(2);
-    site->selectMachine(site->machines[1]);
+    openCycle(site);
     double now = 0;
     site->player.clock = [&now] { return now; };
     site->player.playOrPause(true);
@@ -99,6 +106,35 @@ void playback(benchmark::State& state, MoundryWindow* site) {
     state.counters["step_ms"] = stepping * 1000 / double(std::max(frames, 1L));
 }
 
+void scrub(benchmark::State& state, MoundryWindow* site) {
+    openCycle(site);
+    Timeline& timeline = site->timeline;
+    const double start = site->keyframes.startSeconds(), end = site->keyframes.endSeconds();
+    double seconds = start;
+    for (auto _ : state) {
+        seconds += Timeline::StepSeconds;
+        if (seconds > end) seconds = start;
+        timeline.scrubTo(seconds);
+    }
+    timeline.endScrub();
+}
+
+void timelineFrame(benchmark::State& state, MoundryWindow* site) {
+    openCycle(site);
+    site->timeline.scrubTo(site->keyframes.endSeconds() / 3);
+    site->timeline.endScrub();
+    auto drawWith = [site](bool shown) {
+        return TimedDraw{[site, shown] {
+            site->timeline.shown = shown;
+            site->timeline.plotShown = shown;
+            site->view->make_current();
+            site->view->draw();
+        }};
+    };
+    timeAgainst(state, noSetup(), drawWith(true), drawWith(false), "vs_hidden");
+    site->timeline.shown = site->timeline.plotShown = false;
+}
+
 void registerCases(MoundryWindow* site) {
     for (int rocks : {0, 1000})
         benchmark::RegisterBenchmark(("Overlays/rocks:" + std::to_string(rocks)).c_str(),
@@ -113,6 +149,10 @@ void registerCases(MoundryWindow* site) {
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime()
         ->Iterations(600);
+    benchmark::RegisterBenchmark("Timeline/scrub", scrub, site)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Timeline/frame", timelineFrame, site)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime();
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real program: the whole window at
-# start, the overlays and the clearance over the dig-and-dump example, a
-# drag of a tool point, each machine in its chase ("machine") and driver's
-# view (written by the program's --screenshot from a site file that chooses
-# them), and the dig-and-dump cycle recorded.
+# start, the overlays, the clearance and the timeline over the dig-and-dump
+# example, a drag of a tool point, each machine in its chase ("machine") and
+# driver's view (written by the program's --screenshot from a site file that
+# chooses them), and the dig-and-dump cycle recorded.
 # Usage: bash docs/make-screenshots.sh [path/to/moundry]
 # Needs xvfb, xdotool (to find the window) and imagemagick (installed when missing).
 set -euo pipefail
@@ -65,6 +65,24 @@ sleep 7.8
 import -window root -crop 625x590+55+55 +repage "$out/clearance.png"
 kill $pid
 
+# The timeline and the excavator's plot over the dig-and-dump cycle: shown
+# with Shift+L, the cursor taken to 5.5 s (End, then three keyframes back)
+# and three frames on, the keyframe at 4.5 s clicked and its segment eased
+# (I), the pointer left over its tick so that its time shows.
+"$program" "$top/examples/dig-and-dump.moundry.json" >/dev/null &
+pid=$!
+xdotool search --sync --name '^Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key shift+l End bracketleft bracketleft bracketleft period period period
+# The tick at 4.5 s: the view's left edge at x = 55, the span from 28 to 597
+# pixels in; the strip's line 24 pixels up from the view's bottom at 645.
+xdotool mousemove 339 620 click 1
+xdotool key i
+sleep 1
+import -window root -crop 625x590+55+55 +repage "$out/timeline.png"
+kill $pid
+
 # A drag of the excavator's tool point out past its reach toward the dump
 # truck: Ctrl held, the left button down, the pointer moved in steps, the
 # window grabbed before the release (the marker and its line show only while
@@ -109,4 +127,4 @@ done
 # itself, at two thirds of the view's size and 15 frames a second.
 "$program" --record "$out/dig-and-dump.webp" --size 416x392 --fps 15 \
     "$top/examples/dig-and-dump.moundry.json"
-echo "wrote $out/moundry.png, $out/dig-and-dump.webp, $out/overlays.png, $out/clearance.png, $out/tool-drag.png and ${names[*]/%/.png} in $out"
+echo "wrote $out/moundry.png, $out/dig-and-dump.webp, $out/overlays.png, $out/clearance.png, $out/timeline.png, $out/tool-drag.png and ${names[*]/%/.png} in $out"

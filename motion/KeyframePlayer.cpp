@@ -43,6 +43,12 @@ void KeyframePlayer::stop() {
     Fl::remove_timeout(tick, this);
 }
 
+void KeyframePlayer::seek(double seconds) {
+    stop();
+    position = seconds;
+    atEnd = false;
+}
+
 void KeyframePlayer::rewind() {
     stop();
     atEnd = true;

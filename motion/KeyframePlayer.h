@@ -27,6 +27,9 @@ public:
     // Stops, and the next play starts from the first keyframe (new keyframes).
     void rewind();
     bool playing() const { return running; }
+    // Stops, and makes `seconds` the time shown, from which the next play
+    // goes on (a scrub of the timeline).
+    void seek(double seconds);
 
     // One frame of playback, which the timeout runs: poses the machines at
     // the time the clock has reached and asks for a redraw; at the end of a

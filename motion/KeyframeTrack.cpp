@@ -20,12 +20,17 @@ const float* valueLabelled(const MachinePose* pose, const std::string& label) {
     return nullptr;
 }
 
-// The value `along` the way from a to b; b missing keeps a.
-float between(const float* a, const float* b, double along) {
-    return KeyframeTrack::blend(*a, b ? *b : *a, along);
+}  // namespace
+
+float KeyframeTrack::between(const float* from, const float* to, double along, float missing) {
+    if (!from) return missing;
+    return blend(*from, to ? *to : *from, along);
 }
 
-}  // namespace
+const float* KeyframeTrack::valueIn(std::size_t index, const std::string& name,
+                                    const std::string& label) const {
+    return valueLabelled(poseNamed(keyframes[index], name), label);
+}
 
 float KeyframeTrack::blend(float from, float to, double along) {
     return float(double(from) + (double(to) - double(from)) * along);
@@ -116,9 +121,8 @@ KeyframeTrack::Place KeyframeTrack::placeOf(double seconds) const {
 
 float KeyframeTrack::valueAt(const Place& place, const std::string& name, const std::string& label,
                              float missing) const {
-    const float* a = valueLabelled(poseNamed(keyframes[place.from], name), label);
-    if (!a) return missing;
-    return between(a, valueLabelled(poseNamed(keyframes[place.to], name), label), place.along);
+    return between(valueIn(place.from, name, label), valueIn(place.to, name, label), place.along,
+                   missing);
 }
 
 void KeyframeTrack::pose(double seconds, const std::vector<Machine*>& machines) const {
@@ -128,10 +132,9 @@ void KeyframeTrack::pose(double seconds, const std::vector<Machine*>& machines) 
         if (!start) continue;
         const MachinePose* end = poseNamed(keyframes[place.to], machine->name);
         for (std::size_t i = 0; i < machine->parameters.size(); ++i) {
-            const float* a = valueLabelled(start, machine->parameterNames[i]);
-            if (a)
-                machine->parameters[i] =
-                    between(a, valueLabelled(end, machine->parameterNames[i]), place.along);
+            const std::string& label = machine->parameterNames[i];
+            machine->parameters[i] = between(valueLabelled(start, label), valueLabelled(end, label),
+                                             place.along, machine->parameters[i]);
         }
     }
 }

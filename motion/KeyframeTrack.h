@@ -74,6 +74,15 @@ public:
     // The value `along` the way from `from` to `to`: how every parameter
     // goes between two keyframes, once `along` has its easing.
     static float blend(float from, float to, double along);
+    // The value of parameter `label` of machine `name` in keyframe `index`,
+    // or null when the keyframe leaves it out.
+    const float* valueIn(std::size_t index, const std::string& name,
+                         const std::string& label) const;
+    // The value `along` the way between two keyframes' values: `missing`
+    // without the first, the first's without the second. What valueAt and
+    // pose give; the plot looks each keyframe's values up once and blends
+    // them through this for every point of its curves.
+    static float between(const float* from, const float* to, double along, float missing);
 
     // Sets the parameters of each machine the keyframes name, by name and
     // label, to their values at `seconds`: the first keyframe's before it,

@@ -120,9 +120,8 @@ end_processes_in_root() {
     namespace=$(readlink "/proc/$holder/ns/mnt") || return 0
     for signal in TERM KILL; do
         pids=()
-        for pid in /proc/[0-9]*; do
-            [ "${pid#/proc/}" != "$holder" ] &&
-                [ "$(readlink "$pid/ns/mnt" 2>/dev/null)" = "$namespace" ] && pids+=("${pid#/proc/}")
+        for pid in $(processes_linked ns/mnt "$namespace"); do
+            [ "$pid" != "$holder" ] && pids+=("$pid")
         done
         [ ${#pids[@]} -eq 0 ] && break
         kill -s "$signal" "${pids[@]}" 2>/dev/null || true
@@ -142,14 +141,22 @@ in_root_mount() {
     mounts+=("$target")
 }
 
+# The processes whose /proc/PID/LINK (root, ns/mnt) points at TARGET: one
+# find over them all, rather than a readlink for each of the machine's
+# processes, which takes long on a busy machine.
+processes_linked() {
+    local link=$1 target=$2
+    # -lname takes a pattern: brackets in the target stand for themselves.
+    target=${target//\[/\\[}
+    target=${target//]/\\]}
+    find /proc/[0-9]*/"$link" -maxdepth 0 -lname "$target" 2>/dev/null | cut -d / -f 3
+}
+
 # Ends every process whose root is the given folder (debootstrap's chroot).
 end_processes_in() {
-    local signal pid pids
+    local signal pids
     for signal in TERM KILL; do
-        pids=()
-        for pid in /proc/[0-9]*; do
-            [ "$(readlink "$pid/root" 2>/dev/null)" = "$1" ] && pids+=("${pid#/proc/}")
-        done
+        mapfile -t pids < <(processes_linked root "$1")
         [ ${#pids[@]} -eq 0 ] && return 0
         kill -s "$signal" "${pids[@]}" 2>/dev/null || true
         sleep 1

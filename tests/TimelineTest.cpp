@@ -1,9 +1,21 @@
+#include "timeline/Timeline.h"
 #include "timeline/TimelineStrip.h"
 
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "machines/Machine.h"
+#include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
+#include "support/GlTrace.h"
+#include "support/ShownSite.h"
 
+#include <FL/Fl.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Valuator.H>
+#include <FL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,4 +71,276 @@ TEST(TimelineStrip, MapsTimesToColumnsAndFindsTheTickUnderAPoint) {
     EXPECT_EQ(strip.secondsAt(328), 0.5);
     strip.layout(0, 0, 656, trackAt({3}));
     EXPECT_EQ(strip.secondsAt(328), 3);
+}
+
+namespace {
+
+// The site's four machines with a cycle of the dump truck's bed (its
+// parameter 3): 10 at 0 s, 40 at 1 s and 20 at 3 s, the other machines
+// still; the truck chosen, its bed back at its start value, the timeline
+// shown.
+class TimelineTest : public ShownSiteTest {
+protected:
+    void SetUp() override {
+        ShownSiteTest::SetUp();
+        truck = window->machines[2];
+        start = truck->parameters[Bed];
+        for (const auto& [seconds, bed] : {std::pair{0.0, 10.0f}, {1.0, 40.0f}, {3.0, 20.0f}}) {
+            truck->parameters[Bed] = bed;
+            window->keyframes.put(seconds, window->machines);
+        }
+        truck->parameters[Bed] = start;
+        window->machineList->select(3);
+        window->selectMachine(truck);
+        press('l');
+        ASSERT_TRUE(window->timeline.shown);
+    }
+
+    Timeline& timeline() { return window->timeline; }
+    std::vector<Keyframe>& keyframes() { return window->keyframes.keyframes; }
+    std::size_t undoSteps() const { return window->editor.history.undoCount(); }
+    float bed() const { return truck->parameters[Bed]; }
+
+    // The bed's value at `seconds` as the cycle's straight segments give it.
+    static float bedAt(double seconds) {
+        if (seconds <= 1) return float(10 + 30 * seconds);
+        return float(40 - 10 * (seconds - 1));
+    }
+
+    // The toolkit's pixel of the view (y down) on the strip's line at
+    // `seconds`, or at column `x`.
+    int columnAt(double seconds) { return int(std::lround(strip().columnOf(seconds))); }
+    int lineRow() { return window->view->h() - 1 - (strip().bottom + 24); }
+    const TimelineStrip& strip() { return timeline().laidOutStrip(); }
+
+    // A left press at column `x` of the strip's line, dragged through the
+    // columns `through` and released at the last.
+    void dragOnStrip(int x, std::vector<int> through = {}) {
+        SiteDisplay* view = window->view;
+        Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+        Fl::e_clicks = 0;
+        Fl::e_y = lineRow();
+        Fl::e_x = x;
+        Fl::e_state = FL_BUTTON1;
+        view->handle(FL_PUSH);
+        for (int column : through) {
+            Fl::e_x = column;
+            view->handle(FL_DRAG);
+        }
+        Fl::e_state = 0;
+        view->handle(FL_RELEASE);
+    }
+
+    std::vector<GlCall> drawTraced() {
+        window->view->make_current();
+        startGlTrace();
+        window->view->draw();
+        return stopGlTrace();
+    }
+
+    static constexpr int Bed = 3;
+    Machine* truck = nullptr;
+    float start = 0;
+};
+
+bool sameCalls(const std::vector<GlCall>& a, const std::vector<GlCall>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].args != b[i].args) return false;
+    return true;
+}
+
+}  // namespace
+
+// A drag along the strip shows the site at the time under the pointer, as
+// the track's interpolation gives it, with the sliders following; it stops
+// a playback, and from press to release it is one undo step that marks the
+// site changed.
+TEST_F(TimelineTest, ScrubbingShowsTheInterpolatedPoseAsOneUndoStep) {
+    int changes = 0;
+    window->siteChanged.connect([&changes] { ++changes; });
+    press('p');
+    ASSERT_TRUE(window->player.playing());
+    const float played = bed();  // playback shows the first keyframe at once
+    const std::size_t steps = undoSteps();
+
+    dragOnStrip(columnAt(0.5), {columnAt(1.2), columnAt(2.9), columnAt(1.7)});
+    const double seconds = strip().secondsAt(columnAt(1.7));
+    EXPECT_NEAR(seconds, 1.7, 0.01);
+    EXPECT_FALSE(window->player.playing());
+    EXPECT_EQ(timeline().cursor(), seconds);
+    EXPECT_NEAR(bed(), bedAt(seconds), 1e-4);
+    EXPECT_EQ(window->sliders[Bed]->value(), bed()) << "the slider follows";
+    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_GE(changes, 1);
+
+    press('z', FL_CTRL);
+    EXPECT_EQ(bed(), played);
+    EXPECT_EQ(window->sliders[Bed]->value(), played);
+    press('y', FL_CTRL);
+    EXPECT_NEAR(bed(), bedAt(seconds), 1e-4) << "redo makes the whole scrub again";
+
+    // A click past the span's end shows its end.
+    dragOnStrip(strip().left + strip().width - 2);
+    EXPECT_EQ(timeline().cursor(), 3);
+    EXPECT_EQ(bed(), 20);
+}
+
+// The step keys move the cursor, each run of them one undo step; they need
+// the timeline shown and leave a focused slider its Home and End.
+TEST_F(TimelineTest, StepKeysMoveTheCursorAsOneRunOfUndo) {
+    const std::size_t steps = undoSteps();
+    struct Case {
+        int key;
+        double cursor;
+    };
+    const Case run[] = {
+        {FL_End, 3},  {'[', 1},        {',', 1 - Timeline::StepSeconds},
+        {'[', 0},     {',', 0},        {'.', 1.0 / 30},
+        {']', 1},     {']', 3},        {']', 3},
+        {FL_Home, 0}, {'.', 1.0 / 30},
+    };
+    for (const Case& c : run) {
+        EXPECT_TRUE(press(c.key)) << ShortcutKeys::keyName(c.key, 0);
+        EXPECT_NEAR(timeline().cursor(), c.cursor, 1e-12) << ShortcutKeys::keyName(c.key, 0);
+        EXPECT_NEAR(bed(), bedAt(c.cursor), 1e-4) << ShortcutKeys::keyName(c.key, 0);
+    }
+    EXPECT_EQ(undoSteps(), steps + 1);
+    press('z', FL_CTRL);
+    EXPECT_EQ(bed(), start);
+
+    // A focused slider keeps Home and End.
+    Fl::focus(window->sliders[Bed]);
+    const double cursor = timeline().cursor();
+    press(FL_End);
+    EXPECT_EQ(window->sliders[Bed]->value(), window->sliders[Bed]->maximum());
+    EXPECT_EQ(timeline().cursor(), cursor);
+    Fl::focus(window);
+
+    // Hidden, the timeline takes no key.
+    press('l');
+    EXPECT_FALSE(press(']'));
+    EXPECT_EQ(timeline().cursor(), cursor);
+}
+
+// A click on a tick chooses its keyframe (no undo step); a drag moves it in
+// time, stopped short of its neighbours, as one step; Delete removes the
+// chosen keyframe as one step, and with none chosen clears the rocks.
+TEST_F(TimelineTest, TicksAreChosenMovedAndDeletedEachAsOneStep) {
+    const std::size_t steps = undoSteps();
+    dragOnStrip(columnAt(1));
+    EXPECT_EQ(timeline().chosen, 1u);
+    EXPECT_EQ(undoSteps(), steps);
+
+    dragOnStrip(columnAt(1), {columnAt(2), strip().left + strip().width + 40});
+    EXPECT_EQ(keyframes()[1].seconds, 3 - KeyframeTrack::SmallestGap);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    press('z', FL_CTRL);
+    EXPECT_EQ(keyframes()[1].seconds, 1);
+
+    dragOnStrip(columnAt(1), {columnAt(0.5)});
+    EXPECT_NEAR(keyframes()[1].seconds, 0.5, 0.01);
+    const double moved = keyframes()[1].seconds;
+    press(FL_Delete);
+    ASSERT_EQ(keyframes().size(), 2u);
+    EXPECT_EQ(keyframes()[1].seconds, 3);
+    EXPECT_EQ(timeline().chosen, Timeline::None);
+    EXPECT_EQ(undoSteps(), steps + 2);
+    press('z', FL_CTRL);
+    ASSERT_EQ(keyframes().size(), 3u);
+    EXPECT_EQ(keyframes()[1].seconds, moved);
+
+    window->addRock();
+    press(FL_Delete);
+    EXPECT_TRUE(window->rocks.empty()) << "with no keyframe chosen Delete clears the rocks";
+    EXPECT_EQ(keyframes().size(), 3u);
+
+    // A chosen keyframe that Shift+K took away is chosen no more.
+    dragOnStrip(columnAt(moved));
+    ASSERT_EQ(timeline().chosen, 1u);
+    press('k', FL_SHIFT);
+    window->addRock();
+    press(FL_Delete);
+    EXPECT_TRUE(window->rocks.empty());
+    press('i');
+    EXPECT_TRUE(keyframes().empty());
+}
+
+// With the timeline shown K puts the poses at the cursor, replacing the
+// keyframe there or inserting one; hidden, it appends a second after the
+// last. The easing key switches the chosen keyframe's segment. Each is one
+// step.
+TEST_F(TimelineTest, KPutsAtTheCursorAndIEasesTheChosenSegment) {
+    const std::size_t steps = undoSteps();
+    press(']');  // to 1 s, the bed at 40
+    truck->parameters[Bed] = 33;
+    press('k');
+    ASSERT_EQ(keyframes().size(), 3u) << "K at a keyframe's time replaces it";
+    EXPECT_EQ(keyframes()[1].seconds, 1);
+    dragOnStrip(columnAt(2));
+    const double inserted = timeline().cursor();
+    press('k');
+    ASSERT_EQ(keyframes().size(), 4u) << "K between keyframes inserts one";
+    EXPECT_EQ(keyframes()[2].seconds, inserted);
+    EXPECT_EQ(timeline().chosen, 2u);
+
+    press('i');
+    EXPECT_EQ(keyframes()[2].ease, Easing::Smooth);
+    dragOnStrip(columnAt(3));
+    press('i');
+    EXPECT_NE(window->view->notice.text.find("last keyframe"), std::string::npos)
+        << "the last keyframe starts no segment";
+    dragOnStrip(columnAt(2));
+    EXPECT_EQ(undoSteps(), steps + 5);  // two scrubs, two keyframes, one easing
+    press('z', FL_CTRL);
+    EXPECT_EQ(keyframes()[2].ease, Easing::Linear);
+    press('z', FL_CTRL);
+    EXPECT_EQ(keyframes().size(), 3u);
+
+    press('l');
+    press('k');
+    ASSERT_EQ(keyframes().size(), 4u);
+    EXPECT_EQ(keyframes()[3].seconds, 4) << "hidden, K appends as before";
+}
+
+// The pointer over a tick marks it, and off the ticks nothing.
+TEST_F(TimelineTest, HoveringATickMarksItsKeyframe) {
+    Fl::e_y = lineRow();
+    for (const auto& [x, hovered] :
+         {std::pair{columnAt(3), std::size_t(2)}, {columnAt(2), Timeline::None}}) {
+        Fl::e_x = x;
+        window->view->handle(FL_MOVE);
+        EXPECT_EQ(timeline().hovered, hovered);
+    }
+}
+
+// Hidden after being shown, the timeline leaves the frame call for call as
+// it was, and the view's mouse is the camera's; shown, it draws after the
+// whole site, and Shift+L's plot draws more.
+TEST_F(TimelineTest, HiddenTimelineLeavesTheFrameAndTheMouseAsWithoutIt) {
+    press('l');
+    const std::vector<GlCall> before = drawTraced();
+    press('l');
+    const std::vector<GlCall> shown = drawTraced();
+    press('l', FL_SHIFT);
+    const std::vector<GlCall> plotted = drawTraced();
+    press('l', FL_SHIFT);
+    press('l');
+    EXPECT_FALSE(timeline().shown);
+    EXPECT_TRUE(sameCalls(before, drawTraced()));
+    ASSERT_GT(shown.size(), before.size());
+    EXPECT_TRUE(sameCalls(
+        before, std::vector<GlCall>(shown.begin(), shown.begin() + std::ptrdiff_t(before.size()))));
+    EXPECT_GT(plotted.size(), shown.size());
+
+    // A right drag where the strip would be turns the world camera.
+    Fl::e_keysym = FL_Button + FL_RIGHT_MOUSE;
+    Fl::e_clicks = 0;
+    Fl::e_state = FL_BUTTON3;
+    Fl::e_x = 300;
+    Fl::e_y = window->view->h() - 20;
+    EXPECT_EQ(window->view->handle(FL_PUSH), 1);
+    EXPECT_EQ(window->view->camera.dragMode, OrbitCamera::Rotating);
+    Fl::e_state = 0;
+    window->view->handle(FL_RELEASE);
 }

@@ -51,17 +51,25 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
     columns.clear();
     for (int x = first; x < last; x += SampleStep) columns.push_back(x);
     columns.push_back(last);
+    places.clear();
+    for (double column : columns) places.push_back(track.placeOf(strip.secondsAt(int(column))));
     const std::size_t count = machine.parameters.size();
     values.assign(columns.size() * count, 0);
-    for (std::size_t s = 0; s < columns.size(); ++s) {
-        const KeyframeTrack::Place place = track.placeOf(strip.secondsAt(int(columns[s])));
-        for (std::size_t p = 0; p < count; ++p)
-            values[p * columns.size() + s] = track.valueAt(
-                place, machine.name, machine.parameterNames[p], machine.parameters[p]);
+    for (std::size_t p = 0; p < count; ++p) {
+        // Each keyframe's value once, then every point blended from them.
+        found.clear();
+        for (std::size_t k = 0; k < track.keyframes.size(); ++k)
+            found.push_back(track.valueIn(k, machine.name, machine.parameterNames[p]));
+        float* curve = &values[p * columns.size()];
+        for (std::size_t s = 0; s < places.size(); ++s)
+            curve[s] = KeyframeTrack::between(found[places[s].from], found[places[s].to],
+                                              places[s].along, machine.parameters[p]);
     }
 
-    chooseOverlayFont(FL_HELVETICA, FontSize);
-    float legendX = left + Padding;
+    // Every curve in one batch of line segments (each batch costs a
+    // software GL dearly), then the labels.
+    glLineWidth(1.5f);
+    glBegin(GL_LINES);
     for (std::size_t p = 0; p < count; ++p) {
         const float* curve = &values[p * columns.size()];
         // The slider's range, widened to whatever the keyframes reach.
@@ -74,11 +82,17 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
         const float range = highest > lowest ? highest - lowest : 1;
         const float* colour = Colours[p % ColourCount];
         glColor3f(colour[0], colour[1], colour[2]);
-        glLineWidth(1.5f);
-        glBegin(GL_LINE_STRIP);
-        for (std::size_t s = 0; s < columns.size(); ++s)
+        for (std::size_t s = 1; s < columns.size(); ++s) {
+            glVertex2f(float(columns[s - 1]), low + (curve[s - 1] - lowest) / range * (high - low));
             glVertex2f(float(columns[s]), low + (curve[s] - lowest) / range * (high - low));
-        glEnd();
+        }
+    }
+    glEnd();
+    chooseOverlayFont(FL_HELVETICA, FontSize);
+    float legendX = left + Padding;
+    for (std::size_t p = 0; p < count; ++p) {
+        const float* colour = Colours[p % ColourCount];
+        glColor3f(colour[0], colour[1], colour[2]);
         legendX = drawWords(machine.parameterNames[p].c_str(), legendX,
                             float(bottom + Height - Padding - FontSize + 2)) +
                   10;

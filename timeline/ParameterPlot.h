@@ -1,9 +1,10 @@
 #ifndef MOUNDRY_TIMELINE_PARAMETERPLOT_H
 #define MOUNDRY_TIMELINE_PARAMETERPLOT_H
 
+#include "motion/KeyframeTrack.h"
+
 #include <vector>
 
-class KeyframeTrack;
 class Machine;
 class TimelineStrip;
 
@@ -28,6 +29,8 @@ private:
     // (kept between frames so that drawing allocates nothing).
     std::vector<float> values;
     std::vector<double> columns;
+    std::vector<KeyframeTrack::Place> places;  // where each column falls
+    std::vector<const float*> found;           // one parameter in each keyframe
 };
 
 #endif

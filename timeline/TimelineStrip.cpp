@@ -18,12 +18,18 @@ constexpr int LineY = 24;    // the span's line, up from the strip's bottom
 constexpr int TickHalf = 7;  // a tick reaches this far above and below it
 constexpr int LabelY = 6;    // the ends' times
 
-void box(float x0, float y0, float x1, float y1) {
-    glBegin(GL_QUADS);
+// A box's corners, within glBegin(GL_QUADS): the strip's boxes go to GL as
+// few batches, each one costly on a software GL.
+void corners(float x0, float y0, float x1, float y1) {
     glVertex2f(x0, y0);
     glVertex2f(x1, y0);
     glVertex2f(x1, y1);
     glVertex2f(x0, y1);
+}
+
+void box(float x0, float y0, float x1, float y1) {
+    glBegin(GL_QUADS);
+    corners(x0, y0, x1, y1);
     glEnd();
 }
 
@@ -117,22 +123,23 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     }
     glEnd();
 
-    // A tick for each keyframe; the chosen one wider and yellow.
+    // A tick for each keyframe, the chosen one wider and yellow; then the
+    // cursor, a red line across the strip.
+    glBegin(GL_QUADS);
     for (std::size_t i = 0; i < track.keyframes.size(); ++i) {
         const float x = columnOf(track.keyframes[i].seconds);
         if (i == chosen) {
             glColor3f(1, 0.85f, 0.1f);
-            box(x - 3, y - TickHalf, x + 3, y + TickHalf);
+            corners(x - 3, y - TickHalf, x + 3, y + TickHalf);
         } else {
             glColor3f(0.95f, 0.95f, 0.95f);
-            box(x - 1, y - TickHalf, x + 1, y + TickHalf);
+            corners(x - 1, y - TickHalf, x + 1, y + TickHalf);
         }
     }
-
-    // The cursor: a red line across the strip.
     const float at = columnOf(std::clamp(cursor, start, end));
     glColor3f(1, 0.25f, 0.2f);
-    box(at - 1, float(bottom + 2), at + 1, float(bottom + Height - 2));
+    corners(at - 1, float(bottom + 2), at + 1, float(bottom + Height - 2));
+    glEnd();
 
     // The times: the ends below the line, the cursor's beside it, a hovered
     // keyframe's above its tick.

@@ -1,0 +1,349 @@
+#include "timeline/Timeline.h"
+
+#include "edit/EditHistory.h"
+#include "host/SiteHost.h"
+#include "machines/Machine.h"
+#include "motion/KeyframePlayer.h"
+#include "motion/KeyframeTrack.h"
+#include "render/ViewOverlay.h"
+
+#include <FL/Enumerations.H>
+#include <FL/Fl.H>
+#include <FL/Fl_Input_.H>
+#include <FL/Fl_Valuator.H>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The timeline's keys, shown in the help under their own headings: the
+// edits apply while the timeline is shown, the steps also need the keyboard
+// focus off the sliders and the entry (which keep Home and End).
+constexpr const char* EditGroup = "Timeline (while shown)";
+constexpr const char* StepGroup = "Timeline (shown, no slider focused)";
+constexpr KeyHelp ShowHelp{"Keys", "L, Shift+L", "timeline; plot of the chosen machine",
+                           "L shows the timeline"};
+constexpr KeyHelp KeyframeStepHelp{StepGroup, "[ / ]", "the keyframe before / after"};
+constexpr KeyHelp FrameStepHelp{StepGroup, ". / ,", "a frame (1/30 s) on / back"};
+constexpr KeyHelp EndsHelp{StepGroup, "Home, End", "start, end of the keyframes"};
+constexpr KeyHelp DeleteHelp{EditGroup, "Delete", "remove the chosen keyframe"};
+constexpr KeyHelp PutHelp{EditGroup, "K", "keyframe at the cursor (replaces one there)"};
+constexpr KeyHelp EaseHelp{EditGroup, "I", "chosen keyframe's segment linear or smooth"};
+constexpr KeyHelp ScrubHelp{EditGroup, "click, drag the strip", "scrub; a tick: choose, move"};
+
+}  // namespace
+
+// A scrub under way: every machine's parameters before it and now, shared
+// with the undo step that takes it back once it is recorded.
+struct Timeline::Scrub {
+    std::vector<Machine*> machines;
+    std::vector<std::vector<float>> before, after;
+    bool recorded = false;
+    bool movedSinceRecorded = false;
+
+    void show(const std::vector<std::vector<float>>& parameters) const {
+        for (std::size_t i = 0; i < machines.size(); ++i) machines[i]->parameters = parameters[i];
+    }
+};
+
+Timeline::Timeline(SiteHost& host, EditHistory& history, KeyframeTrack& track,
+                   KeyframePlayer& player)
+    : host(host), history(history), track(track), player(player) {
+}
+
+void Timeline::attach() {
+    host.shortcuts.add('l', 0, ShowHelp, [this] { showOrHide(); });
+    host.shortcuts.add('l', FL_SHIFT, ShowHelp, [this] { showOrHidePlot(); });
+
+    host.shortcuts.addCondition(EditGroup, [this] { return shown; });
+    host.shortcuts.addOptional(FL_Delete, 0, DeleteHelp, [this] {
+        // With no keyframe chosen, Delete goes on to "Clear Rocks".
+        if (chosen >= track.keyframes.size()) return false;
+        removeChosen();
+        return true;
+    });
+    host.shortcuts.add('k', 0, PutHelp, [this] { putAtCursor(); });
+    host.shortcuts.add('i', 0, EaseHelp, [this] { switchChosenEasing(); });
+
+    host.shortcuts.addCondition(StepGroup, [this] { return keysApply(); });
+    host.shortcuts.add('[', 0, KeyframeStepHelp, [this] { toPreviousKeyframe(); });
+    host.shortcuts.add(']', 0, KeyframeStepHelp, [this] { toNextKeyframe(); });
+    host.shortcuts.add('.', 0, FrameStepHelp, [this] { stepFrames(1); });
+    host.shortcuts.add(',', 0, FrameStepHelp, [this] { stepFrames(-1); });
+    host.shortcuts.add(FL_Home, 0, EndsHelp, [this] { toStart(); });
+    host.shortcuts.add(FL_End, 0, EndsHelp, [this] { toEnd(); });
+    host.shortcuts.describe(ScrubHelp);
+
+    stripPlace =
+        host.bottom.add(BottomLayout::Strip, [this] { return shown ? TimelineStrip::Height : 0; });
+    plotPlace = host.bottom.add(BottomLayout::StripPlot,
+                                [this] { return shown && plotShown ? ParameterPlot::Height : 0; });
+    host.layers.add(
+        ViewLayers::Bottom, [this] { return shown; },
+        [this](int width, int height) { draw(width, height); });
+
+    // Anything else that changes the site, and any key but the step keys,
+    // ends a scrub: the next one is a step of its own.
+    host.siteChanged.connect([this] {
+        if (!recording) scrub.reset();
+    });
+    host.keyPressed.connect([this](int key, int) {
+        const bool stepKey =
+            key == '[' || key == ']' || key == ',' || key == '.' || key == FL_Home || key == FL_End;
+        if (!stepKey && !(key >= FL_Shift_L && key <= FL_Alt_R)) endScrub();
+    });
+    host.pointer.add([this](int event) { return handle(event, Fl::event_x(), Fl::event_y()); });
+    host.siteReplaced.connect([this] {
+        scrub.reset();
+        chosen = hovered = None;
+    });
+}
+
+Timeline::~Timeline() = default;
+
+bool Timeline::keysApply() const {
+    if (!shown) return false;
+    const Fl_Widget* focus = Fl::focus();
+    return !dynamic_cast<const Fl_Valuator*>(focus) && !dynamic_cast<const Fl_Input_*>(focus);
+}
+
+void Timeline::showOrHide() {
+    endScrub();
+    shown = !shown;
+    if (!shown) chosen = hovered = None;
+    host.redrawView();
+}
+
+void Timeline::showOrHidePlot() {
+    if (!shown) {
+        shown = true;
+        plotShown = true;
+    } else {
+        plotShown = !plotShown;
+    }
+    host.redrawView();
+}
+
+double Timeline::cursor() const {
+    return player.position;
+}
+
+void Timeline::scrubTo(double seconds) {
+    if (track.empty()) return;
+    seconds = std::clamp(seconds, track.startSeconds(), track.endSeconds());
+    player.seek(seconds);
+    const std::vector<Machine*>& machines = host.siteMachines();
+    if (!scrub) {
+        scrub = std::make_shared<Scrub>();
+        scrub->machines = machines;
+        for (const Machine* machine : machines) scrub->before.push_back(machine->parameters);
+    }
+    track.pose(seconds, machines);
+    scrub->after.clear();
+    for (const Machine* machine : machines) scrub->after.push_back(machine->parameters);
+    if (!scrub->recorded && scrub->after != scrub->before) {
+        // The step takes the scrub back to where it began, and makes it again
+        // to where it ended, however far it goes on after being recorded.
+        std::shared_ptr<const Scrub> taken = scrub;
+        EditStep step;
+        step.undoOther = [taken] { taken->show(taken->before); };
+        step.redoOther = [taken] { taken->show(taken->after); };
+        recording = true;
+        history.record(std::move(step));
+        recording = false;
+        scrub->recorded = true;
+    } else if (scrub->recorded) {
+        scrub->movedSinceRecorded = true;
+    }
+    host.showParameters();
+}
+
+void Timeline::endScrub() {
+    if (!scrub) return;
+    const bool changedAgain = scrub->recorded && scrub->movedSinceRecorded;
+    scrub.reset();
+    // The site changed again after the step was first recorded.
+    if (changedAgain) {
+        recording = true;
+        host.siteChanged.emit();
+        recording = false;
+    }
+}
+
+void Timeline::stepFrames(int frames) {
+    scrubTo(cursor() + frames * StepSeconds);
+}
+
+void Timeline::toPreviousKeyframe() {
+    scrubTo(track.previousTime(cursor()));
+}
+
+void Timeline::toNextKeyframe() {
+    scrubTo(track.nextTime(cursor()));
+}
+
+void Timeline::toStart() {
+    if (!track.empty()) scrubTo(track.startSeconds());
+}
+
+void Timeline::toEnd() {
+    if (!track.empty()) scrubTo(track.endSeconds());
+}
+
+void Timeline::recordKeyframes(std::vector<Keyframe> before) {
+    std::vector<Keyframe> after = track.keyframes;
+    KeyframeTrack& keyframes = track;
+    KeyframePlayer& playback = player;
+    auto show = [&keyframes, &playback](const std::vector<Keyframe>& shown) {
+        playback.stop();
+        keyframes.keyframes = shown;
+    };
+    EditStep step;
+    step.undoOther = [show, before = std::move(before), this] {
+        show(before);
+        if (chosen >= track.keyframes.size()) chosen = None;
+    };
+    step.redoOther = [show, after = std::move(after), this] {
+        show(after);
+        if (chosen >= track.keyframes.size()) chosen = None;
+    };
+    endScrub();
+    history.record(std::move(step));
+    host.redrawView();
+}
+
+void Timeline::removeChosen() {
+    if (chosen >= track.keyframes.size()) return;
+    std::vector<Keyframe> before = track.keyframes;
+    track.remove(chosen);
+    chosen = None;
+    hovered = None;
+    recordKeyframes(std::move(before));
+}
+
+void Timeline::putAtCursor() {
+    std::vector<Keyframe> before = track.keyframes;
+    const std::size_t put = track.put(cursor(), host.siteMachines());
+    if (put == KeyframeTrack::None) return;
+    chosen = put;
+    recordKeyframes(std::move(before));
+}
+
+void Timeline::switchChosenEasing() {
+    if (chosen >= track.keyframes.size()) {
+        host.showNotice("I eases the chosen keyframe's segment: click its tick first");
+        return;
+    }
+    // The last keyframe starts no segment: its easing would change nothing.
+    if (chosen + 1 == track.keyframes.size()) {
+        host.showNotice("The last keyframe starts no segment to ease");
+        return;
+    }
+    std::vector<Keyframe> before = track.keyframes;
+    track.toggleEasing(chosen);
+    recordKeyframes(std::move(before));
+}
+
+void Timeline::dragChosenTo(double seconds) {
+    if (chosen >= track.keyframes.size()) return;
+    track.move(chosen, seconds);
+    host.redrawView();
+}
+
+void Timeline::moveTickTo(int x) {
+    // A click that stays on its column chooses the keyframe and leaves its
+    // time as it is, even where the tick is a fraction of a pixel away.
+    if (x != pressColumn) tickMoved = true;
+    if (tickMoved) dragChosenTo(strip.timeAt(x));
+}
+
+void Timeline::layOut() {
+    const BottomLayout::Band band = host.bottom.band(stripPlace, host.viewWidth());
+    // While a tick is dragged the span stays as it was at the press, so the
+    // first or last keyframe can be dragged beyond it.
+    const double start = strip.start, end = strip.end;
+    strip.layout(band.x, band.y, band.width, track);
+    if (drag == MovingTick) {
+        strip.start = start;
+        strip.end = end;
+    }
+}
+
+int Timeline::handle(int event, int x, int y) {
+    if (!shown) return 0;
+    layOut();
+    const int up = host.viewHeight() - 1 - y;  // GL's rows, from the bottom
+    switch (event) {
+    case FL_PUSH: {
+        if (!strip.contains(x, up)) return 0;
+        endScrub();
+        const std::size_t tick = strip.tickAt(x, up, track);
+        if (tick != None) {
+            chosen = tick;
+            drag = MovingTick;
+            pressColumn = x;
+            tickMoved = false;
+            beforeDrag = track.keyframes;
+            host.redrawView();
+        } else {
+            drag = Scrubbing;
+            scrubTo(strip.secondsAt(x));
+        }
+        return 1;
+    }
+    case FL_DRAG:
+        if (drag == Scrubbing) scrubTo(strip.secondsAt(x));
+        if (drag == MovingTick) moveTickTo(x);
+        return drag == NoDrag ? 0 : 1;
+    case FL_RELEASE: {
+        const Drag ended = drag;
+        drag = NoDrag;
+        if (ended == Scrubbing) {
+            scrubTo(strip.secondsAt(x));
+            endScrub();
+        } else if (ended == MovingTick) {
+            moveTickTo(x);
+            bool moved = beforeDrag.size() != track.keyframes.size();
+            for (std::size_t i = 0; !moved && i < beforeDrag.size(); ++i)
+                moved = beforeDrag[i].seconds != track.keyframes[i].seconds;
+            if (moved) recordKeyframes(std::move(beforeDrag));
+            beforeDrag.clear();
+        }
+        return ended == NoDrag ? 0 : 1;
+    }
+    case FL_MOVE:
+    case FL_ENTER: {
+        const std::size_t tick = strip.contains(x, up) ? strip.tickAt(x, up, track) : None;
+        if (tick != hovered) {
+            hovered = tick;
+            host.redrawView();
+        }
+        return 0;  // the pointer's moves go on to the view
+    }
+    case FL_LEAVE:
+        if (hovered != None) {
+            hovered = None;
+            host.redrawView();
+        }
+        return 0;
+    default: return 0;
+    }
+}
+
+const TimelineStrip& Timeline::laidOutStrip() {
+    layOut();
+    return strip;
+}
+
+void Timeline::draw(int width, int height) {
+    layOut();
+    drawOverView(width, height, [&] {
+        strip.draw(track, cursor(), chosen, hovered);
+        Machine* machine = host.chosenMachine();
+        if (plotShown && machine) {
+            const BottomLayout::Band band = host.bottom.band(plotPlace, width);
+            plot.draw(track, *machine, strip, band.y, cursor());
+        }
+    });
+}
