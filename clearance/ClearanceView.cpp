@@ -70,15 +70,18 @@ public:
     GLint viewport[4];
 };
 
-// Every label in one flat pass over the view, each on a black shadow so
-// that "clash" reads over a red machine too.
+// Every label in one flat pass over the view; "clash" on a black shadow,
+// so that it reads over a red machine too (a distance's colour reads as it
+// is, and each text drawn costs the frame).
 void writeLabels(const ViewProjection& view, const std::vector<Label>& labels) {
     if (labels.empty()) return;
     drawOverView(view.viewport[2], view.viewport[3], [&] {
         chooseOverlayFont(FL_HELVETICA_BOLD, 14);
         for (const Label& label : labels) {
-            glColor3f(0, 0, 0);
-            drawWords(label.text.c_str(), label.x + 1, label.y - 1);
+            if (label.colour == ClashColour) {
+                glColor3f(0, 0, 0);
+                drawWords(label.text.c_str(), label.x + 1, label.y - 1);
+            }
             glColor3f(label.colour[0], label.colour[1], label.colour[2]);
             drawWords(label.text.c_str(), label.x, label.y);
         }

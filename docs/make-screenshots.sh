@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real program: the whole window at
 # start, the overlays, the clearance and the timeline over the dig-and-dump
-# example, a drag of a tool point,
-# each machine in its chase ("machine") and driver's view (written by the
-# program's --screenshot from a site file that chooses them), and the
-# dig-and-dump cycle recorded.
+# example, a drag of a tool point, each machine in its chase ("machine") and
+# driver's view (written by the program's --screenshot from a site file that
+# chooses them), and the dig-and-dump cycle recorded.
 # Usage: bash docs/make-screenshots.sh [path/to/moundry]
 # Needs xvfb, xdotool (to find the window) and imagemagick (installed when missing).
 set -euo pipefail

@@ -7,12 +7,17 @@
 #include "host/ViewNotice.h"
 #include "machines/Machine.h"
 #include "support/GlTrace.h"
+#include "support/ProgramRun.h"
 #include "support/ShownSite.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,6 +100,26 @@ TEST_F(ClearanceViewTest, CShowsTheChosenMachineAndShiftCEveryMachineAsTheCheckD
     press('c', FL_SHIFT);
     EXPECT_FALSE(window->clearance.active());
     EXPECT_TRUE(shownFigures().empty());
+}
+
+// The program's own moundry --check, with no display, prints for a site file
+// the figures the window shows for it, digit for digit.
+TEST_F(ClearanceViewTest, TheWindowAndTheProgramsCheckAgree) {
+    const std::string site = MOUNDRY_EXAMPLES_DIR "/quarry.moundry.json";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() /
+        ("moundry-clearance-view-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const ProgramRun run = runProgram({"--check", site}, folder, {"DISPLAY"});
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> printed;
+    std::istringstream lines(run.out);
+    for (std::string kind, first, second, figure; lines >> kind >> first >> second >> figure;)
+        printed.push_back(first + "-" + second + " " + figure);
+    window->siteFile.open(site);
+    press('c', FL_SHIFT);
+    EXPECT_EQ(shownFigures(), printed);
 }
 
 // Moved, the machines get new figures in the next pass, and the lines drawn
