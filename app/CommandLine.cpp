@@ -73,6 +73,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         } else if (arg == "--version") {
             command.action = Version;
             return command;
+        } else if (arg == "--recover") {
+            command.recover = true;
         } else if (arg == "--screenshot" || startsWith(arg, "--screenshot=")) {
             if (arg == "--screenshot") {
                 if (i + 1 == argc) return wrong("--screenshot needs the picture's file name");
@@ -127,6 +129,8 @@ std::string CommandLine::usage(const std::string& program) {
            "  --size N             with --screenshot: the picture fits in N x N pixels,\n"
            "                       with the view's aspect\n"
            "  --size WxH           with --screenshot: the picture is W x H pixels\n"
+           "  --recover            start with the newest site kept for recovery (a site\n"
+           "                       file given as well is opened instead)\n"
            "\n"
            "The toolkit's standard options:\n"
            "  -display HOST:N.S    the X display to use\n"

@@ -40,6 +40,7 @@ public:
     std::string program = "moundry";
     std::string siteFile;    // empty: the start site
     std::string screenshot;  // --screenshot FILE: the picture to write
+    bool recover = false;    // --recover: start with the newest kept site
     int sizeWidth = 0;       // --size WxH, or N as N x 0; 0 x 0: not given
     int sizeHeight = 0;
     std::string geometry;  // -geometry's value, when given

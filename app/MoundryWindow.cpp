@@ -104,6 +104,7 @@ MoundryWindow::MoundryWindow(int x, int y)
 
     siteFile.attach(this);
     siteFile.opened = [this] { editor.history.clear(); };
+    recovery.attach(this);
     // Any change the user makes to the site stops the keyframes where they are.
     editor.history.whenChanged([this] { player.stop(); });
     addControlKeys(*this);

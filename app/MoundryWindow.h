@@ -7,6 +7,7 @@
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 #include "overlays/SiteOverlays.h"
+#include "recovery/SiteRecovery.h"
 #include "scene/Rock.h"
 #include "site/SiteDocument.h"
 
@@ -81,6 +82,7 @@ public:
     KeyframeTrack keyframes;     // the machines' keyframed poses, in rising time
     KeyframePlayer player;       // plays `keyframes` on the toolkit's timeout
     SiteDocument siteFile;       // the open site file, saving and opening
+    SiteRecovery recovery;       // unsaved work kept for a crash or a close
     bool userResizable = false;  // a desktop window, which the user may resize
 };
 

@@ -6,11 +6,15 @@
 #include "machines/wheeled/DumpTruck.h"
 #include "machines/wheeled/TruckCrane.h"
 
-void addSiteMachines(MoundryWindow* window) {
+std::vector<Machine*> makeSiteMachines() {
     // Name, then X, Z, Orientation and the machine's own joints. The list
     // numbers the machines in this order.
-    window->addMachine(new Bulldozer("Bulldozer", 10, -70, 90, 0));
-    window->addMachine(new Excavator("Excavator", 70, 10, 180, 0, 45, 100, 50));
-    window->addMachine(new DumpTruck("DumpTruck", -70, 0, 270, 0));
-    window->addMachine(new TruckCrane("TruckCrane", 0, 70, 180, 0, 0, 0.5f, 0.5f, 4));
+    return {new Bulldozer("Bulldozer", 10, -70, 90, 0),
+            new Excavator("Excavator", 70, 10, 180, 0, 45, 100, 50),
+            new DumpTruck("DumpTruck", -70, 0, 270, 0),
+            new TruckCrane("TruckCrane", 0, 70, 180, 0, 0, 0.5f, 0.5f, 4)};
+}
+
+void addSiteMachines(MoundryWindow* window) {
+    for (Machine* machine : makeSiteMachines()) window->addMachine(machine);
 }

@@ -76,12 +76,12 @@ void SiteDocument::open(const std::string& fileName) {
     const SiteState site = loadSiteFile(fileName, start);
     restoreSite(*window, site);
     path = fileName;
-    saved = captureSite(*window);
+    savedSite = captureSite(*window);
     if (opened) opened();
 }
 
 void SiteDocument::openChosen() {
-    if (!mayDiscardChanges("opening another site")) return;
+    if (!mayDiscardChanges("opening another site", hasUnsavedWork())) return;
     const std::string chosen = chooseFile(false);
     if (chosen.empty()) return;
     try {
@@ -114,19 +114,39 @@ void SiteDocument::saveTo(const std::string& fileName) {
     const SiteState site = captureSite(*window);
     saveSiteFile(fileName, site);
     path = fileName;
-    saved = site;
+    savedSite = site;
+    if (saved) saved();
 }
 
 bool SiteDocument::changedSinceSaved() const {
-    return !path.empty() && captureSite(*window) != saved;
+    return !path.empty() && captureSite(*window) != savedSite;
+}
+
+bool SiteDocument::hasUnsavedWork() const {
+    return captureSite(*window) != (path.empty() ? start : savedSite);
+}
+
+void SiteDocument::setSavedState(const Saved& state) {
+    path = state.path;
+    savedSite = state.site;
+}
+
+void SiteDocument::adoptRestored(const std::string& fileName) {
+    path = fileName;
+    // No site has no machines: the restored one differs from this until it
+    // is saved.
+    savedSite = SiteState();
 }
 
 std::string SiteDocument::question() const {
+    if (path.empty())
+        return std::string("The site has changes that were never saved. Save it before ") +
+               nextStep + "?";
     return std::string("The site has changed since it was saved. Save it before ") + nextStep + "?";
 }
 
-bool SiteDocument::mayDiscardChanges(const char* before) {
-    if (!changedSinceSaved()) return true;
+bool SiteDocument::mayDiscardChanges(const char* before, bool changed) {
+    if (!changed) return true;
     nextStep = before;
     switch (askBeforeClosing()) {
     case Save: return save();
@@ -137,5 +157,5 @@ bool SiteDocument::mayDiscardChanges(const char* before) {
 
 void SiteDocument::closeRequested() {
     // The toolkit's own close (hiding the window) once nothing would be lost.
-    if (mayDiscardChanges("closing")) Fl::atclose(window, window->user_data());
+    if (mayDiscardChanges("closing", changedSinceSaved())) Fl::atclose(window, window->user_data());
 }

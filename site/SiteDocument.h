@@ -13,7 +13,8 @@ class MoundryWindow;
 // saved to, the site as it was then, and the commands Ctrl+S (save),
 // Ctrl+Shift+S (save under a new name) and Ctrl+O (open). Closing the window
 // asks first when a site that came from a file, or was saved, has changed
-// since; a site never saved closes at once.
+// since; a site never saved closes at once (its recovery file keeps it).
+// Opening another site asks first over any change, saved before or not.
 class SiteDocument {
 public:
     enum CloseChoice { Cancel, Save, Discard };
@@ -42,6 +43,23 @@ public:
 
     // Whether the site came from a file or was saved, and differs from it now.
     bool changedSinceSaved() const;
+    // Whether the site holds anything a close would lose: it differs from
+    // its file, or (never saved) from the start site.
+    bool hasUnsavedWork() const;
+    // The site the window starts with, which a file's left-out values get.
+    const SiteState& startSite() const { return start; }
+
+    // The file the site belongs to and the site as saved there, so that an
+    // undo can give back what a restore replaced.
+    struct Saved {
+        std::string path;
+        SiteState site;
+    };
+    Saved savedState() const { return {path, savedSite}; }
+    void setSavedState(const Saved& state);
+    // The site shown now was brought back from recovery: it belongs to
+    // `fileName` (empty: none) and is unsaved until the next save.
+    void adoptRestored(const std::string& fileName);
     // The window's close request (the title bar, Escape).
     void closeRequested();
 
@@ -60,17 +78,19 @@ public:
     std::function<CloseChoice()> askBeforeClosing;
     // Called after a file replaced the site (a new undo history starts there).
     std::function<void()> opened;
+    // Called after the site was saved to its file.
+    std::function<void()> saved;
 
 private:
     // Asks to save a changed site before it is replaced or closed (`before`
     // says which, as the question puts it); returns whether to go on.
-    bool mayDiscardChanges(const char* before);
+    bool mayDiscardChanges(const char* before, bool changed);
     // Saves to the file (none: a cancelled chooser) and reports a failure.
     bool savedOrReported(const std::string& fileName);
 
     MoundryWindow* window = nullptr;
     SiteState start;
-    SiteState saved;
+    SiteState savedSite;
     std::string path;
     const char* nextStep = "closing";
 };
