@@ -1,9 +1,12 @@
 #include "app/CommandLine.h"
 
+#include "recording/RecordTarget.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 
@@ -15,6 +18,23 @@ namespace {
 
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// The value of option `name` given as "--name VALUE" or "--name=VALUE", with
+// `i` stepped over it; false when there is none.
+bool optionValue(const std::string& name, int argc, char** argv, int& i, std::string& value) {
+    const std::string arg = argv[i];
+    if (arg == name) {
+        if (i + 1 == argc) return false;
+        value = argv[++i];
+    } else {
+        value = arg.substr(name.size() + 1);
+    }
+    return !value.empty();
+}
+
+bool isOption(const std::string& arg, const std::string& name) {
+    return arg == name || startsWith(arg, name + "=");
 }
 
 // The largest side --size takes, the largest picture GL draws anywhere.
@@ -55,6 +75,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         return command;
     };
     bool optionsEnd = false;
+    bool fpsGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (optionsEnd || arg == "-" || !startsWith(arg, "-")) {
@@ -84,6 +105,30 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             }
             if (command.screenshot.empty())
                 return wrong("--screenshot needs the picture's file name");
+        } else if (isOption(arg, "--record")) {
+            if (!optionValue("--record", argc, argv, i, command.record))
+                return wrong("--record needs the recording's file or folder name");
+            if (recordFormOf(command.record) == RecordForm::Unknown)
+                return wrong(
+                    "--record writes NAME.webp, NAME.mp4, NAME.csv or a folder NAME/ of "
+                    "PNG frames, not '" +
+                    command.record + "'");
+        } else if (isOption(arg, "--fps")) {
+            std::string value;
+            const bool given = optionValue("--fps", argc, argv, i, value);
+            std::size_t end = 0;
+            long fps = 0;
+            try {
+                fps = given ? std::stol(value, &end) : 0;
+            } catch (const std::exception&) {
+                end = 0;
+            }
+            if (!given || !std::isdigit(static_cast<unsigned char>(value[0])) ||
+                end != value.size() || fps < MinimumFps || fps > MaximumFps)
+                return wrong("--fps takes a whole number of frames a second from 1 to 240, not '" +
+                             value + "'");
+            command.fps = int(fps);
+            fpsGiven = true;
         } else if (arg == "--size" || startsWith(arg, "--size=")) {
             std::string size;
             if (arg == "--size") {
@@ -110,8 +155,11 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             return wrong("unknown option '" + arg + "'");
         }
     }
-    if (command.sizeWidth != 0 && command.screenshot.empty())
-        return wrong("--size goes with --screenshot");
+    if (!command.record.empty() && !command.screenshot.empty())
+        return wrong("--record and --screenshot cannot be given together");
+    if (fpsGiven && command.record.empty()) return wrong("--fps is for --record");
+    if (command.sizeWidth != 0 && command.screenshot.empty() && command.record.empty())
+        return wrong("--size goes with --screenshot or --record");
     return command;
 }
 
@@ -126,9 +174,14 @@ std::string CommandLine::usage(const std::string& program) {
            "  --screenshot FILE    draw the site in the window, write the view's picture\n"
            "                       to FILE as a PNG and exit; with no display it draws\n"
            "                       offscreen\n"
-           "  --size N             with --screenshot: the picture fits in N x N pixels,\n"
-           "                       with the view's aspect\n"
-           "  --size WxH           with --screenshot: the picture is W x H pixels\n"
+           "  --size N             with --screenshot or --record: the picture fits in\n"
+           "                       N x N pixels, with the view's aspect\n"
+           "  --size WxH           with --screenshot or --record: the picture is W x H\n"
+           "                       pixels\n"
+           "  --record OUT         record the site's keyframes from the first to the last\n"
+           "                       and exit; OUT.webp is an animated WebP, OUT.mp4 a video,\n"
+           "                       OUT.csv a table of the poses, a folder OUT/ PNG frames\n"
+           "  --fps N              the recording's frames a second, 1 to 240 (default 30)\n"
            "  --recover            start with the newest site kept for recovery (a site\n"
            "                       file given as well is opened instead)\n"
            "\n"

@@ -13,11 +13,16 @@ class Fl_Window;
 class CommandLine {
 public:
     enum Action {
-        Run,      // show the window (or write a picture with --screenshot)
+        Run,      // show the window (or write a picture or a recording)
         Help,     // -h, --help
         Version,  // --version
         Wrong     // an unknown option, a missing value, a second site file
     };
+
+    // A recording's frames a second: the default and the range --fps takes.
+    static constexpr int DefaultFps = 30;
+    static constexpr int MinimumFps = 1;
+    static constexpr int MaximumFps = 240;
 
     static CommandLine parse(int argc, char** argv);
     // The usage text, naming the program as it was called.
@@ -40,6 +45,8 @@ public:
     std::string program = "moundry";
     std::string siteFile;    // empty: the start site
     std::string screenshot;  // --screenshot FILE: the picture to write
+    std::string record;      // --record OUT: the recording to write
+    int fps = DefaultFps;    // --fps N: the recording's frames a second
     bool recover = false;    // --recover: start with the newest kept site
     int sizeWidth = 0;       // --size WxH, or N as N x 0; 0 x 0: not given
     int sizeHeight = 0;

@@ -32,7 +32,8 @@ const Fl_RGB_Image* programIcon() {
 }  // namespace
 
 void addDesktopKeys(MoundryWindow* window) {
-    window->shortcuts.add(FL_F + 11, 0, [window] {
+    constexpr KeyHelp FullScreenHelp{"Keys", "F11", "full screen on and off"};
+    window->shortcuts.add(FL_F + 11, 0, FullScreenHelp, [window] {
         if (window->fullscreen_active())
             window->fullscreen_off();
         else

@@ -1,9 +1,11 @@
 #include "app/MoundryWindow.h"
 
 #include "app/DesktopWindow.h"
+#include "app/PanelTips.h"
 #include "app/SiteDisplay.h"
+#include "app/SiteSnapshot.h"
+#include "app/SliderKeys.h"
 #include "controls/ControlKeys.h"
-#include "controls/ControlTips.h"
 #include "controls/ValueEntry.h"
 #include "machines/Machine.h"
 #include "motion/MotionKeys.h"
@@ -39,10 +41,11 @@ void relabel(Fl_Valuator* slider, const char* text) {
     slider->label(text);
 }
 
-// Shift, Control, Caps Lock, Meta and Alt, which are pressed on their own
-// on the way to a key.
-bool isModifierKey(int key) {
-    return key >= FL_Shift_L && key <= FL_Alt_R;
+// Escape's line in the help.
+constexpr KeyHelp EscapeHelp{"Keys", "Escape", "hide this help; else close the window"};
+
+void closeCallback(Fl_Widget*, void* window) {
+    static_cast<MoundryWindow*>(window)->requestClose();
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ MoundryWindow::MoundryWindow(int x, int y)
       selectedMachine(nullptr),
       editor(*this),
       valueEntry(nullptr),
-      player(this) {
+      player(*this, keyframes) {
     panel = new Fl_Group(w() - PanelWidth, 0, PanelWidth, h() - 2 * ViewMargin);
 
     machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
@@ -102,17 +105,29 @@ MoundryWindow::MoundryWindow(int x, int y)
     view->window = this;
     end();
 
-    siteFile.attach(this);
-    siteFile.opened = [this] { editor.history.clear(); };
-    recovery.attach(this);
-    // Any change the user makes to the site stops the keyframes where they are.
-    editor.history.whenChanged([this] { player.stop(); });
-    addControlKeys(*this);
-    addControlTips(*this);
-    addPictureKeys(this);
+    callback(closeCallback, this);
+    // The notice over the bottom of the view, left out of its pictures.
+    const BottomLayout::Place noticePlace = bottom.add(
+        BottomLayout::Notice, [this] { return view->notice.shown() ? ViewNotice::BandHeight : 0; });
+    layers.add(
+        ViewLayers::Bottom, [this] { return view->notice.shown(); },
+        [this, noticePlace](int width, int height) {
+            view->notice.draw(width, height, bottom.band(noticePlace, width).y);
+        },
+        false);
+
+    // Each feature attached once; the help lists their keys in this order.
+    attachControlKeys(*this, editor);
+    siteFile.attach(*this);
+    attachPictures(*this, siteFile);
+    attachOverlays(*this, overlays);
+    attachMotion(*this, editor.history, keyframes, player);
+    recovery.attach(*this, editor.history, siteFile, player);
     addDesktopKeys(this);
-    addOverlayKeys(this);
-    addMotionKeys(this);
+    help.attach(*this);
+    addSliderKeys(*this);
+    bindEscapeKey(EscapeHelp);
+    addControlTips(*this);
 }
 
 MoundryWindow::~MoundryWindow() {
@@ -124,15 +139,12 @@ MoundryWindow::~MoundryWindow() {
 }
 
 int MoundryWindow::handle(int event) {
-    // A mouse press starts a new slider gesture in the history.
-    if (event == FL_PUSH) editor.history.endGesture();
+    if (event == FL_PUSH) pointerPressed.emit();
     // A key press reaches the window as FL_KEYBOARD when the focused widget
     // passed it up, or as FL_SHORTCUT when no widget has the focus.
-    if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
-        const int key = Fl::event_key();
-        if (key != PlayKey && !isModifierKey(key)) player.stop();
-        if (shortcuts.run(key, Fl::event_state(), Fl::event_text())) return 1;
-    }
+    if ((event == FL_KEYBOARD || event == FL_SHORTCUT) &&
+        pressKey(Fl::event_key(), Fl::event_state(), Fl::event_text()))
+        return 1;
     return Fl_Double_Window::handle(event);
 }
 
@@ -192,6 +204,86 @@ void MoundryWindow::selectMachine(Machine* machine) {
     redrawView();
 }
 
+void MoundryWindow::showSelection() {
+    selectMachine(selectedMachine);
+}
+
+void MoundryWindow::chooseMachine(Machine* machine) {
+    for (int line = 1; line <= machineList->size(); ++line) {
+        if (machineList->data(line) != machine) continue;
+        machineList->select(line);
+        machineList->do_callback();
+    }
+}
+
+void MoundryWindow::addRock() {
+    addRockButton->do_callback();
+}
+
+void MoundryWindow::clearRocks() {
+    clearRocksButton->do_callback();
+}
+
+SiteState::Viewpoint MoundryWindow::viewpoint() const {
+    if (driverButton->value()) return SiteState::Driver;
+    if (machineButton->value()) return SiteState::Chase;
+    return SiteState::World;
+}
+
+void MoundryWindow::setViewpoint(SiteState::Viewpoint chosen) {
+    Fl_Button* buttons[] = {worldButton, machineButton, driverButton};
+    Fl_Button* button = buttons[chosen];
+    // Pressed as a click on it does; pressed already, nothing happens.
+    if (button->value()) return;
+    button->setonly();
+    button->do_callback();
+}
+
+OrbitCamera& MoundryWindow::worldCamera() {
+    return view->camera;
+}
+
+void MoundryWindow::resetWorldCamera() {
+    resetCallback(nullptr, this);
+}
+
+int MoundryWindow::viewWidth() const {
+    return view->w();
+}
+
+int MoundryWindow::viewHeight() const {
+    return view->h();
+}
+
+void MoundryWindow::makeViewCurrent() {
+    view->make_current();
+}
+
+bool MoundryWindow::viewShown() const {
+    return view->shown();
+}
+
+void MoundryWindow::drawViewFrame(int width, int height) {
+    view->drawFrameAt(width, height);
+}
+
+void MoundryWindow::showNotice(const std::string& text) {
+    view->notice.show(text);
+}
+
+SiteState MoundryWindow::captureSite() const {
+    return ::captureSite(*this);
+}
+
+void MoundryWindow::restoreSite(const SiteState& site) {
+    ::restoreSite(*this, site);
+}
+
+void MoundryWindow::closeWindow() {
+    // The toolkit's own close: hiding the window.
+    Fl::atclose(this, user_data());
+}
+
 int MoundryWindow::boundSliderCount(const Machine& machine) const {
     return int(std::min(sliders.size(), machine.parameters.size()));
 }
@@ -246,9 +338,8 @@ void addRockCallback(Fl_Widget*, void* data) {
     // A site holds no more rocks than a site file does, so it can always be
     // saved.
     if (window->rocks.size() >= SiteFormat::MaxRocks) {
-        window->view->notice.show(window->view, "No rock added: a site holds at most " +
-                                                    std::to_string(SiteFormat::MaxRocks) +
-                                                    " rocks");
+        window->showNotice("No rock added: a site holds at most " +
+                           std::to_string(SiteFormat::MaxRocks) + " rocks");
         return;
     }
     window->rocks.push_back(Rock(x, y, z));

@@ -1,9 +1,9 @@
 #ifndef MOUNDRY_APP_MOUNDRYWINDOW_H
 #define MOUNDRY_APP_MOUNDRYWINDOW_H
 
-#include "app/ShortcutKeys.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
+#include "host/SiteHost.h"
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 #include "overlays/SiteOverlays.h"
@@ -26,10 +26,11 @@ class ValueEntry;
 
 // The main window: the site view on the left, the control panel on the right
 // (machine list, viewpoint buttons, "reset", rock buttons and ten parameter
-// sliders). It keeps the registered machines (not owned) and the rocks, and
-// holds each feature's own state: the keys, the undo history, the help, the
-// overlays, the keyframes and their playback, and the site file.
-class MoundryWindow : public Fl_Double_Window {
+// sliders). It keeps the registered machines (not owned) and the rocks, is
+// the host every feature is attached to, and holds each feature's own state:
+// the undo history, the help, the overlays, the keyframes and their
+// playback, and the site file.
+class MoundryWindow : public Fl_Double_Window, public SiteHost {
 public:
     static constexpr int SliderCount = 10;
     // The control panel's width at the right edge, and the view's margin
@@ -45,22 +46,43 @@ public:
     // Binds the machine's first ten parameters to the sliders (null unbinds
     // them all) and asks the view to redraw.
     void selectMachine(Machine* machine);
-    // Sets the bound sliders to the chosen machine's parameters as they are
-    // now and asks the view to redraw. The bounds, labels and tooltips stay:
-    // for a chosen machine whose parameters changed (keyframe playback).
-    void showParameters();
-    // Asks the site view to draw again.
-    void redrawView();
     // How many of the machine's parameters the sliders show when it is
     // chosen: its first SliderCount, or all of them when it has fewer.
     int boundSliderCount(const Machine& machine) const;
     // Offers each key press that the focused widget did not use to the
-    // program's keys before the toolkit's own handling. A key press other
-    // than the play key stops the keyframe playback first.
+    // host's keys before the toolkit's own handling; tells the host of every
+    // mouse press.
     int handle(int event) override;
     // The view takes the window's new size but the panel's width; the panel
     // keeps its size at the right edge.
     void resize(int x, int y, int w, int h) override;
+
+    // The host, as the window and its widgets make it.
+    const std::vector<Machine*>& siteMachines() const override { return machines; }
+    std::vector<Rock>& siteRocks() override { return rocks; }
+    Machine* chosenMachine() const override { return selectedMachine; }
+    void chooseMachine(Machine* machine) override;
+    void addRock() override;
+    void clearRocks() override;
+    SiteState::Viewpoint viewpoint() const override;
+    void setViewpoint(SiteState::Viewpoint viewpoint) override;
+    OrbitCamera& worldCamera() override;
+    void resetWorldCamera() override;
+    int viewWidth() const override;
+    int viewHeight() const override;
+    void makeViewCurrent() override;
+    bool viewShown() const override;
+    void drawViewFrame(int width, int height) override;
+    void showSelection() override;
+    // Sets the bound sliders to the chosen machine's parameters as they are
+    // now and asks the view to redraw. The bounds, labels and tooltips stay:
+    // for a chosen machine whose parameters changed (keyframe playback).
+    void showParameters() override;
+    void redrawView() override;
+    void showNotice(const std::string& text) override;
+    SiteState captureSite() const override;
+    void restoreSite(const SiteState& site) override;
+    void closeWindow() override;
 
     SiteDisplay* view;
     Fl_Group* panel;
@@ -74,7 +96,6 @@ public:
     std::vector<Machine*> machines;
     Machine* selectedMachine;
     std::vector<Rock> rocks;
-    ShortcutKeys shortcuts;      // every feature's keys
     SiteEditor editor;           // the window's changes as undo steps
     HelpPanel help;              // the keys and gestures over the view (F1)
     ValueEntry* valueEntry;      // made when first opened, a window of its own

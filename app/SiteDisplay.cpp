@@ -4,6 +4,7 @@
 #include "controls/MachinePicking.h"
 #include "machines/Machine.h"
 #include "render/DrawingUtilities.h"
+#include "scene/SceneWalk.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>
@@ -43,6 +44,7 @@ void putWorldCameraAtStart(OrbitCamera& camera, Fl_Gl_Window* display) {
 SiteDisplay::SiteDisplay(int x, int y, int w, int h, const char* label)
     : Fl_Gl_Window(x, y, w, h, label), window(nullptr) {
     mode(FL_RGB | FL_DOUBLE | FL_ALPHA | FL_DEPTH | FL_STENCIL);
+    notice.redraw = [this] { redraw(); };
     resetCamera();
 }
 
@@ -53,6 +55,10 @@ void SiteDisplay::resetCamera() {
 }
 
 void SiteDisplay::draw() {
+    drawPass(false);
+}
+
+void SiteDisplay::drawPass(bool forPicture) {
     // The light arrays are points (w = 1) given after the camera, so the
     // lights stand still in the world whatever the viewpoint.
     const GLfloat lightPosition[] = {50, 200, 50, 1};
@@ -96,18 +102,12 @@ void SiteDisplay::draw() {
     // The floor, the rocks and the machines. markFloorStencil marks in the
     // stencil buffer everything drawn after it, not only the floor.
     markFloorStencil();
-    drawCheckerFloor(200, 10);
-    for (const Rock& rock : window->rocks) drawCube(rock.x, rock.y, rock.z, 2, 0);
-    for (Machine* machine : window->machines) machine->draw();
+    SceneVisitor drawing;
+    window->walkScene(drawing);
 
-    // Joint frames and reach envelopes, while the user shows them.
-    if (window->overlays.active()) window->overlays.draw(*window);
-
-    // The help over the site, only while it is shown.
-    if (window->help.visible) window->help.draw(w(), h());
-
-    // The notice over the view, while there is one.
-    if (notice.shown()) notice.draw(w(), h());
+    // What the features show over the site (joint frames, the help, the
+    // notice), only while they show it.
+    window->layers.draw(w(), h(), forPicture);
 }
 
 void SiteDisplay::drawFrameAt(int width, int height) {
@@ -115,12 +115,9 @@ void SiteDisplay::drawFrameAt(int width, int height) {
     // takes the picture's size for this one pass, without a resize the
     // toolkit or the desktop would see.
     const int ownWidth = w(), ownHeight = h();
-    const std::string ownNotice = notice.text;
     w(width);
     h(height);
-    notice.text.clear();  // the program talking to the user, not the site
-    draw();
-    notice.text = ownNotice;
+    drawPass(true);  // the notice is the program talking to the user, not the site
     w(ownWidth);
     h(ownHeight);
 }

@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_APP_SITEDISPLAY_H
 #define MOUNDRY_APP_SITEDISPLAY_H
 
-#include "picture/ViewNotice.h"
+#include "host/ViewNotice.h"
 #include "render/OrbitCamera.h"
 
 #include <FL/Fl_Gl_Window.H>
@@ -9,8 +9,9 @@
 class MoundryWindow;
 
 // The OpenGL view of the work site. Each draw pass reads the machines, rocks,
-// selection and viewpoint buttons from the main window; mouse events go to the
-// world camera while the "world" viewpoint is chosen.
+// selection and viewpoint buttons from the main window and draws the scene,
+// then what the features draw over it; mouse events go to the world camera
+// while the "world" viewpoint is chosen.
 class SiteDisplay : public Fl_Gl_Window {
 public:
     SiteDisplay(int x, int y, int w, int h, const char* label);
@@ -20,8 +21,9 @@ public:
     void resetCamera();
     void draw() override;
     // Draws the view's frame as it would be at `width` x `height` (the
-    // cameras take that aspect) into the current GL framebuffer, without the
-    // notice over it. The widget keeps its own size and is not redrawn.
+    // cameras take that aspect) into the current GL framebuffer, without
+    // what is kept out of pictures (the notice). The widget keeps its own
+    // size and is not redrawn.
     void drawFrameAt(int width, int height);
     int handle(int event) override;
 
@@ -29,6 +31,10 @@ public:
     MoundryWindow* window;
     // A short message over the view (where a picture went), when there is one.
     ViewNotice notice;
+
+private:
+    // The draw pass; for a picture, without what is kept out of pictures.
+    void drawPass(bool forPicture);
 };
 
 // Puts the world camera at the site view's tilted start pose, serving

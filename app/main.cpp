@@ -1,9 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/DesktopWindow.h"
 #include "app/MoundryWindow.h"
+#include "app/RecordCommand.h"
+#include "app/Screenshot.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
-#include "picture/PictureCommands.h"
 #include "recovery/RecoveryStore.h"
 #include "site/SiteFileError.h"
 
@@ -13,14 +14,15 @@
 
 // Reads the command line, builds the work site (from the site file when one
 // is given) and runs the toolkit's loop until the window closes, or writes
-// the view's picture for --screenshot. The window and the machines live
+// the view's picture for --screenshot or the keyframes' recording for
+// --record. The window and the machines live
 // until the process ends; nothing is deleted at exit.
 int main(int argc, char** argv) {
     prepareStandardStreams();  // first, before the X connection takes a descriptor
     CommandLine command = CommandLine::parse(argc, argv);
     if (command.action != CommandLine::Run) return command.answer();
 
-    if (!command.screenshot.empty()) prepareScreenshot(command);
+    if (!command.screenshot.empty() || !command.record.empty()) prepareScreenshot(command);
     static MoundryWindow* window = new MoundryWindow(50, 50);
     addSiteMachines(window);
     makeDesktopWindow(window);
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     } else if (command.recover) {
         window->recovery.restoreNewest();
     }
+    if (!command.record.empty()) return recordMotion(window, command);
     if (!command.screenshot.empty()) return writeScreenshot(window, command);
     // Only a run with the window keeps unsaved work for recovery: a picture
     // depends on the site and the options alone.

@@ -67,7 +67,7 @@ void envelope(benchmark::State& state, Machine* machine) {
 // The example cycle's frames one after the other, the player's clock moving
 // on by one display frame each time, so every part of the cycle is timed.
 void playback(benchmark::State& state, MoundryWindow* site) {
-    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.json");
+    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
     site->machineList->select(2);
     site->selectMachine(site->machines[1]);
     double now = 0;

@@ -58,7 +58,7 @@ void siteOpen(benchmark::State& state, MoundryWindow* site, int rockCount) {
 void pictureWrite(benchmark::State& state, MoundryWindow* site) {
     useRocks(site, 0);
     const std::string file = temporaryName("view.png");
-    for (auto _ : state) ViewPicture::take(*site->view).save(file);
+    for (auto _ : state) ViewPicture::take(*site).save(file);
     std::remove(file.c_str());
 }
 

@@ -1,13 +1,8 @@
 #include "controls/ControlTips.h"
 
-#include "app/MoundryWindow.h"
-#include "app/SiteDisplay.h"
+#include "host/ShortcutKeys.h"
 #include "machines/Machine.h"
 #include "machines/wheeled/DumpTruck.h"
-
-#include <FL/Fl_Browser.H>
-#include <FL/Fl_Button.H>
-#include <FL/Fl_Valuator.H>
 
 #include <cstdio>
 #include <cstring>
@@ -60,30 +55,12 @@ std::string sliderTip(const Machine& machine, int index) {
     return tip + bounds + "; " + SliderKeys;
 }
 
-void addControlTips(MoundryWindow& window) {
-    window.machineList->tooltip(
-        "Choose the machine the sliders move: click a line, or press 1 to 9 (Up/Down while "
-        "the list has the focus); a left click on a machine in the world view chooses it too");
-    window.addRockButton->tooltip("Drops a rock at the chosen machine's tool (A)");
-    window.clearRocksButton->tooltip("Removes every rock (Delete); Ctrl+Z brings them back");
-    window.view->tooltip(
-        "In the world view only: left-click a machine to choose it, right-drag turns, "
-        "Alt+right-drag pans, wheel zooms, right double-click shows the untilted view; "
-        "J and E show joint frames and reach (Shift: every machine), K adds a keyframe, "
-        "P plays them; F1 or ? shows every key, F12 saves a picture of it");
-    showSliderTips(window);
-}
-
-void showSliderTips(MoundryWindow& window) {
-    const Machine* machine = window.selectedMachine;
-    const int bound = machine ? window.boundSliderCount(*machine) : 0;
-    for (int i = 0; i < int(window.sliders.size()); ++i) {
-        Fl_Valuator* slider = window.sliders[std::size_t(i)];
-        if (i < bound)
-            slider->copy_tooltip(sliderTip(*machine, i).c_str());
-        else if (machine)
-            slider->tooltip("Unused by the chosen machine");
-        else
-            slider->tooltip("Choose a machine to move its parameters with the sliders");
+std::string viewTip(const ShortcutKeys& keys) {
+    std::string mouse, keyTips;
+    for (const KeyHelp& help : keys.help()) {
+        if (!help.tip) continue;
+        std::string& tips = std::string(help.group).rfind("Mouse", 0) == 0 ? mouse : keyTips;
+        tips += (tips.empty() ? "" : ", ") + std::string(help.tip);
     }
+    return "In the world view only: " + mouse + "; " + keyTips;
 }

@@ -4,16 +4,11 @@
 #include <string>
 
 class Machine;
-class MoundryWindow;
+class ShortcutKeys;
 
-// Gives the list, the rock buttons, the sliders and the site view tooltips
-// that name their mouse use and their keys (called by the window's
-// constructor).
-void addControlTips(MoundryWindow& window);
-
-// Gives each slider the tooltip of what it is bound to now (called whenever
-// the sliders are bound).
-void showSliderTips(MoundryWindow& window);
+// The site view's tooltip, made from the key table: the mouse in the world
+// view, then the keys whose help gives a phrase for it.
+std::string viewTip(const ShortcutKeys& keys);
 
 // The tooltip of the slider bound to the machine's parameter `index`: its
 // meaning, unit and range, and the slider's keys.

@@ -1,43 +1,12 @@
 #include "controls/HelpPanel.h"
 
+#include "host/SiteHost.h"
 #include "render/ViewOverlay.h"
 
 #include <FL/Enumerations.H>
 #include <FL/gl.h>
 
-const HelpPanel::Line HelpPanel::Lines[] = {
-    {"Mouse (world view only)", ""},
-    {"right-drag", "turn the world camera"},
-    {"Alt+right-drag", "pan the world camera"},
-    {"wheel", "zoom the world camera"},
-    {"right double-click", "the untilted start view"},
-    {"left-click a machine", "choose it"},
-    {"Keys", ""},
-    {"1 to 9", "choose the machine on that list line"},
-    {"W, M, D", "world, machine and driver viewpoints"},
-    {"R", "reset the world camera"},
-    {"A / Delete", "Add Rock / Clear Rocks"},
-    {"H", "the chosen machine back to its start pose"},
-    {"Shift+H", "the whole site back to its start"},
-    {"Ctrl+Z", "undo"},
-    {"Ctrl+Shift+Z, Ctrl+Y", "redo"},
-    {"Ctrl+S, Ctrl+Shift+S", "save the site, save it under a new name"},
-    {"Ctrl+O", "open a site file"},
-    {"F12, Print", "save a picture of the view"},
-    {"J, Shift+J", "joint frames: chosen, every machine"},
-    {"E, Shift+E", "reach envelopes: chosen, every machine"},
-    {"K, Shift+K", "add a keyframe, remove every keyframe"},
-    {"P, Shift+P", "play keyframes once, in a loop; pause"},
-    {"F11", "full screen on and off"},
-    {"F1, ?", "show or hide this help"},
-    {"Escape", "hide this help; else close the window"},
-    {"Focused slider", ""},
-    {"Left, Right", "one step"},
-    {"Page Up, Page Down", "ten steps"},
-    {"Home, End", "minimum, maximum"},
-    {"Enter", "type an exact value"},
-};
-const int HelpPanel::LineCount = int(sizeof Lines / sizeof Lines[0]);
+#include <string>
 
 namespace {
 
@@ -49,13 +18,43 @@ constexpr int FontSize = 12;
 constexpr int KeysWidth = 150;
 constexpr int DoesWidth = 270;
 
+constexpr KeyHelp ToggleHelp{"Keys", "F1, ?", "show or hide this help", "F1 or ? shows every key"};
+
 }  // namespace
 
+void HelpPanel::attach(SiteHost& siteHost) {
+    host = &siteHost;
+    host->shortcuts.add(FL_F + 1, 0, ToggleHelp, [this] { toggle(); });
+    host->shortcuts.addTyped("?", ToggleHelp, [this] { toggle(); });
+    host->escape.add(
+        EscapeOrder::Help, [this] { return visible; }, [this] { toggle(); });
+    host->layers.add(
+        ViewLayers::Panels, [this] { return visible; },
+        [this](int width, int height) { draw(width, height); });
+}
+
+void HelpPanel::toggle() {
+    visible = !visible;
+    host->redrawView();
+}
+
+std::vector<HelpPanel::Line> HelpPanel::linesOf(const ShortcutKeys& keys) {
+    std::vector<Line> lines;
+    const char* group = nullptr;
+    for (const KeyHelp& help : keys.help()) {
+        if (!group || std::string(group) != help.group) lines.push_back({group = help.group, ""});
+        lines.push_back({help.keys, help.does});
+    }
+    return lines;
+}
+
 void HelpPanel::draw(int width, int height) const {
+    const std::vector<Line> lines = linesOf(host->shortcuts);
+    const int lineCount = int(lines.size());
     drawOverView(width, height, [&] {
         // 1. A dark, half-transparent box at the top left.
         const int boxWidth = KeysWidth + DoesWidth + 2 * Padding;
-        const int boxHeight = LineCount * LineHeight + 2 * Padding;
+        const int boxHeight = lineCount * LineHeight + 2 * Padding;
         const int left = Margin;
         const int top = height - Margin;
         glEnable(GL_BLEND);
@@ -65,14 +64,14 @@ void HelpPanel::draw(int width, int height) const {
 
         // 2. The lines: headings in yellow, keys in white, what they do in grey.
         chooseOverlayFont(FL_HELVETICA, FontSize);
-        for (int i = 0; i < LineCount; ++i) {
+        for (int i = 0; i < lineCount; ++i) {
             const float baseline = float(top - Padding - (i + 1) * LineHeight + 4);
-            const bool heading = Lines[i].does[0] == '\0';
+            const bool heading = lines[std::size_t(i)].does[0] == '\0';
             gl_color(heading ? FL_YELLOW : FL_WHITE);
-            drawWords(Lines[i].keys, float(left + Padding), baseline);
+            drawWords(lines[std::size_t(i)].keys, float(left + Padding), baseline);
             if (heading) continue;
             gl_color(fl_rgb_color(200, 200, 200));
-            drawWords(Lines[i].does, float(left + Padding + KeysWidth), baseline);
+            drawWords(lines[std::size_t(i)].does, float(left + Padding + KeysWidth), baseline);
         }
     });
 }

@@ -1,12 +1,8 @@
 #include "controls/MachinePicking.h"
 
-#include "app/MoundryWindow.h"
-#include "app/SiteDisplay.h"
-#include "controls/ControlKeys.h"
-#include "machines/Machine.h"
-#include "render/DrawingUtilities.h"
+#include "host/SiteHost.h"
+#include "render/OrbitCamera.h"
 
-#include <FL/Fl_Browser.H>
 #include <FL/gl.h>
 #include <GL/glu.h>
 
@@ -19,12 +15,22 @@ constexpr double PickSize = 3;
 // The name of everything that hides a machine but is not one.
 constexpr GLuint NotAMachine = 0;
 
+// The scene as the view draws it, each machine named by its list index + 1.
+class NamedMachines : public SceneVisitor {
+public:
+    void machine(Machine& machine, std::size_t index) override {
+        glLoadName(GLuint(index + 1));
+        SceneVisitor::machine(machine, index);
+    }
+};
+
 }  // namespace
 
-Machine* machineAt(MoundryWindow& window, int x, int y) {
-    SiteDisplay* view = window.view;
-    view->make_current();
-    std::vector<GLuint> hits(64 + 4 * window.machines.size());
+Machine* machineAt(SiteHost& host, int x, int y) {
+    host.makeViewCurrent();
+    const int width = host.viewWidth(), height = host.viewHeight();
+    const std::vector<Machine*>& machines = host.siteMachines();
+    std::vector<GLuint> hits(64 + 4 * machines.size());
     glSelectBuffer(GLsizei(hits.size()), hits.data());
 
     // 1. Save the state, then the world camera narrowed to the click.
@@ -34,23 +40,19 @@ Machine* machineAt(MoundryWindow& window, int x, int y) {
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glRenderMode(GL_SELECT);
-    glViewport(0, 0, view->w(), view->h());
-    GLint viewport[4] = {0, 0, view->w(), view->h()};
+    glViewport(0, 0, width, height);
+    GLint viewport[4] = {0, 0, width, height};
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPickMatrix(x, view->h() - y, PickSize, PickSize, viewport);
-    view->camera.setProjection(false);
+    gluPickMatrix(x, height - y, PickSize, PickSize, viewport);
+    host.worldCamera().setProjection(false);
 
     // 2. The ground and the rocks, which can hide a machine, then each
     // machine under its list index + 1.
     glInitNames();
     glPushName(NotAMachine);
-    drawCheckerFloor(200, 10);
-    for (const Rock& rock : window.rocks) drawCube(rock.x, rock.y, rock.z, 2, 0);
-    for (std::size_t i = 0; i < window.machines.size(); ++i) {
-        glLoadName(GLuint(i + 1));
-        window.machines[i]->draw();
-    }
+    NamedMachines named;
+    host.walkScene(named);
     const GLint count = glRenderMode(GL_RENDER);
 
     // 3. Put the state back.
@@ -71,16 +73,13 @@ Machine* machineAt(MoundryWindow& window, int x, int y) {
         if (names > 0 && at + 3 + names <= hits.size() && depth <= nearestDepth) {
             const GLuint name = hits[at + 3 + names - 1];
             nearestDepth = depth;
-            nearest = name == NotAMachine ? nullptr : window.machines[name - 1];
+            nearest = name == NotAMachine ? nullptr : machines[name - 1];
         }
         at += 3 + names;
     }
     return nearest;
 }
 
-void pickMachine(MoundryWindow& window, int x, int y) {
-    Machine* machine = machineAt(window, x, y);
-    if (!machine) return;
-    for (int line = 1; line <= window.machineList->size(); ++line)
-        if (window.machineList->data(line) == machine) chooseListLine(window, line);
+void pickMachine(SiteHost& host, int x, int y) {
+    if (Machine* machine = machineAt(host, x, y)) host.chooseMachine(machine);
 }

@@ -39,7 +39,7 @@ kill $pid
 # The overlays over the dig-and-dump cycle: every envelope and every joint
 # frame shown, the cycle played until the excavator empties its bucket over
 # the truck's bed (5.5 s in), the view grabbed.
-"$program" "$top/examples/dig-and-dump.json" >/dev/null &
+"$program" "$top/examples/dig-and-dump.moundry.json" >/dev/null &
 pid=$!
 xdotool search --sync --name '^Moundry$' >/dev/null
 # The keys go to the window under the pointer: the strip below the panel,

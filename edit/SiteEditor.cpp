@@ -1,6 +1,6 @@
 #include "edit/SiteEditor.h"
 
-#include "app/MoundryWindow.h"
+#include "host/SiteHost.h"
 #include "machines/Machine.h"
 
 #include <FL/Fl.H>
@@ -20,7 +20,10 @@ int currentGestureKind() {
 
 }  // namespace
 
-SiteEditor::SiteEditor(MoundryWindow& window) : history(window.rocks), window(window) {
+SiteEditor::SiteEditor(SiteHost& host) : history(host.siteRocks()), host(host) {
+    history.whenChanged([&host] { host.siteChanged.emit(); });
+    host.pointerPressed.connect([this] { history.endGesture(); });
+    host.siteReplaced.connect([this] { history.clear(); });
 }
 
 void SiteEditor::rememberStartPose(Machine* machine) {
@@ -35,17 +38,19 @@ void SiteEditor::slidersMoved(Machine* machine, std::vector<float> before, const
 
 void SiteEditor::rockAdded() {
     EditStep step;
-    step.rocks.at = window.rocks.size() - 1;
-    step.rocks.added.push_back(window.rocks.back());
+    std::vector<Rock>& rocks = host.siteRocks();
+    step.rocks.at = rocks.size() - 1;
+    step.rocks.added.push_back(rocks.back());
     history.record(std::move(step));
 }
 
 void SiteEditor::clearRocks() {
-    if (window.rocks.empty()) return;
+    std::vector<Rock>& rocks = host.siteRocks();
+    if (rocks.empty()) return;
     EditStep step;
     // The rocks move into the step: the history keeps the only copy.
-    step.rocks.removed = std::move(window.rocks);
-    window.rocks.clear();
+    step.rocks.removed = std::move(rocks);
+    rocks.clear();
     history.record(std::move(step));
 }
 
@@ -66,9 +71,10 @@ void SiteEditor::resetSite() {
         step.parameters.push_back({machine, machine->parameters, start});
         machine->parameters = start;
     }
-    if (!window.rocks.empty()) {
-        step.rocks.removed = std::move(window.rocks);
-        window.rocks.clear();
+    std::vector<Rock>& rocks = host.siteRocks();
+    if (!rocks.empty()) {
+        step.rocks.removed = std::move(rocks);
+        rocks.clear();
     }
     if (step.parameters.empty() && step.rocks.removed.empty()) return;
     history.record(std::move(step));
@@ -94,5 +100,5 @@ const std::vector<float>* SiteEditor::startPose(const Machine* machine) const {
 }
 
 void SiteEditor::showSite() {
-    window.selectMachine(window.selectedMachine);
+    host.showSelection();
 }

@@ -7,15 +7,17 @@
 #include <vector>
 
 class Machine;
-class MoundryWindow;
+class SiteHost;
 
 // The site's changes as the user makes them, each recorded in `history`: the
 // sliders, the rock buttons, the home poses and the typed values. The window's
 // callbacks call it; an undo or redo shows the chosen machine's parameters on
-// the sliders at once.
+// the sliders at once. Every change recorded, undone or redone is the host's
+// siteChanged; a mouse press ends a run of slider keys, and a site replaced
+// as a whole starts a new history.
 class SiteEditor {
 public:
-    explicit SiteEditor(MoundryWindow& window);
+    explicit SiteEditor(SiteHost& host);
 
     // Remembers the machine's parameters as its start pose (called by
     // addMachine, before any change).
@@ -47,7 +49,7 @@ private:
     const std::vector<float>* startPose(const Machine* machine) const;
     void showSite();
 
-    MoundryWindow& window;
+    SiteHost& host;
     std::vector<std::pair<Machine*, std::vector<float>>> startPoses;
 };
 

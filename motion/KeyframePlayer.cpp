@@ -1,13 +1,15 @@
 #include "motion/KeyframePlayer.h"
 
-#include "app/MoundryWindow.h"
+#include "host/SiteHost.h"
+#include "motion/KeyframeTrack.h"
 
 #include <FL/Fl.H>
 
 #include <chrono>
 #include <cmath>
 
-KeyframePlayer::KeyframePlayer(MoundryWindow* window) : window(window) {
+KeyframePlayer::KeyframePlayer(SiteHost& host, const KeyframeTrack& track)
+    : host(host), track(track) {
     clock = [] {
         using namespace std::chrono;
         return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -23,7 +25,6 @@ void KeyframePlayer::playOrPause(bool loop) {
         stop();
         return;
     }
-    const KeyframeTrack& track = window->keyframes;
     if (track.empty()) return;
     if (atEnd || position < track.startSeconds() || position > track.endSeconds())
         position = track.startSeconds();
@@ -54,7 +55,6 @@ void KeyframePlayer::tick(void* data) {
 }
 
 void KeyframePlayer::step() {
-    const KeyframeTrack& track = window->keyframes;
     if (!running) return;
     if (track.empty()) {
         rewind();
@@ -77,6 +77,6 @@ void KeyframePlayer::step() {
 
 void KeyframePlayer::show(double seconds) {
     position = seconds;
-    window->keyframes.pose(seconds, window->machines);
-    window->showParameters();  // the sliders follow, and a redraw
+    track.pose(seconds, host.siteMachines());
+    host.showParameters();  // the sliders follow, and a redraw
 }

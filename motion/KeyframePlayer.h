@@ -3,9 +3,10 @@
 
 #include <functional>
 
-class MoundryWindow;
+class KeyframeTrack;
+class SiteHost;
 
-// Plays the window's keyframes on the toolkit's timeout, about sixty frames
+// Plays the site's keyframes on the toolkit's timeout, about sixty frames
 // a second. Each frame poses the machines at the time the clock has reached
 // since playing began, so the motion keeps to real time however long a
 // frame takes; the chosen machine's sliders follow. Playback runs once from
@@ -14,7 +15,7 @@ class KeyframePlayer {
 public:
     static constexpr double FrameSeconds = 1.0 / 60;
 
-    explicit KeyframePlayer(MoundryWindow* window);
+    KeyframePlayer(SiteHost& host, const KeyframeTrack& track);
     ~KeyframePlayer();
 
     // P and Shift+P: pauses while playing; otherwise plays on from where it
@@ -43,7 +44,8 @@ private:
     // Poses the machines at track time `seconds` and redraws.
     void show(double seconds);
 
-    MoundryWindow* window;
+    SiteHost& host;
+    const KeyframeTrack& track;
     bool running = false;
     bool looping = false;
     bool atEnd = true;  // the next play starts from the first keyframe

@@ -22,11 +22,14 @@ const float* valueLabelled(const MachinePose* pose, const std::string& label) {
 
 // The value `along` the way from a to b; b missing keeps a.
 float between(const float* a, const float* b, double along) {
-    if (!b) b = a;
-    return float(double(*a) + (double(*b) - double(*a)) * along);
+    return KeyframeTrack::blend(*a, b ? *b : *a, along);
 }
 
 }  // namespace
+
+float KeyframeTrack::blend(float from, float to, double along) {
+    return float(double(from) + (double(to) - double(from)) * along);
+}
 
 double easeInOut(double along) {
     return along * along * (3 - 2 * along);
@@ -98,8 +101,11 @@ double KeyframeTrack::nextTime(double seconds) const {
 }
 
 KeyframeTrack::Place KeyframeTrack::placeOf(double seconds) const {
-    std::size_t to = 0;
-    while (to < keyframes.size() && keyframes[to].seconds <= seconds) ++to;
+    // The first keyframe after `seconds`.
+    std::size_t to = std::size_t(
+        std::upper_bound(keyframes.begin(), keyframes.end(), seconds,
+                         [](double time, const Keyframe& other) { return time < other.seconds; }) -
+        keyframes.begin());
     const std::size_t from = to == 0 ? 0 : to - 1;
     if (to == keyframes.size()) to = from;
     const double span = keyframes[to].seconds - keyframes[from].seconds;

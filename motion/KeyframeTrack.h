@@ -71,6 +71,10 @@ public:
     float valueAt(const Place& place, const std::string& name, const std::string& label,
                   float missing) const;
 
+    // The value `along` the way from `from` to `to`: how every parameter
+    // goes between two keyframes, once `along` has its easing.
+    static float blend(float from, float to, double along);
+
     // Sets the parameters of each machine the keyframes name, by name and
     // label, to their values at `seconds`: the first keyframe's before it,
     // the last one's after it. The track must not be empty.

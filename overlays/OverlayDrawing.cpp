@@ -7,8 +7,10 @@
 #include <FL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -133,17 +135,45 @@ void reachLabel(float radius, char (&text)[32]) {
     std::snprintf(text, sizeof text, "reach %.1f", double(radius));
 }
 
-void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float heading) {
+float envelopePixelsPerUnit(const ReachEnvelope& envelope) {
+    GLdouble m[16], p[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The modelview's largest scale, for a camera that scales.
+    double scale = 0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, std::sqrt(m[4 * c] * m[4 * c] + m[4 * c + 1] * m[4 * c + 1] +
+                                          m[4 * c + 2] * m[4 * c + 2]));
+    const double pixelsAcross =
+        std::max(std::fabs(p[0]) * viewport[2], std::fabs(p[5]) * viewport[3]) / 2;
+    if (p[11] == 0) return float(pixelsAcross * scale);  // no perspective
+    // The depth before the eye of the envelope's nearest possible point.
+    const double depth = -(m[6] * EnvelopeHeight + m[14]) - envelope.farthestRadius * scale;
+    if (depth <= 0) return std::numeric_limits<float>::infinity();
+    return float(pixelsAcross * scale / depth);
+}
+
+void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float heading,
+                       float tolerancePixels) {
     OverlayState state;
     // The machine's own placing: to its base, turned by its heading.
     glTranslatef(x, 0, z);
     glRotatef(heading, 0, 1, 0);
 
+    const int stride =
+        tolerancePixels > 0
+            ? envelope.strideWithin(tolerancePixels / envelopePixelsPerUnit(envelope))
+            : 1;
     glLineWidth(EnvelopeWidth);
     glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
-    for (const std::vector<ReachEnvelope::GroundPoint>& line : envelope.outline) {
+    for (std::size_t line = 0; line < envelope.outline.size(); ++line) {
+        const std::vector<ReachEnvelope::GroundPoint>& points = envelope.outline[line];
         glBegin(GL_LINE_LOOP);
-        for (const ReachEnvelope::GroundPoint& p : line) glVertex3f(p.x, EnvelopeHeight, p.z);
+        for (int i = 0; i < int(points.size()); ++i)
+            if (stride == 1 || envelope.kept(line, i, stride))
+                glVertex3f(points[i].x, EnvelopeHeight, points[i].z);
         glEnd();
     }
 

@@ -34,10 +34,26 @@ std::vector<WorldFrame> worldFrames(const std::vector<JointFrames::Frame>& frame
 // pivot to pivot, on to `tool` when it is not null.
 void drawJointFrames(const std::vector<WorldFrame>& frames, const float* tool);
 
+// How far, in the view's pixels, a drawn envelope outline may lie from the
+// outline through every whole degree: the outline keeps as many of its
+// points as the view needs for that (about one in four at the start view).
+constexpr float EnvelopeTolerancePixels = 0.1f;
+
 // The envelope's outlines EnvelopeHeight above the floor for a machine
 // whose base stands at (x, z) turned by `heading` degrees, as its own draw
 // turns it, with the farthest reach written beside its farthest point.
-void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float heading);
+// With a tolerance in pixels, the outlines leave out every point they can
+// while none left out lies farther than that from the line drawn, at the
+// scale the view shows the envelope's point nearest the eye; with none,
+// every point is drawn.
+void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float heading,
+                       float tolerancePixels = 0);
+
+// The most view pixels one world unit covers near the envelope of a base at
+// the current modelview's origin: at its point nearest the eye under the
+// current projection and viewport. Infinite when that point may be at or
+// behind the eye.
+float envelopePixelsPerUnit(const ReachEnvelope& envelope);
 
 // The text written beside an envelope, "reach 89.2" for 89.2 world units.
 void reachLabel(float radius, char (&text)[32]);

@@ -1,20 +1,29 @@
 #include "overlays/OverlayKeys.h"
 
-#include "app/MoundryWindow.h"
+#include "host/SiteHost.h"
+#include "overlays/SiteOverlays.h"
 
 #include <FL/Enumerations.H>
 
-void addOverlayKeys(MoundryWindow* window) {
-    SiteOverlays& overlays = window->overlays;
-    window->shortcuts.add('j', 0, [=, &overlays] {
-        overlays.toggleJointFrames(*window, SiteOverlays::ChosenMachine);
-    });
-    window->shortcuts.add('j', FL_SHIFT, [=, &overlays] {
-        overlays.toggleJointFrames(*window, SiteOverlays::EveryMachine);
-    });
-    window->shortcuts.add(
-        'e', 0, [=, &overlays] { overlays.toggleEnvelopes(*window, SiteOverlays::ChosenMachine); });
-    window->shortcuts.add('e', FL_SHIFT, [=, &overlays] {
-        overlays.toggleEnvelopes(*window, SiteOverlays::EveryMachine);
-    });
+namespace {
+
+constexpr KeyHelp JointFramesHelp{"Keys", "J, Shift+J", "joint frames: chosen, every machine",
+                                  "J and E show joint frames and reach (Shift: every machine)"};
+constexpr KeyHelp EnvelopesHelp{"Keys", "E, Shift+E", "reach envelopes: chosen, every machine"};
+
+}  // namespace
+
+void attachOverlays(SiteHost& host, SiteOverlays& overlays) {
+    ShortcutKeys& keys = host.shortcuts;
+    keys.add('j', 0, JointFramesHelp,
+             [&] { overlays.toggleJointFrames(host, SiteOverlays::ChosenMachine); });
+    keys.add('j', FL_SHIFT, JointFramesHelp,
+             [&] { overlays.toggleJointFrames(host, SiteOverlays::EveryMachine); });
+    keys.add('e', 0, EnvelopesHelp,
+             [&] { overlays.toggleEnvelopes(host, SiteOverlays::ChosenMachine); });
+    keys.add('e', FL_SHIFT, EnvelopesHelp,
+             [&] { overlays.toggleEnvelopes(host, SiteOverlays::EveryMachine); });
+    host.layers.add(
+        ViewLayers::World, [&overlays] { return overlays.active(); },
+        [&](int, int) { overlays.draw(host); });
 }

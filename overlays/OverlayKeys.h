@@ -1,11 +1,12 @@
 #ifndef MOUNDRY_OVERLAYS_OVERLAYKEYS_H
 #define MOUNDRY_OVERLAYS_OVERLAYKEYS_H
 
-class MoundryWindow;
+class SiteHost;
+class SiteOverlays;
 
-// Binds the overlays' keys in the window's key table: J shows or hides the
-// chosen machine's joint frames, Shift+J every machine's; E and Shift+E do
-// the same for the reach envelopes.
-void addOverlayKeys(MoundryWindow* window);
+// Attaches the overlays to the host: J shows or hides the chosen machine's
+// joint frames, Shift+J every machine's; E and Shift+E do the same for the
+// reach envelopes; the view draws them over the machines while any is shown.
+void attachOverlays(SiteHost& host, SiteOverlays& overlays);
 
 #endif

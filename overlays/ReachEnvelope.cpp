@@ -32,10 +32,27 @@ constexpr float AtBase = 1e-3f;
 
 const double Pi = std::acos(-1.0);
 
+// How far the middle of three points one degree apart on a circle lies off
+// the line through the other two, per unit of radius.
+const double OneDegreeSagitta = 1 - std::cos(Pi / 180);
+// A point lying farther off than this many such sagittas is a corner of the
+// outline, always drawn.
+constexpr double CornerSagittas = 4;
+
 struct Polar {
     float bearing;  // degrees, 0 up to 360
     float radius;
 };
+
+// How far p lies from the segment from a to b, on the ground.
+float distanceToSegment(ReachEnvelope::GroundPoint p, ReachEnvelope::GroundPoint a,
+                        ReachEnvelope::GroundPoint b) {
+    const double dx = double(b.x) - a.x, dz = double(b.z) - a.z;
+    const double length2 = dx * dx + dz * dz;
+    double t = length2 > 0 ? ((double(p.x) - a.x) * dx + (double(p.z) - a.z) * dz) / length2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return float(std::hypot(double(p.x) - (a.x + t * dx), double(p.z) - (a.z + t * dz)));
+}
 
 Polar polarOf(float x, float z) {
     float bearing = float(std::atan2(-double(z), double(x)) * 180 / Pi);
@@ -222,7 +239,57 @@ std::optional<ReachEnvelope> ReachEnvelope::of(Machine& machine) {
         }
     }
     envelope.outline = envelope.outlines();
+    envelope.measureStrides();
     return envelope;
+}
+
+bool ReachEnvelope::kept(std::size_t line, int i, int k) const {
+    return i % k == 0 || i + 1 == int(outline[line].size()) || corner[line][std::size_t(i)];
+}
+
+int ReachEnvelope::strideWithin(float tolerance) const {
+    for (int k = MostStride; k > 1; --k) {
+        bool within = true;
+        for (const auto& deviation : strideDeviation) within = within && deviation[k] <= tolerance;
+        if (within) return k;
+    }
+    return 1;
+}
+
+void ReachEnvelope::measureStrides() {
+    corner.assign(outline.size(), {});
+    strideDeviation.assign(outline.size(), {});
+    for (std::size_t line = 0; line < outline.size(); ++line) {
+        const std::vector<GroundPoint>& points = outline[line];
+        const int n = int(points.size());
+        // A point is a corner where it lies off the line through its two
+        // neighbours by more than CornerSagittas times as far as a point of a
+        // circle of its radius, one degree on, would.
+        corner[line].assign(std::size_t(n), false);
+        for (int i = 0; i < n; ++i) {
+            const GroundPoint p = points[std::size_t(i)];
+            const double sagitta = std::hypot(double(p.x), double(p.z)) * OneDegreeSagitta;
+            corner[line][std::size_t(i)] =
+                n < 3 ||
+                distanceToSegment(p, points[std::size_t((i + n - 1) % n)],
+                                  points[std::size_t((i + 1) % n)]) > CornerSagittas * sagitta;
+        }
+        for (int k = 2; k <= MostStride; ++k) {
+            // Each point left out, against the segment between the kept
+            // points on either side of it; the line closes from its last
+            // point to its first.
+            float worst = 0;
+            int from = 0;
+            for (int i = 1; i <= n; ++i) {
+                if (i < n && !kept(line, i, k)) continue;
+                const GroundPoint a = points[std::size_t(from)], b = points[std::size_t(i % n)];
+                for (int j = from + 1; j < i; ++j)
+                    worst = std::max(worst, distanceToSegment(points[std::size_t(j)], a, b));
+                from = i;
+            }
+            strideDeviation[line][k] = worst;
+        }
+    }
 }
 
 ReachEnvelope::GroundPoint ReachEnvelope::pointAt(int bearing, float radius) {

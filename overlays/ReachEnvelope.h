@@ -1,6 +1,8 @@
 #ifndef MOUNDRY_OVERLAYS_REACHENVELOPE_H
 #define MOUNDRY_OVERLAYS_REACHENVELOPE_H
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,9 @@ class Machine;
 class ReachEnvelope {
 public:
     static constexpr int BearingCount = 360;
+    // The most points a drawing of the outline leaves out between two it
+    // keeps (see strideWithin).
+    static constexpr int MostStride = 12;
 
     struct GroundPoint {
         float x, z;
@@ -41,13 +46,32 @@ public:
     // of that degree.
     static GroundPoint pointAt(int bearing, float radius);
 
+    // Whether point i of outline line `line` is drawn when every k-th point
+    // is: the k-th points, and always the line's last point and its corners
+    // (where the reach jumps from one bearing to the next, or a run of
+    // bearings turns back along its nearest reach).
+    bool kept(std::size_t line, int i, int k) const;
+
+    // The largest stride k, up to MostStride, at which no point left out lies
+    // farther than `tolerance` world units from the lines drawn through the
+    // points kept, on any line of the outline. 1 keeps every point.
+    int strideWithin(float tolerance) const;
+
     // outlines(), worked out with the envelope.
     std::vector<std::vector<GroundPoint>> outline;
+    // Per line of `outline`, which of its points are corners, and per
+    // stride k the farthest distance of a point left out from the lines
+    // drawn (index k, 1 to MostStride), both worked out with the envelope.
+    std::vector<std::vector<bool>> corner;
+    std::vector<std::array<float, MostStride + 1>> strideDeviation;
     // Per bearing, the nearest and farthest reach; -1 where nothing reaches.
     std::vector<float> nearest, farthest;
     // The largest reach on any bearing, and that bearing.
     float farthestRadius = 0;
     int farthestBearing = 0;
+
+private:
+    void measureStrides();
 };
 
 #endif

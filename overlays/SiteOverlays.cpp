@@ -1,7 +1,6 @@
 #include "overlays/SiteOverlays.h"
 
-#include "app/MoundryWindow.h"
-#include "app/SiteDisplay.h"
+#include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "overlays/OverlayDrawing.h"
 
@@ -10,29 +9,29 @@
 namespace {
 
 // Whether an overlay shown for `scope` is drawn for the machine.
-bool shows(SiteOverlays::Scope scope, const MoundryWindow& window, const Machine* machine) {
+bool shows(SiteOverlays::Scope scope, const SiteHost& host, const Machine* machine) {
     return scope == SiteOverlays::EveryMachine ||
-           (scope == SiteOverlays::ChosenMachine && machine == window.selectedMachine);
+           (scope == SiteOverlays::ChosenMachine && machine == host.chosenMachine());
 }
 
 }  // namespace
 
-void SiteOverlays::toggleJointFrames(MoundryWindow& window, Scope scope) {
+void SiteOverlays::toggleJointFrames(SiteHost& host, Scope scope) {
     jointFramesShown = jointFramesShown == scope ? Hidden : scope;
-    recordJoints(window);
-    window.view->damage(FL_DAMAGE_CHILD);
+    recordJoints(host);
+    host.redrawView();
 }
 
-void SiteOverlays::toggleEnvelopes(MoundryWindow& window, Scope scope) {
+void SiteOverlays::toggleEnvelopes(SiteHost& host, Scope scope) {
     envelopesShown = envelopesShown == scope ? Hidden : scope;
     // Worked out now rather than in the next draw pass.
-    for (Machine* machine : window.machines)
-        if (shows(envelopesShown, window, machine)) envelopeOf(*machine);
-    window.view->damage(FL_DAMAGE_CHILD);
+    for (Machine* machine : host.siteMachines())
+        if (shows(envelopesShown, host, machine)) envelopeOf(*machine);
+    host.redrawView();
 }
 
-void SiteOverlays::recordJoints(MoundryWindow& window) {
-    for (Machine* machine : window.machines) {
+void SiteOverlays::recordJoints(SiteHost& host) {
+    for (Machine* machine : host.siteMachines()) {
         machine->jointFrames.recording = jointFramesShown != Hidden;
         if (jointFramesShown == Hidden) machine->jointFrames.frames.clear();
     }
@@ -45,24 +44,24 @@ const ReachEnvelope* SiteOverlays::envelopeOf(Machine& machine) {
     return found->second ? &*found->second : nullptr;
 }
 
-void SiteOverlays::draw(MoundryWindow& window) {
+void SiteOverlays::draw(SiteHost& host) {
     // 1. Envelopes, each at its machine's base as it stands now.
-    for (Machine* machine : window.machines) {
-        if (!shows(envelopesShown, window, machine)) continue;
+    for (Machine* machine : host.siteMachines()) {
+        if (!shows(envelopesShown, host, machine)) continue;
         if (const ReachEnvelope* envelope = envelopeOf(*machine))
             drawReachEnvelope(*envelope, machine->parameters[0], machine->parameters[1],
-                              machine->parameters[2]);
+                              machine->parameters[2], EnvelopeTolerancePixels);
     }
 
     // 2. Joint frames as the machines recorded them in this pass. A machine
     // listed after the frames were turned on records from its next draw.
     if (jointFramesShown == Hidden) return;
-    recordJoints(window);
+    recordJoints(host);
     float camera[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, camera);
-    for (Machine* machine : window.machines) {
+    for (Machine* machine : host.siteMachines()) {
         // A machine whose draw marks no joints shows no frames.
-        if (!shows(jointFramesShown, window, machine) || machine->jointFrames.frames.empty())
+        if (!shows(jointFramesShown, host, machine) || machine->jointFrames.frames.empty())
             continue;
         float tool[3];
         const bool hasTool = machine->getToolPosition(tool[0], tool[1], tool[2]);

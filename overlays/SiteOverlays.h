@@ -7,7 +7,7 @@
 #include <optional>
 
 class Machine;
-class MoundryWindow;
+class SiteHost;
 
 // What the site view draws over the machines: the joint frames (J, Shift+J)
 // and the reach envelopes (E, Shift+E), each for the chosen machine or for
@@ -19,8 +19,8 @@ public:
 
     // Shows the overlay for `scope`, or hides it when it shows that scope
     // already; then asks the view to redraw.
-    void toggleJointFrames(MoundryWindow& window, Scope scope);
-    void toggleEnvelopes(MoundryWindow& window, Scope scope);
+    void toggleJointFrames(SiteHost& host, Scope scope);
+    void toggleEnvelopes(SiteHost& host, Scope scope);
 
     // Whether the view has anything of these to draw.
     bool active() const { return jointFramesShown != Hidden || envelopesShown != Hidden; }
@@ -28,7 +28,7 @@ public:
     // Called by the site view's draw pass after the machines, only while
     // active(), with the camera's modelview current: the envelopes on the
     // ground, then the joint frames over everything.
-    void draw(MoundryWindow& window);
+    void draw(SiteHost& host);
 
     // The machine's envelope, computed on first use and kept (the joint
     // ranges never change); null for a machine without a tool.
@@ -40,7 +40,7 @@ public:
 
 private:
     // Turns the machines' joint recording on while joint frames are shown.
-    void recordJoints(MoundryWindow& window);
+    void recordJoints(SiteHost& host);
 
     std::map<const Machine*, std::optional<ReachEnvelope>> computed;
 };

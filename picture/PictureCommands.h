@@ -4,32 +4,18 @@
 #include <ctime>
 #include <string>
 
-class CommandLine;
-class MoundryWindow;
+class SiteDocument;
+class SiteHost;
 
-// Binds F12 and the Print key to savePictureOfView.
-void addPictureKeys(MoundryWindow* window);
+// Binds F12 and the Print key to savePictureOfView, beside the site's file.
+void attachPictures(SiteHost& host, const SiteDocument& siteFile);
 
 // Writes the site view's picture as "moundry-<date>-<time>.png" beside the
 // site's file, or in the current folder for a site never saved, and tells
 // the user where it went (or why it failed) in a notice over the view.
 // Returns the file's name, or an empty string after a failure.
-std::string savePictureOfView(MoundryWindow* window);
+std::string savePictureOfView(SiteHost& host, const SiteDocument& siteFile);
 
-// For --screenshot, before the main window is built. A picture of the
-// view's own size is drawn in the shown window when an X display can be
-// opened (the one -display named, or $DISPLAY); a picture of another size
-// (--size), or any picture when there is no display, is drawn offscreen
-// with the window never shown, so it is the same with a display and without
-// one. For offscreen drawing the toolkit is made to measure text without a
-// display, so the window can be built. Keeps Mesa from caching shaders in
-// the user's home: --screenshot writes nothing but its picture.
-void prepareScreenshot(const CommandLine& command);
-
-// For --screenshot, after prepareScreenshot: writes the site view's picture
-// to the command's file, at the view's size or the one --size gives, and
-// returns the exit status: 0, or 1 after printing why to standard error.
-int writeScreenshot(MoundryWindow* window, CommandLine& command);
 // The name a picture taken at `when` (local time) gets in `folder`, with
 // "-2", "-3", ... added when a file of that name is there already.
 std::string pictureFileName(const std::string& folder, std::time_t when);

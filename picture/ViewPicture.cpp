@@ -3,7 +3,7 @@
 
 #include "picture/ViewPicture.h"
 
-#include "app/SiteDisplay.h"
+#include "host/SiteHost.h"
 #include "picture/OffscreenContext.h"
 #include "site/AtomicFile.h"
 
@@ -91,23 +91,24 @@ private:
 
 }  // namespace
 
-ViewPicture ViewPicture::take(SiteDisplay& view) {
-    view.make_current();
-    view.drawFrameAt(view.w(), view.h());
+ViewPicture ViewPicture::take(SiteHost& host) {
+    const int width = host.viewWidth(), height = host.viewHeight();
+    host.makeViewCurrent();
+    host.drawViewFrame(width, height);
     glReadBuffer(GL_BACK);
-    return readPicture(view.w(), view.h());
+    return readPicture(width, height);
 }
 
-ViewPicture ViewPicture::draw(SiteDisplay& view, int width, int height) {
-    if (!view.shown()) {
+ViewPicture ViewPicture::draw(SiteHost& host, int width, int height) {
+    if (!host.viewShown()) {
         OffscreenContext::shared().makeCurrent(width, height);
-        view.drawFrameAt(width, height);
+        host.drawViewFrame(width, height);
         glReadBuffer(GL_BACK);
         return readPicture(width, height);
     }
-    view.make_current();
+    host.makeViewCurrent();
     PictureFramebuffer framebuffer(width, height);
-    view.drawFrameAt(width, height);
+    host.drawViewFrame(width, height);
     return readPicture(width, height);
 }
 

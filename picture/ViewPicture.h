@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-class SiteDisplay;
+class SiteHost;
 
 // A picture in 8-bit RGB, rows from the top down.
 class ViewPicture {
@@ -12,7 +12,7 @@ public:
     // Draws the site view's frame once more into its back buffer, as the
     // view shows it but without the notice over it, and reads it back. The
     // view must be shown; the screen keeps showing its last frame.
-    static ViewPicture take(SiteDisplay& view);
+    static ViewPicture take(SiteHost& host);
     // Draws the site view's frame at `width` x `height` (not scaled: the
     // cameras take that aspect) and reads it back, without the notice. A
     // shown view draws in its own GL context into a framebuffer object of
@@ -21,7 +21,7 @@ public:
     // wanted, can draw the site; there it is the picture the window would
     // show at that size. Throws std::runtime_error saying why when no
     // context or buffer of that size can be had.
-    static ViewPicture draw(SiteDisplay& view, int width, int height);
+    static ViewPicture draw(SiteHost& host, int width, int height);
     // The picture a PNG file holds; throws std::runtime_error when the bytes
     // are not a PNG.
     static ViewPicture fromPng(const std::string& bytes);

@@ -1,14 +1,12 @@
 #include "recovery/SiteRecovery.h"
 
-#include "app/MoundryWindow.h"
-#include "app/SiteDisplay.h"
-#include "app/SiteSnapshot.h"
-#include "site/SiteFile.h"
+#include "edit/EditHistory.h"
+#include "host/SiteHost.h"
+#include "motion/KeyframePlayer.h"
+#include "site/SiteDocument.h"
 #include "site/SiteFileError.h"
 
 #include <FL/Fl.H>
-
-#include <functional>
 
 #include <cstdio>
 #include <ctime>
@@ -33,25 +31,29 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
+constexpr KeyHelp RestoreHelp{"Keys", "Ctrl+R", "restore the newest unsaved site kept"};
+
 }  // namespace
 
 SiteRecovery::~SiteRecovery() {
     Fl::remove_timeout(writeNow, this);
 }
 
-void SiteRecovery::attach(MoundryWindow* window) {
-    this->window = window;
-    window->shortcuts.add('r', FL_CTRL, [this] { restoreNewest(); });
-    window->editor.history.whenChanged([this] { changed(); });
+void SiteRecovery::attach(SiteHost& siteHost, EditHistory& edits, SiteDocument& siteDocument,
+                          KeyframePlayer& keyframePlayer) {
+    host = &siteHost;
+    history = &edits;
+    document = &siteDocument;
+    player = &keyframePlayer;
+    host->shortcuts.add('r', FL_CTRL, RestoreHelp, [this] { restoreNewest(); });
+    host->siteChanged.connect([this] { changed(); });
     // A save or an open leaves nothing unsaved: the file goes at once.
-    window->siteFile.saved = [this] {
+    document->wasSaved.connect([this] {
         if (files) keepOrDiscard();
-    };
-    std::function<void()> opened = window->siteFile.opened;
-    window->siteFile.opened = [this, opened] {
-        if (opened) opened();
+    });
+    host->siteReplaced.connect([this] {
         if (files) keepOrDiscard();
-    };
+    });
 }
 
 bool SiteRecovery::start(const std::string& folder) {
@@ -65,8 +67,8 @@ bool SiteRecovery::start(const std::string& folder) {
     for (const std::string& left : files->leftByUncleanEnd) {
         try {
             const RecoveredSite kept =
-                RecoveryFormat::read(fileText(left), window->siteFile.startSite());
-            notice("An unsaved site from " + RecoveryFormat::clockTime(kept.written) +
+                RecoveryFormat::read(fileText(left), document->startSite());
+            host->showNotice("An unsaved site from " + RecoveryFormat::clockTime(kept.written) +
                    " was kept: Ctrl+R restores it");
             break;
         } catch (const SiteFileError&) {
@@ -74,7 +76,7 @@ bool SiteRecovery::start(const std::string& folder) {
         }
     }
     // A site restored before the start (--recover) is kept from now on.
-    if (window->siteFile.hasUnsavedWork()) changed();
+    if (document->hasUnsavedWork()) changed();
     return true;
 }
 
@@ -93,19 +95,14 @@ void SiteRecovery::writeNow(void* recovery) {
 }
 
 void SiteRecovery::keepOrDiscard() {
-    if (window->siteFile.hasUnsavedWork())
+    if (document->hasUnsavedWork())
         background->write(current());
     else
         background->discard();
 }
 
 RecoveredSite SiteRecovery::current() const {
-    return {window->siteFile.fileName(), localTimeNow(), captureSite(*window)};
-}
-
-std::string SiteRecovery::notice(const std::string& text) {
-    window->view->notice.show(window->view, text);
-    return text;
+    return {document->fileName(), localTimeNow(), host->captureSite()};
 }
 
 bool SiteRecovery::restoreNewest() {
@@ -114,7 +111,7 @@ bool SiteRecovery::restoreNewest() {
     for (const std::string& path : store.keptFiles()) {
         RecoveredSite kept;
         try {
-            kept = RecoveryFormat::read(fileText(path), window->siteFile.startSite());
+            kept = RecoveryFormat::read(fileText(path), document->startSite());
         } catch (const SiteFileError& error) {
             std::string message = path + " cannot be read (" + error.what() + ")";
             try {
@@ -123,28 +120,28 @@ bool SiteRecovery::restoreNewest() {
                 message += "; " + std::string(moving.what());
             }
             std::fprintf(stderr, "moundry: %s\n", message.c_str());
-            notice(message);
+            host->showNotice(message);
             continue;
         }
-        const SiteState before = captureSite(*window);
-        const SiteDocument::Saved documentBefore = window->siteFile.savedState();
-        window->player.stop();
-        restoreSite(*window, kept.site);
-        window->siteFile.adoptRestored(kept.file);
+        const SiteState before = host->captureSite();
+        const SiteDocument::Saved documentBefore = document->savedState();
+        player->stop();
+        host->restoreSite(kept.site);
+        document->adoptRestored(kept.file);
         EditStep step;
         step.undoOther = [this, before, documentBefore] {
-            restoreSite(*window, before);
-            window->siteFile.setSavedState(documentBefore);
+            host->restoreSite(before);
+            document->setSavedState(documentBefore);
         };
         step.redoOther = [this, kept] {
-            restoreSite(*window, kept.site);
-            window->siteFile.adoptRestored(kept.file);
+            host->restoreSite(kept.site);
+            document->adoptRestored(kept.file);
         };
-        window->editor.history.record(std::move(step));
-        notice("restored the site from " + RecoveryFormat::clockTime(kept.written));
+        history->record(std::move(step));
+        host->showNotice("restored the site from " + RecoveryFormat::clockTime(kept.written));
         return true;
     }
-    notice("No kept site to restore");
+    host->showNotice("No kept site to restore");
     return false;
 }
 
@@ -152,7 +149,7 @@ void SiteRecovery::finish() {
     if (!files) return;
     Fl::remove_timeout(writeNow, this);
     pending = false;
-    const bool unsaved = window->siteFile.hasUnsavedWork();
+    const bool unsaved = document->hasUnsavedWork();
     if (unsaved) background->write(current());
     background->finish();
     background.reset();

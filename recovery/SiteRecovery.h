@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
-class MoundryWindow;
+class EditHistory;
+class KeyframePlayer;
+class SiteDocument;
+class SiteHost;
 
 // Keeps the site safe from a crash, a kill or a careless close. While the
 // site has unsaved changes, the whole site goes to this program's recovery
@@ -24,8 +27,10 @@ public:
 
     ~SiteRecovery();
 
-    // Binds Ctrl+R and listens to the window's changes, saves and opens.
-    void attach(MoundryWindow* window);
+    // Binds Ctrl+R and listens to the site's changes, saves and opens; a
+    // restore is a step of `history`, and stops the playback first.
+    void attach(SiteHost& host, EditHistory& history, SiteDocument& document,
+                KeyframePlayer& player);
     // Takes this program's place in `folder` and starts keeping the site;
     // after an unclean end of an earlier program, says in a notice what
     // Ctrl+R would bring back. Returns false (and says why on standard
@@ -49,9 +54,11 @@ private:
     void changed();
     void keepOrDiscard();
     RecoveredSite current() const;
-    std::string notice(const std::string& text);
 
-    MoundryWindow* window = nullptr;
+    SiteHost* host = nullptr;
+    EditHistory* history = nullptr;
+    SiteDocument* document = nullptr;
+    KeyframePlayer* player = nullptr;
     std::unique_ptr<RecoveryStore> files;
     std::unique_ptr<RecoveryWriter> background;
     bool pending = false;

@@ -1,8 +1,18 @@
 #include "render/ViewOverlay.h"
 
+#include "render/GlyphAtlas.h"
+
 #include <FL/gl.h>
 
 #include <cstring>
+
+namespace {
+
+// The font chooseOverlayFont chose last, whose atlas drawWords draws from.
+int chosenFont = 0;
+int chosenSize = 0;
+
+}  // namespace
 
 void drawOverView(int width, int height, const std::function<void()>& draw) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -31,18 +41,35 @@ void drawOverView(int width, int height, const std::function<void()>& draw) {
 }
 
 void chooseOverlayFont(int font, int size) {
+    chosenFont = font;
+    chosenSize = size;
     gl_font(font, size);
     while (glGetError() != GL_NO_ERROR) {
     }
 }
 
 float drawWords(const char* text, float x, float y) {
+    // In GL's feedback or selection mode nothing is drawn to take glyphs
+    // from: the toolkit's text goes to GL as it always did.
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
+    const GlyphAtlas* atlas =
+        renderMode == GL_RENDER ? &GlyphAtlas::of(chosenFont, chosenSize) : nullptr;
+    // GL draws no bitmap from a raster position outside the view, so a word
+    // that starts outside it is not drawn, as the toolkit's text would not be.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
     const float space = float(gl_width("n") / 2);
     float at = x;
     while (*text) {
         const char* end = std::strchr(text, ' ');
         const int length = end ? int(end - text) : int(std::strlen(text));
-        if (length > 0) {
+        if (length > 0 && atlas && GlyphAtlas::covers(text, length)) {
+            const bool inside =
+                at >= 0 && at <= float(viewport[2]) && y >= 0 && y <= float(viewport[3]);
+            at = inside ? atlas->draw(text, length, at, y) : at;
+        } else if (length > 0) {
+            // A character the atlas lacks: the toolkit draws the word.
             gl_draw(text, length, at, y);
             GLfloat raster[4];
             glGetFloatv(GL_CURRENT_RASTER_POSITION, raster);

@@ -20,7 +20,9 @@ void chooseOverlayFont(int font, int size);
 // Draws the text from (x, y) word by word, and returns the x where it ends.
 // The toolkit's GL font draws a space as nothing, so each word starts where
 // the last one left GL's raster position (the GL font's own advance), half an
-// "n" on.
+// "n" on. The glyphs come from the font's GlyphAtlas, made on first use; a
+// word with a character the atlas lacks, and any text in GL's feedback or
+// selection mode, is drawn by the toolkit's own per-character bitmaps.
 float drawWords(const char* text, float x, float y);
 
 #endif

@@ -27,7 +27,10 @@ need_packages() {
 # Collision between machines.
 COLLISION_PACKAGES=(libfcl-dev)
 # Recordings of the view (WebP pictures, video through FFmpeg).
-RECORDING_PACKAGES=(libwebp-dev libavcodec-dev libavformat-dev libswscale-dev libavutil-dev)
+RECORDING_PACKAGES=(pkg-config libwebp-dev libavcodec-dev libavformat-dev libswscale-dev
+    libavutil-dev)
+# What the recording tests check the files with (webpinfo, ffprobe).
+RECORDING_CHECK_PACKAGES=(webp ffmpeg)
 # Drawing with no X display: EGL's surfaceless platform (Mesa's EGL is in
 # RUN_PACKAGES).
 OFFSCREEN_PACKAGES=(libegl-dev)
@@ -56,3 +59,17 @@ SANITIZER_PACKAGES=(clang libclang-rt-14-dev llvm libc6-dbg)
 # What the scripts that drive the real program use (benchmarks, soak run,
 # the README's pictures).
 DRIVE_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
+
+# The Debian package and its checks (scripts/desktop-check.sh): CPack's DEB
+# generator reads the program's library dependencies with dpkg-shlibdeps and
+# strips it; lintian, appstreamcli, desktop-file-validate and man check what
+# it installs; the installed file type, the desktop entry and the thumbnailer
+# are asked of xdg-mime, GIO and GNOME's thumbnail factory (run under
+# bubblewrap, as the file manager runs it).
+PACKAGE_PACKAGES=(dpkg-dev file binutils lintian appstream desktop-file-utils man-db)
+DESKTOP_CHECK_PACKAGES=(shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
+    bubblewrap python3-gi gir1.2-gnomedesktop-3.0 gir1.2-gdkpixbuf-2.0 xvfb xauth)
+
+# What the fresh-root check needs on the host: debootstrap to make the root,
+# Xvfb for the run command's picture, git to hand the committed HEAD over.
+FRESH_CHECK_PACKAGES=(debootstrap xvfb git)

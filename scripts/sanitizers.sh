@@ -8,6 +8,12 @@ sanitizer_build() {
     local top dir=$1
     shift
     top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+    # A tree configured with another compiler starts anew: CMake would drop
+    # its cache itself, and with it the options given here.
+    if [ -f "$dir/CMakeCache.txt" ] &&
+        ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++$' "$dir/CMakeCache.txt"; then
+        rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+    fi
     cmake -S "$top" -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
         -DMOUNDRY_SANITIZE=ON -DMOUNDRY_WERROR=ON "$@"
 }

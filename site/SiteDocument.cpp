@@ -1,20 +1,21 @@
 #include "site/SiteDocument.h"
 
-#include "app/MoundryWindow.h"
-#include "app/SiteDisplay.h"
-#include "app/SiteSnapshot.h"
+#include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "site/AtomicFile.h"
 #include "site/SiteFile.h"
 #include "site/SiteFileError.h"
 
-#include <FL/Fl.H>
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
 
 #include <cstdlib>
 
 namespace {
+
+constexpr KeyHelp SaveHelp{"Keys", "Ctrl+S, Ctrl+Shift+S",
+                           "save the site, save it under a new name"};
+constexpr KeyHelp OpenHelp{"Keys", "Ctrl+O", "open a site file"};
 
 // The chooser opens in the site file's folder, or in the current folder for
 // a site never saved (left to itself it may open on a list of recent files,
@@ -49,23 +50,30 @@ SiteDocument::CloseChoice askWithToolkit(const std::string& question) {
     }
 }
 
-void closeCallback(Fl_Widget*, void* data) {
-    static_cast<SiteDocument*>(data)->closeRequested();
-}
-
 }  // namespace
 
-void SiteDocument::attach(MoundryWindow* window) {
-    this->window = window;
+void SiteDocument::attach(SiteHost& siteHost) {
+    host = &siteHost;
     chooseFile = [this](bool forSaving) { return chooseWithToolkit(forSaving, path); };
     report = alertWithToolkit;
     askBeforeClosing = [this] { return askWithToolkit(question()); };
-    start = captureSite(*window);
+    start = host->captureSite();
+    start.rocks.clear();
+    start.selected.clear();
+    start.viewpoint = SiteState::World;
+    start.keyframes.clear();
 
-    window->callback(closeCallback, this);
-    window->shortcuts.add('s', FL_CTRL, [this] { save(); });
-    window->shortcuts.add('s', FL_CTRL | FL_SHIFT, [this] { saveAs(); });
-    window->shortcuts.add('o', FL_CTRL, [this] { openChosen(); });
+    host->addCloseCheck([this] { return mayDiscardChanges("closing", changedSinceSaved()); });
+    host->shortcuts.add('s', FL_CTRL, SaveHelp, [this] { save(); });
+    host->shortcuts.add('s', FL_CTRL | FL_SHIFT, SaveHelp, [this] { saveAs(); });
+    host->shortcuts.add('o', FL_CTRL, OpenHelp, [this] { openChosen(); });
+}
+
+void SiteDocument::restart() {
+    start = host->captureSite();
+    saved = SiteState();
+    path.clear();
+    nextStep = "closing";
 }
 
 void SiteDocument::machineAdded(const Machine& machine) {
@@ -74,10 +82,10 @@ void SiteDocument::machineAdded(const Machine& machine) {
 
 void SiteDocument::open(const std::string& fileName) {
     const SiteState site = loadSiteFile(fileName, start);
-    restoreSite(*window, site);
+    host->restoreSite(site);
     path = fileName;
-    savedSite = captureSite(*window);
-    if (opened) opened();
+    saved = host->captureSite();
+    host->siteReplaced.emit();
 }
 
 void SiteDocument::openChosen() {
@@ -111,31 +119,31 @@ bool SiteDocument::savedOrReported(const std::string& fileName) {
 }
 
 void SiteDocument::saveTo(const std::string& fileName) {
-    const SiteState site = captureSite(*window);
+    const SiteState site = host->captureSite();
     saveSiteFile(fileName, site);
     path = fileName;
-    savedSite = site;
-    if (saved) saved();
+    saved = site;
+    wasSaved.emit();
 }
 
 bool SiteDocument::changedSinceSaved() const {
-    return !path.empty() && captureSite(*window) != savedSite;
+    return !path.empty() && host->captureSite() != saved;
 }
 
 bool SiteDocument::hasUnsavedWork() const {
-    return captureSite(*window) != (path.empty() ? start : savedSite);
+    return host->captureSite() != (path.empty() ? start : saved);
 }
 
 void SiteDocument::setSavedState(const Saved& state) {
     path = state.path;
-    savedSite = state.site;
+    saved = state.site;
 }
 
 void SiteDocument::adoptRestored(const std::string& fileName) {
     path = fileName;
     // No site has no machines: the restored one differs from this until it
     // is saved.
-    savedSite = SiteState();
+    saved = SiteState();
 }
 
 std::string SiteDocument::question() const {
@@ -156,6 +164,5 @@ bool SiteDocument::mayDiscardChanges(const char* before, bool changed) {
 }
 
 void SiteDocument::closeRequested() {
-    // The toolkit's own close (hiding the window) once nothing would be lost.
-    if (mayDiscardChanges("closing", changedSinceSaved())) Fl::atclose(window, window->user_data());
+    host->requestClose();
 }

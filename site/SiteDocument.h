@@ -1,29 +1,35 @@
 #ifndef MOUNDRY_SITE_SITEDOCUMENT_H
 #define MOUNDRY_SITE_SITEDOCUMENT_H
 
+#include "host/Signal.h"
 #include "scene/SiteState.h"
 
 #include <functional>
 #include <string>
 
 class Machine;
-class MoundryWindow;
+class SiteHost;
 
-// The main window's site file: which file the site came from or was last
-// saved to, the site as it was then, and the commands Ctrl+S (save),
-// Ctrl+Shift+S (save under a new name) and Ctrl+O (open). Closing the window
-// asks first when a site that came from a file, or was saved, has changed
-// since; a site never saved closes at once (its recovery file keeps it).
-// Opening another site asks first over any change, saved before or not.
+// The site's file: which file the site came from or was last saved to, the
+// site as it was then, and the commands Ctrl+S (save), Ctrl+Shift+S (save
+// under a new name) and Ctrl+O (open). Closing the window asks first when a
+// site that came from a file, or was saved, has changed since; a site never
+// saved closes at once (its recovery file keeps it). Opening another site
+// asks first over any change, saved before or not. A file opened replaces
+// the site as a whole (the host's siteReplaced).
 class SiteDocument {
 public:
     enum CloseChoice { Cancel, Save, Discard };
 
-    // Binds the keys and the close request of the window, and notes the
-    // world camera's start pose (what a file without a camera gets).
-    void attach(MoundryWindow* window);
+    // Binds the keys and the check before the window closes, and notes the
+    // site's start (what a file leaving something out gets): the world
+    // camera as it is now and the machines listed so far.
+    void attach(SiteHost& host);
+    // Forgets the site's file and the site saved, and notes the site shown
+    // now as the start, as for a program just started on it.
+    void restart();
     // Notes a machine's start pose (what a file leaving it out gets); called
-    // as the window lists it.
+    // as the host lists it.
     void machineAdded(const Machine& machine);
 
     // Replaces the site with the file's in one step; on a bad file throws
@@ -55,12 +61,15 @@ public:
         std::string path;
         SiteState site;
     };
-    Saved savedState() const { return {path, savedSite}; }
+    Saved savedState() const { return {path, saved}; }
     void setSavedState(const Saved& state);
     // The site shown now was brought back from recovery: it belongs to
     // `fileName` (empty: none) and is unsaved until the next save.
     void adoptRestored(const std::string& fileName);
-    // The window's close request (the title bar, Escape).
+    // Emitted after the site was saved to its file.
+    Signal<> wasSaved;
+    // The window's close request (the title bar, Escape): closes it unless
+    // the user keeps a changed site.
     void closeRequested();
 
     // The site's file, empty when it was never opened or saved.
@@ -76,10 +85,6 @@ public:
     std::function<std::string(bool forSaving)> chooseFile;
     std::function<void(const std::string& message)> report;
     std::function<CloseChoice()> askBeforeClosing;
-    // Called after a file replaced the site (a new undo history starts there).
-    std::function<void()> opened;
-    // Called after the site was saved to its file.
-    std::function<void()> saved;
 
 private:
     // Asks to save a changed site before it is replaced or closed (`before`
@@ -88,9 +93,9 @@ private:
     // Saves to the file (none: a cancelled chooser) and reports a failure.
     bool savedOrReported(const std::string& fileName);
 
-    MoundryWindow* window = nullptr;
+    SiteHost* host = nullptr;
     SiteState start;
-    SiteState savedSite;
+    SiteState saved;
     std::string path;
     const char* nextStep = "closing";
 };

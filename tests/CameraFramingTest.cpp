@@ -1,6 +1,8 @@
 #include "render/OrbitCamera.h"
 
+#include "machines/tracked/Excavator.h"
 #include "render/ClipPlanes.h"
+#include "render/DrawnBounds.h"
 #include "support/CameraEvents.h"
 #include "support/GlTestContext.h"
 #include "support/ShownWindows.h"
@@ -283,4 +285,51 @@ TEST(CameraFraming, PlanAndSideViewsKeepThePointInTheMiddle) {
     turned.levelAngles(sideYaw, sidePitch);
     EXPECT_NEAR(sideYaw, yaw, 1e-5f);
     EXPECT_NEAR(sidePitch, 0, 1e-6f);
+}
+
+TEST(CameraFraming, TheBoxOfADrawingHoldsEveryPointItDraws) {
+    makeTestContextCurrent();
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const SceneBox box = drawnBounds([] {
+        glPushMatrix();
+        glTranslatef(10, 1, -5);
+        glBegin(GL_TRIANGLES);
+        glVertex3f(0, 0, 0);
+        glVertex3f(2, 0, 0);
+        glVertex3f(0, 3, 0);
+        glEnd();
+        glPopMatrix();
+        glBegin(GL_LINES);
+        glVertex3f(-40.5f, 2, 7);
+        glVertex3f(-40, 2, 8);
+        glEnd();
+        glBegin(GL_POINTS);
+        glVertex3f(0, -6.25f, 0);
+        glEnd();
+    });
+    const float expected[2][3] = {{-40.5f, -6.25f, -5}, {12, 4, 8}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(box.min[i], expected[0][i], 0.05f) << i;
+        EXPECT_NEAR(box.max[i], expected[1][i], 0.05f) << i;
+    }
+    GLint after[4];
+    glGetIntegerv(GL_VIEWPORT, after);
+    EXPECT_EQ(std::vector<GLint>(after, after + 4), std::vector<GLint>(viewport, viewport + 4));
+    GLint mode;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    EXPECT_EQ(mode, GL_RENDER);
+    EXPECT_TRUE(drawnBounds([] {}).empty());
+
+    // A machine's box: the excavator's every vertex, as GL's feedback gives them.
+    Excavator excavator("Excavator", 70, 10, 180, 0, 45, 100, 50);
+    const SceneBox machine = drawnBounds([&] { excavator.draw(); });
+    SceneBox seen;
+    for (const FeedbackVertex& v : polygonVertices(captureFeedback([&] { excavator.draw(); })))
+        seen.add(v.x, v.y, v.z);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(machine.min[i], seen.min[i], 0.5f) << i;
+        EXPECT_NEAR(machine.max[i], seen.max[i], 0.5f) << i;
+    }
+    EXPECT_GT(machine.radius(), 10);
 }

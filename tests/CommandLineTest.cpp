@@ -77,8 +77,11 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
          "",
          "moundry: cannot write /no/such/folder/out.png: No such file or directory\n"},
         {{"--screenshot", picture, "--size"}, 2, "", "moundry: --size needs N or WxH\n" + usage},
-        {{"--size", "128"}, 2, "", "moundry: --size goes with --screenshot\n" + usage},
-        {{"-geometry", "700x650", "--screenshot", picture, examples + "/quarry.json"}, 0, "", ""},
+        {{"--size", "128"}, 2, "", "moundry: --size goes with --screenshot or --record\n" + usage},
+        {{"-geometry", "700x650", "--screenshot", picture, examples + "/quarry.moundry.json"},
+         0,
+         "",
+         ""},
     };
     for (const Case& c : cases) {
         std::string line;

@@ -116,7 +116,7 @@ TEST_F(DesktopWindowTest, NeverSmallerThanItsSmallestSize) {
     for (const auto& size : asked) {
         window->resize(50, 50, size[0], size[1]);
         expectLayout(std::max(size[0], MinWidth), std::max(size[1], MinHeight));
-        const ViewPicture picture = ViewPicture::take(*window->view);
+        const ViewPicture picture = ViewPicture::take(*window);
         EXPECT_EQ(picture.width, window->view->w());
     }
 }

@@ -223,7 +223,7 @@ TEST(EditHistory, CarriesAnotherFeaturesChangeAndAnnouncesEveryStep) {
 TEST_F(EditHistoryTest, OpeningASiteFileStartsANewHistory) {
     chooseListLine(*window, 2);
     press('a', 0, "a");
-    window->siteFile.open(MOUNDRY_EXAMPLES_DIR "/quarry.json");
+    window->siteFile.open(MOUNDRY_EXAMPLES_DIR "/quarry.moundry.json");
     const SiteSnapshot opened = snapshot();
     EXPECT_EQ(history().undoCount(), 0u);
     press('z', FL_CTRL, "\x1a");

@@ -11,6 +11,7 @@
 #include <FL/gl.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,11 +119,12 @@ TEST_F(HelpPanelTest, ShownHelpDrawsItsTextAndPutsBackEveryGlStateItTouched) {
     EXPECT_GT(bright, 200) << "the help's text";
 }
 
-// Every key the help names is a key the program takes.
+// The help names the mouse, the keys and the slider keys.
 TEST(HelpPanel, ListsTheMouseTheKeysAndTheSliderKeys) {
+    MoundryWindow window(50, 50);
     std::string all;
-    for (int i = 0; i < HelpPanel::LineCount; ++i)
-        all += std::string(HelpPanel::Lines[i].keys) + " " + HelpPanel::Lines[i].does + "\n";
+    for (const HelpPanel::Line& line : HelpPanel::linesOf(window.shortcuts))
+        all += std::string(line.keys) + " " + line.does + "\n";
     for (const char* named : {"right-drag", "Alt+right-drag",
                               "wheel",      "right double-click",
                               "left-click", "1 to 9",
@@ -137,4 +139,46 @@ TEST(HelpPanel, ListsTheMouseTheKeysAndTheSliderKeys) {
                               "J, Shift+J", "E, Shift+E",
                               "K, Shift+K", "P, Shift+P"})
         EXPECT_NE(all.find(named), std::string::npos) << named;
+}
+
+namespace {
+
+// Whether the keys of a help line ("K, Shift+K", "A / Delete", "1 to 9")
+// name this key.
+bool namesKey(const std::string& keys, const std::string& name) {
+    std::size_t from = 0;
+    while (from <= keys.size()) {
+        std::size_t end = keys.find(", ", from);
+        const std::size_t slash = keys.find(" / ", from);
+        if (slash < end) end = slash;
+        const std::string item = keys.substr(from, end - from);
+        if (item == name) return true;
+        // A range of single characters, "1 to 9".
+        if (item.size() == 6 && item.substr(1, 4) == " to " && name.size() == 1 &&
+            name[0] >= item[0] && name[0] <= item[5])
+            return true;
+        if (end == std::string::npos) break;
+        from = end + (end == slash ? 3 : 2);
+    }
+    return false;
+}
+
+}  // namespace
+
+// Every key the program binds is shown in the help, on a line that names it.
+TEST(HelpPanel, EveryBindingIsOnALineOfTheHelpThatNamesItsKey) {
+    MoundryWindow window(50, 50);
+    const std::vector<HelpPanel::Line> lines = HelpPanel::linesOf(window.shortcuts);
+    ASSERT_GT(window.shortcuts.bindings().size(), 40u);
+    for (const ShortcutKeys::Binding& binding : window.shortcuts.bindings()) {
+        const std::string name =
+            ShortcutKeys::keyName(binding.key, binding.modifiers, binding.text);
+        bool shown = false;
+        for (const HelpPanel::Line& line : lines)
+            shown = shown || (std::string(line.keys) == binding.help.keys &&
+                              std::string(line.does) == binding.help.does);
+        EXPECT_TRUE(shown) << name << " is not in the help";
+        EXPECT_TRUE(namesKey(binding.help.keys, name))
+            << "the help line \"" << binding.help.keys << "\" does not name " << name;
+    }
 }

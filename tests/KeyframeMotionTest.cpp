@@ -327,7 +327,7 @@ TEST_F(KeyframeFile, BadKeyframesAreRefusedWithTheirPath) {
 // its walls' top 7 up, four world units each), and the truck then tips it
 // out; at its end every machine stands as at its start, so it loops.
 TEST_F(KeyframeFile, ExampleCycleEmptiesTheBucketOverTheBedThenTipsIt) {
-    window->siteFile.open((fs::path(MOUNDRY_EXAMPLES_DIR) / "dig-and-dump.json").string());
+    window->siteFile.open((fs::path(MOUNDRY_EXAMPLES_DIR) / "dig-and-dump.moundry.json").string());
     const KeyframeTrack& track = window->keyframes;
     ASSERT_EQ(track.keyframes.size(), 8u);
     Machine& excavator = machineNamed(window, "Excavator");

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(PictureTest, F12WritesTheViewBesideTheSiteFileAndSaysWhereOutsideThePicture) {
     window->siteFile.saveTo((folder / "site.json").string());
-    const ViewPicture before = ViewPicture::take(*window->view);
+    const ViewPicture before = ViewPicture::take(*window);
 
     ASSERT_TRUE(window->shortcuts.run(FL_F + 12, 0));
     std::string name;
@@ -87,7 +87,7 @@ TEST_F(PictureTest, AFailedWriteIsReportedInTheNotice) {
     fs::create_directories(folder / "gone");
     window->siteFile.saveTo((folder / "gone" / "site.json").string());
     fs::remove_all(folder / "gone");
-    EXPECT_EQ(savePictureOfView(window), "");
+    EXPECT_EQ(savePictureOfView(*window, window->siteFile), "");
     const std::string expected =
         "No picture saved: cannot write " + (folder / "gone").string() + "/moundry-";
     EXPECT_EQ(window->view->notice.text.rfind(expected, 0), 0u) << window->view->notice.text;
@@ -95,19 +95,19 @@ TEST_F(PictureTest, AFailedWriteIsReportedInTheNotice) {
 }
 
 TEST_F(PictureTest, AShownViewDrawnAtAnotherSizeKeepsItsOwnSizeAndBuffers) {
-    const ViewPicture before = ViewPicture::take(*window->view);
-    window->view->notice.show(window->view, "a notice");
+    const ViewPicture before = ViewPicture::take(*window);
+    window->view->notice.show("a notice");
 
     // A framebuffer object of the picture's size in the view's context,
     // rasterised the other way up from a window: a few pixels where faces
     // meet may differ from the view's own picture, no more.
-    const ViewPicture same = ViewPicture::draw(*window->view, 625, 590);
+    const ViewPicture same = ViewPicture::draw(*window, 625, 590);
     ASSERT_EQ(same.rgb.size(), before.rgb.size());
     int differing = 0;
     for (std::size_t i = 0; i < same.rgb.size(); i += 3)
         differing += std::memcmp(&same.rgb[i], &before.rgb[i], 3) != 0;
     EXPECT_LT(differing, 625 * 590 / 100);
-    const ViewPicture small = ViewPicture::draw(*window->view, 200, 100);
+    const ViewPicture small = ViewPicture::draw(*window, 200, 100);
     EXPECT_EQ(small.width, 200);
     EXPECT_EQ(small.height, 100);
     EXPECT_EQ(small.rgb.size(), 200u * 100 * 3);
@@ -117,7 +117,7 @@ TEST_F(PictureTest, AShownViewDrawnAtAnotherSizeKeepsItsOwnSizeAndBuffers) {
     EXPECT_EQ(window->view->h(), 590);
     EXPECT_EQ(window->view->notice.text, "a notice");
     window->view->notice.clear();
-    EXPECT_TRUE(ViewPicture::take(*window->view).rgb == before.rgb);
+    EXPECT_TRUE(ViewPicture::take(*window).rgb == before.rgb);
 }
 
 TEST(PictureFileName, CountsOnPastNamesAlreadyTaken) {

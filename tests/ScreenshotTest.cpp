@@ -40,7 +40,7 @@ protected:
     }
 
     fs::path folder;
-    const std::string quarry = std::string(MOUNDRY_EXAMPLES_DIR) + "/quarry.json";
+    const std::string quarry = std::string(MOUNDRY_EXAMPLES_DIR) + "/quarry.moundry.json";
 };
 
 // How many pixels of `a` and `b` (of one size) differ at all.

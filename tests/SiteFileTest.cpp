@@ -82,8 +82,7 @@ protected:
         fs::create_directories(folder);
         MoundryWindow& window = siteWindow();
         restoreSite(window, startSite());
-        window.siteFile = SiteDocument();
-        window.siteFile.attach(&window);  // notes the site shown now as the start
+        window.siteFile.restart();  // notes the site shown now as the start
         window.siteFile.report = [this](const std::string& message) { reports.push_back(message); };
         window.siteFile.chooseFile = [this](bool) { return chosenName; };
         window.siteFile.askBeforeClosing = [this] {
@@ -142,6 +141,8 @@ TEST_F(SiteFileTest, RandomSitesSurviveSaveAndOpenBitForBit) {
             const SiteState site = randomSite(random, rocks);
             const std::string text = SiteFormat::write(site);
             EXPECT_TRUE(SiteFormat::read(text, startSite()) == site) << text.substr(0, 2000);
+            // The file type's magic rule looks for the format near the start.
+            EXPECT_EQ(text.rfind("{\n  \"format\": \"moundry-site\",\n", 0), 0u);
         }
     }
 }
@@ -151,6 +152,9 @@ TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
     for (const fs::directory_entry& entry : fs::directory_iterator(MOUNDRY_EXAMPLES_DIR)) {
         ++examples;
         SCOPED_TRACE(entry.path().string());
+        // Named for the file type's glob, which file managers go by.
+        const std::string name = entry.path().filename().string();
+        EXPECT_EQ(name.substr(name.size() - 13), ".moundry.json");
         window.siteFile.open(entry.path());
         const SiteState opened = captureSite(window);
         EXPECT_EQ(opened, loadSiteFile(entry.path(), startSite()));
@@ -166,7 +170,7 @@ TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
 }
 
 TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
-    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json");
+    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     ASSERT_NE(window.selectedMachine, nullptr);
     EXPECT_EQ(window.selectedMachine->name, "Excavator");
     EXPECT_EQ(window.machineList->value(), 2);
@@ -181,7 +185,7 @@ TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
 
     // What a file leaves out keeps its start value: the crane file gives
     // only the crane's joints and the viewpoint.
-    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "crane-chase.json");
+    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "crane-chase.moundry.json");
     EXPECT_EQ(window.machines[0]->parameters, (std::vector<float>{10, -70, 90, 0}));
     EXPECT_EQ(window.machines[3]->parameters, (std::vector<float>{0, 70, 180, -30, 65, 9, 8, 20}));
     EXPECT_TRUE(window.rocks.empty());
@@ -254,7 +258,7 @@ TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
         {head + "\"keyframe\": []}", "keyframe: unknown member"},
     };
 
-    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json");
+    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     const SiteState before = captureSite(window);
     const fs::path file = folder / "bad.json";
     for (const Case& c : cases) {
@@ -267,7 +271,8 @@ TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
             EXPECT_EQ(std::string(error.what()), file.string() + ": " + c.message);
         }
         EXPECT_EQ(captureSite(window), before);
-        EXPECT_EQ(window.siteFile.fileName(), fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json");
+        EXPECT_EQ(window.siteFile.fileName(),
+                  fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     }
 }
 
@@ -287,7 +292,7 @@ int asOrdinaryUser(const std::function<int()>& action) {
 
 TEST_F(SiteFileTest, FilesThatCannotBeReadAreRefusedByName) {
     const fs::path unreadable = folder / "secret.json";
-    fs::copy_file(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json", unreadable);
+    fs::copy_file(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json", unreadable);
     fs::permissions(unreadable, fs::perms::owner_write);
     fs::permissions(folder, fs::perms::all);
     const fs::path huge = folder / "huge.json";
@@ -390,7 +395,7 @@ TEST_F(SiteFileTest, MutatedFilesOpenWholeOrNotAtAll) {
 // A failed save keeps the old file byte for byte, the site and its file name.
 TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
     const fs::path file = folder / "site.json";
-    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json");
+    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     window.siteFile.saveTo(file);
     const std::string old = readFile(file);
     window.rocks.clear();
@@ -596,10 +601,10 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
     EXPECT_TRUE(fs::exists(chosenName));
 
     int opens = 0;
-    window.siteFile.opened = [&] { ++opens; };
+    const auto counting = window.siteReplaced.connect([&] { ++opens; });
     window.rocks.clear();
     window.siteFile.saveTo(chosenName);
-    chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json").string();
+    chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
     EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
     EXPECT_EQ(window.rocks.size(), 5u);
     EXPECT_EQ(opens, 1);
@@ -619,6 +624,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
         << reports[0];
     EXPECT_EQ(window.rocks.size(), 5u);
     EXPECT_EQ(opens, 1);
+    window.siteReplaced.disconnect(counting);
 }
 
 // The question names what waits on it; a cancel leaves the site as it is.
@@ -630,7 +636,7 @@ TEST_F(SiteFileTest, TheQuestionSaysWhetherTheWindowClosesOrAnotherSiteOpens) {
     };
     window.siteFile.saveTo(folder / "site.json");
     window.rocks.emplace_back(4, 5, 6);  // a change
-    chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.json").string();
+    chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
     EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
     window.show();
     window.siteFile.closeRequested();

@@ -8,9 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-ProgramRun runProgram(const std::vector<std::string>& arguments,
-                      const std::filesystem::path& folder,
-                      const std::vector<std::string>& environment) {
+pid_t startProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+                   const std::vector<std::string>& environment) {
     const std::filesystem::path out = folder / "stdout", err = folder / "stderr";
     const pid_t child = ::fork();
     if (child == 0) {
@@ -32,9 +31,20 @@ ProgramRun runProgram(const std::vector<std::string>& arguments,
         ::execv(MOUNDRY_PROGRAM, argv.data());
         ::_exit(127);
     }
+    return child;
+}
+
+ProgramRun finishProgram(pid_t program, const std::filesystem::path& folder) {
     int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(out), readFile(err)};
+    ::waitpid(program, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(folder / "stdout"),
+            readFile(folder / "stderr"), WIFSIGNALED(status) ? WTERMSIG(status) : 0};
+}
+
+ProgramRun runProgram(const std::vector<std::string>& arguments,
+                      const std::filesystem::path& folder,
+                      const std::vector<std::string>& environment) {
+    return finishProgram(startProgram(arguments, folder, environment), folder);
 }
 
 std::string readFile(const std::filesystem::path& path) {

@@ -45,6 +45,10 @@ void ShownSiteTest::freshSite() {
 }
 
 bool ShownSiteTest::press(int key, int state, const char* text) {
+    // A key goes to the focused widget first; the X server may have given
+    // the focus to another test window shown before this one (the GL test
+    // context's), which would take the key instead.
+    if (!window->contains(Fl::focus())) Fl::focus(window);
     Fl::e_keysym = key;
     Fl::e_state = state;
     // The toolkit may rewrite the text (it retries a letter in the other

@@ -1,9 +1,8 @@
-#include "picture/ViewNotice.h"
+#include "host/ViewNotice.h"
 
 #include "render/ViewOverlay.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
 
 namespace {
@@ -18,27 +17,26 @@ ViewNotice::~ViewNotice() {
     Fl::remove_timeout(expired, this);
 }
 
-void ViewNotice::show(Fl_Gl_Window* view, const std::string& message) {
-    this->view = view;
+void ViewNotice::show(const std::string& message) {
     text = message;
+    wasShown = true;
     Fl::remove_timeout(expired, this);
     Fl::add_timeout(Seconds, expired, this);
-    view->redraw();
+    if (redraw) redraw();
 }
 
 void ViewNotice::clear() {
     Fl::remove_timeout(expired, this);
     text.clear();
-    if (view) view->redraw();
+    if (wasShown && redraw) redraw();
 }
 
-void ViewNotice::draw(int width, int height) const {
-    const int band = 24;
+void ViewNotice::draw(int width, int height, int bottom) const {
     drawOverView(width, height, [&] {
         glColor3f(0.1f, 0.1f, 0.1f);
-        glRecti(0, 0, width, band);
+        glRecti(0, bottom, width, bottom + BandHeight);
         glColor3f(1, 1, 0.6f);
         chooseOverlayFont(FL_HELVETICA, 14);
-        drawWords(text.c_str(), 8, 7);
+        drawWords(text.c_str(), 8, float(bottom + 7));
     });
 }

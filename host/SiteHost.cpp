@@ -1,0 +1,31 @@
+#include "host/SiteHost.h"
+
+#include <FL/Enumerations.H>
+
+#include <utility>
+
+SiteHost::~SiteHost() = default;
+
+void SiteHost::addCloseCheck(std::function<bool()> mayClose) {
+    closeChecks.push_back(std::move(mayClose));
+}
+
+void SiteHost::requestClose() {
+    for (const auto& mayClose : closeChecks)
+        if (!mayClose()) return;
+    closeWindow();
+}
+
+bool SiteHost::pressKey(int key, int state, const char* text) {
+    keyPressed.emit(key, state);
+    if (key != FL_Escape && key != FL_Tab && escape.entryOpen()) return false;
+    return shortcuts.run(key, state, text);
+}
+
+void SiteHost::bindEscapeKey(const KeyHelp& help) {
+    shortcuts.addOptional(FL_Escape, 0, help, [this] { return escape.closeInnermost(); });
+}
+
+void SiteHost::walkScene(SceneVisitor& visitor) {
+    ::walkScene(siteRocks(), siteMachines(), visitor);
+}

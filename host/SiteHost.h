@@ -1,0 +1,114 @@
+#ifndef MOUNDRY_HOST_SITEHOST_H
+#define MOUNDRY_HOST_SITEHOST_H
+
+#include "host/BottomLayout.h"
+#include "host/EscapeOrder.h"
+#include "host/ShortcutKeys.h"
+#include "host/Signal.h"
+#include "host/ViewLayers.h"
+#include "scene/Rock.h"
+#include "scene/SceneWalk.h"
+#include "scene/SiteState.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class Machine;
+class OrbitCamera;
+
+// What the program's features stand on: the site (its machines, rocks and
+// chosen machine), how it is viewed, the keys, the places on screen and the
+// signals every feature may listen to. The main window is one; a test's
+// small stand-in is another. Features are attached to a host, each with one
+// call, in any order, and reach each other only through it or when one is
+// handed to another.
+class SiteHost {
+public:
+    virtual ~SiteHost();
+
+    // The site: the machines in list order, the rocks, the chosen machine.
+    virtual const std::vector<Machine*>& siteMachines() const = 0;
+    virtual std::vector<Rock>& siteRocks() = 0;
+    virtual Machine* chosenMachine() const = 0;
+    // Chooses the machine exactly as a click on its list line does (its line
+    // is printed); a machine not on the list changes nothing.
+    virtual void chooseMachine(Machine* machine) = 0;
+    // "Add Rock" and "Clear Rocks", exactly as their buttons.
+    virtual void addRock() = 0;
+    virtual void clearRocks() = 0;
+
+    // How the site is viewed: the pressed viewpoint (pressing one as a click
+    // on its button does), the world camera and its "reset".
+    virtual SiteState::Viewpoint viewpoint() const = 0;
+    virtual void setViewpoint(SiteState::Viewpoint viewpoint) = 0;
+    virtual OrbitCamera& worldCamera() = 0;
+    virtual void resetWorldCamera() = 0;
+    // The site view's size in pixels.
+    virtual int viewWidth() const = 0;
+    virtual int viewHeight() const = 0;
+    // Whether the view is on the screen, with a GL context of its own.
+    virtual bool viewShown() const = 0;
+    // Makes the view's GL context current (picking, pictures).
+    virtual void makeViewCurrent() = 0;
+    // Draws one frame of the view as it would be at `width` x `height` (the
+    // cameras take that aspect) into the current GL framebuffer, as shown
+    // but for the layers kept out of pictures (the notice). The view keeps
+    // its own size and is not redrawn.
+    virtual void drawViewFrame(int width, int height) = 0;
+
+    // Showing what changed: the sliders bound anew to the chosen machine
+    // (bounds, labels, tooltips); the bound sliders set to its parameters as
+    // they are now; one more draw of the view; a notice over the view. Each
+    // asks for a redraw.
+    virtual void showSelection() = 0;
+    virtual void showParameters() = 0;
+    virtual void redrawView() = 0;
+    virtual void showNotice(const std::string& text) = 0;
+
+    // The site as data, and the site replaced by data in one step (machines
+    // and parameters by name and label, the caller having checked them).
+    virtual SiteState captureSite() const = 0;
+    virtual void restoreSite(const SiteState& site) = 0;
+
+    // The toolkit's own close of the window, with no question asked.
+    virtual void closeWindow() = 0;
+    // A check before the window closes, which may ask the user and returns
+    // whether closing may go on.
+    void addCloseCheck(std::function<bool()> mayClose);
+    // Closes the window once every check agrees (the title bar's close,
+    // Escape with nothing open).
+    void requestClose();
+
+    // A key press the focused widget did not use: tells the listeners of
+    // keyPressed, then offers it to the key table, unless an entry is open,
+    // which keeps every key but Escape and Tab. Returns whether a binding
+    // took it.
+    bool pressKey(int key, int state, const char* text);
+    // Binds Escape to the Escape order: it closes the innermost thing open,
+    // and with nothing open goes on to the toolkit, which closes the window.
+    void bindEscapeKey(const KeyHelp& help);
+
+    // Visits the site's scene in the view's drawing order.
+    void walkScene(SceneVisitor& visitor);
+
+    ShortcutKeys shortcuts;  // every feature's keys, with their help
+    EscapeOrder escape;      // what Escape closes first
+    BottomLayout bottom;     // the bands at the bottom of the view
+    ViewLayers layers;       // what features draw over the site
+
+    // The user changed the site: a step recorded, undone or redone.
+    Signal<> siteChanged;
+    // The site was replaced as a whole (a file opened).
+    Signal<> siteReplaced;
+    // A key was pressed (the toolkit's key and event state), before the key
+    // table sees it.
+    Signal<int, int> keyPressed;
+    // A mouse button was pressed anywhere in the window.
+    Signal<> pointerPressed;
+
+private:
+    std::vector<std::function<bool()>> closeChecks;
+};
+
+#endif

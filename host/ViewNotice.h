@@ -1,0 +1,36 @@
+#ifndef MOUNDRY_HOST_VIEWNOTICE_H
+#define MOUNDRY_HOST_VIEWNOTICE_H
+
+#include <functional>
+#include <string>
+
+// A short line of text over the bottom of the site view ("Picture saved to
+// ..."), which goes away by itself after a few seconds. The view draws it in
+// its place of the bottom layout, last in its draw pass, and only while
+// there is one.
+class ViewNotice {
+public:
+    static constexpr double Seconds = 4;
+    // The height of its dark band, in pixels.
+    static constexpr int BandHeight = 24;
+
+    ~ViewNotice();
+
+    // Shows the text and redraws the view; a later notice replaces it.
+    void show(const std::string& message);
+    // Takes the notice away and redraws the view.
+    void clear();
+    bool shown() const { return !text.empty(); }
+    // Draws the text in a dark band at height `bottom` of a view of this
+    // size, leaving GL's state as it found it.
+    void draw(int width, int height, int bottom = 0) const;
+
+    std::string text;
+    // Asks the view to draw again (set by the view that shows the notice).
+    std::function<void()> redraw;
+
+private:
+    bool wasShown = false;  // a notice never shown has nothing to take away
+};
+
+#endif

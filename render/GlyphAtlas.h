@@ -1,0 +1,50 @@
+#ifndef MOUNDRY_RENDER_GLYPHATLAS_H
+#define MOUNDRY_RENDER_GLYPHATLAS_H
+
+#include <FL/gl.h>
+
+// The printable ASCII glyphs of one of the toolkit's GL fonts, rasterised
+// once into one texture and then drawn as textured quads: the same pixels
+// the toolkit's per-character bitmaps give, in one GL draw a text instead of
+// one bitmap a character.
+//
+// The glyphs are taken from the toolkit's own drawing: each is drawn once
+// with gl_draw into a corner of the frame being drawn, read back and the
+// corner put back as it was. A glyph is then placed as GL places a bitmap:
+// its cell's origin at the floor of the raster position (with Mesa's small
+// epsilon), moving on by the glyph's own advance.
+//
+// An atlas belongs to the GL context it was made in; of() makes one per
+// context, font and size, when first asked in that context.
+class GlyphAtlas {
+public:
+    static constexpr int FirstGlyph = 32;  // ' '
+    static constexpr int LastGlyph = 126;  // '~'
+    static constexpr int GlyphCount = LastGlyph - FirstGlyph + 1;
+
+    // The atlas of the font at this pixel size in the current context, made
+    // now if it is not yet. Must be called while GL is set for flat drawing
+    // over the view (drawOverView), with the toolkit's gl_font chosen.
+    static const GlyphAtlas& of(int font, int size);
+
+    // Whether every byte of the text has a glyph here.
+    static bool covers(const char* text, int length);
+
+    // Draws `length` characters (all covered) in the current colour, the
+    // first one's origin at (x, y) in the view's pixels, and returns the x
+    // where the next one would start.
+    float draw(const char* text, int length, float x, float y) const;
+
+private:
+    GlyphAtlas() = default;
+    void rasterise(int font, int size);
+
+    GLuint texture = 0;
+    int cellWidth = 0, cellHeight = 0;  // every glyph's cell, in pixels
+    int originX = 0, originY = 0;       // where a glyph's origin lies in its cell
+    int columns = 0;                    // cells per row of the texture
+    int textureWidth = 0, textureHeight = 0;
+    float advance[GlyphCount] = {};
+};
+
+#endif

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Builds the Debian package (`cpack -G DEB` in build-package/) and checks it
+# with the tools of its ecosystem: lintian (no errors), appstreamcli, the
+# desktop entry's and the manual page's checks. Then installs it with apt and
+# checks it as a desktop sees it: the installed program writes the start
+# picture with a display and without; xdg-mime and GIO know the example
+# sites' type; `gio open` starts the program on a site; and GNOME's
+# thumbnail factory, running the thumbnailer under bubblewrap, makes the
+# thumbnail `moundry --screenshot --size 128` writes, with a display and
+# without.
+#
+# Usage: bash scripts/desktop-check.sh             install in a throw-away
+#            sandbox (this machine's /usr, /etc and /var stay as they were)
+#        bash scripts/desktop-check.sh --install   install on this system
+#            for real (the fresh-root check does, in its root)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/packages.sh"
+# shellcheck source=display.sh
+source "$top/scripts/display.sh"
+
+log() { printf '[desktop-check] %s\n' "$*"; }
+fail() {
+    log "FAIL: $*"
+    exit 1
+}
+
+# The installed program, as a desktop finds it; called in the system that has
+# the package installed.
+installed_checks() {
+    local scratch examples=/usr/share/doc/moundry/examples
+    scratch=$(mktemp -d)
+    trap 'rm -rf "$scratch"' RETURN
+    [ -x /usr/bin/moundry ] || fail "/usr/bin/moundry is not installed"
+
+    # The start picture, with a display and without one.
+    with_display /usr/bin/moundry --screenshot "$scratch/start-display.png"
+    env -u DISPLAY /usr/bin/moundry --screenshot "$scratch/start-offscreen.png"
+    cmp -s "$scratch/start-display.png" "$scratch/start-offscreen.png" ||
+        fail "the start picture differs with a display and without one"
+    log "installed moundry --screenshot: the start picture, the same with a display and without"
+
+    # The file type, by name and by content.
+    local site type
+    for site in "$examples"/*.moundry.json; do
+        type=$(xdg-mime query filetype "$site")
+        [ "$type" = application/x-moundry-site ] || fail "xdg-mime: $site is $type"
+        type=$(gio info -a standard::content-type "$site" | sed -n 's/^ *standard::content-type: //p')
+        [ "$type" = application/x-moundry-site ] || fail "gio: $site is $type"
+    done
+    cp "$examples/quarry.moundry.json" "$scratch/quarry"
+    type=$(gio info -a standard::content-type "$scratch/quarry" | sed -n 's/^ *standard::content-type: //p')
+    [ "$type" = application/x-moundry-site ] || fail "gio: a site file with no extension is $type"
+    log "xdg-mime and gio: every example is application/x-moundry-site (by content too)"
+
+    # The desktop entry opens a site file: the program starts with the
+    # file's path as its one argument (found by that whole command line, as
+    # other programs called moundry may be running on this machine).
+    with_display bash -c '
+        gio open "$1"
+        for i in $(seq 100); do
+            pid=$(pgrep -xf "moundry $1") && break
+            sleep 0.1
+        done
+        [ -n "${pid:-}" ] || { echo "gio open started no \"moundry $1\""; exit 1; }
+        kill "$pid"' gio-open "$examples/quarry.moundry.json" || fail "gio open"
+    log "gio open $examples/quarry.moundry.json: starts moundry on it"
+
+    # The file manager's thumbnail.
+    with_display /usr/bin/moundry --screenshot "$scratch/display.png" --size 128 \
+        "$examples/quarry.moundry.json"
+    env -u DISPLAY /usr/bin/moundry --screenshot "$scratch/offscreen.png" --size 128 \
+        "$examples/quarry.moundry.json"
+    # The factory keeps its sandbox's caches under the home.
+    HOME=$scratch XDG_CACHE_HOME=$scratch/cache python3 "$top/scripts/thumbnail-factory.py" \
+        "$examples/quarry.moundry.json" "$scratch/display.png" "$scratch/offscreen.png" ||
+        fail "GNOME's thumbnail factory"
+    log "GNOME's thumbnail factory: the quarry's thumbnail is moundry --screenshot --size 128"
+}
+
+if [ "${1:-}" = --installed-checks ]; then
+    installed_checks
+    exit 0
+fi
+
+need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" \
+    "${DESKTOP_CHECK_PACKAGES[@]}"
+
+# The package, built as a user would build a release.
+build=$top/build-package
+rm -f "$build"/moundry_*.deb
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=OFF \
+    -DMOUNDRY_WERROR=ON
+cmake --build "$build" -j "$(nproc)"
+(cd "$build" && cpack -G DEB)
+deb=$(ls "$build"/moundry_*.deb)
+log "built $deb"
+dpkg-deb --field "$deb" Depends
+
+# Debian's and the desktop's checks of what it installs.
+lintian --display-info --fail-on error "$deb" 2> >(grep -v 'running with root privileges' >&2) ||
+    fail "lintian reports errors"
+log "lintian: no errors"
+appstreamcli validate --no-net "$top"/data/*.metainfo.xml
+desktop-file-validate "$top/data/moundry.desktop" || fail "desktop-file-validate"
+log "desktop-file-validate: passes"
+warnings=$(MANWIDTH=80 man --warnings -l "$top/data/moundry.1" 2>&1 >/dev/null)
+[ -z "$warnings" ] || fail "the manual page: $warnings"
+log "MANWIDTH=80 man --warnings -l data/moundry.1: no warnings"
+
+if [ "${1:-}" = --install ]; then
+    DEBIAN_FRONTEND=noninteractive apt install -y "$deb"
+    installed_checks
+else
+    # The system's own folders under overlays that vanish with the sandbox.
+    [ "$(id -u)" -eq 0 ] || fail "installing in the sandbox needs root (or use --install)"
+    bwrap --dev-bind / / \
+        --overlay-src /usr --tmp-overlay /usr \
+        --overlay-src /etc --tmp-overlay /etc \
+        --overlay-src /var --tmp-overlay /var \
+        --tmpfs /root --die-with-parent \
+        bash -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$1" >/dev/null &&
+            bash "$2" --installed-checks' sandbox "$deb" "$0"
+fi
+log "PASS"

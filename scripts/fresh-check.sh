@@ -1,0 +1,283 @@
+#!/usr/bin/env bash
+# Runs the README's two commands, word for word, in a fresh minimal Debian 12
+# root, as a newcomer would on a new machine: whatever this machine has
+# installed, the commands get only what they install themselves.
+#
+# The stages, in order (STAGES below; each is one function stage_NAME):
+#   base  the base root, `debootstrap --variant=minbase bookworm` plus git,
+#         kept in $MOUNDRY_FRESH_CACHE (default /var/cache/moundry-fresh)
+#         and made again when missing or older than a week
+#   root  a fresh copy of it for this run, with the committed HEAD cloned
+#         into /root/moundry
+#   run   `bash scripts/run.sh --screenshot OUT` under an Xvfb started here;
+#         OUT must be the start picture
+#   test  `bash scripts/test.sh`, the whole suite
+# Every mount and process the check made is removed at the end, when a
+# stage fails and when the check is interrupted.
+#
+# Usage: bash scripts/fresh-check.sh (as root, or through sudo)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/scripts/packages.sh"
+
+STAGES=(base root run test)
+
+cache=${MOUNDRY_FRESH_CACHE:-/var/cache/moundry-fresh}
+base=$cache/bookworm-minbase-git
+max_age_days=7
+work=
+root=
+making_base=
+xvfb_pid=
+mounts=()
+timings=()
+
+log() { printf '[fresh-check %s] %s\n' "$(date -u +%H:%M:%S)" "$*"; }
+fail() {
+    log "FAIL: $*"
+    exit 1
+}
+
+# --- what the stages share -------------------------------------------------
+
+# The Debian mirror and security mirror the host's apt uses (its deb822 and
+# one-line sources), or Debian's own when it names none.
+host_mirror() {
+    local suite=$1 fallback=$2 uri
+    uri=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null | awk -v suite="$suite" '
+        BEGIN { RS = ""; FS = "\n" }
+        {
+            uris = ""; ok = 0; enabled = 1
+            for (i = 1; i <= NF; i++) {
+                if ($i ~ /^URIs:/) { uris = $i; sub(/^URIs:[ \t]*/, "", uris) }
+                if ($i ~ /^Suites:/) { n = split($i, s, /[ \t]+/); for (j = 2; j <= n; j++) if (s[j] == suite) ok = 1 }
+                if ($i ~ /^Enabled:[ \t]*no/) enabled = 0
+            }
+            if (ok && enabled && uris != "") { split(uris, u, /[ \t]+/); print u[1]; exit }
+        }')
+    if [ -z "$uri" ]; then
+        uri=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+            sed -n "s/^deb \(\[[^]]*\] \)\?\([^ ]*\) $suite .*/\2/p" | head -n 1)
+    fi
+    echo "${uri:-$fallback}"
+}
+
+# Runs a command line inside the root, as root in /, with a clean
+# environment; VAR=value words before it are added to that environment. The
+# command runs in the background and is waited for, so that an interrupt
+# reaches the clean-up at once.
+in_root() {
+    local command=${*: -1}
+    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        "${@:1:$#-1}" bash -c "cd / && $command" &
+    wait $!
+}
+
+# Mounts something at a path inside the root and remembers it for the
+# clean-up: in_root_mount PATH mount-arguments...
+in_root_mount() {
+    local target=$root/$1
+    shift
+    mkdir -p "$target"
+    mount "$@" "$target"
+    mounts+=("$target")
+}
+
+# Ends every process whose root is the given folder.
+end_processes_in() {
+    local signal pid pids
+    for signal in TERM KILL; do
+        pids=()
+        for pid in /proc/[0-9]*; do
+            [ "$(readlink "$pid/root" 2>/dev/null)" = "$1" ] && pids+=("${pid#/proc/}")
+        done
+        [ ${#pids[@]} -eq 0 ] && return 0
+        kill -s "$signal" "${pids[@]}" 2>/dev/null || true
+        sleep 1
+    done
+}
+
+# Ends every process whose root is the fresh root, then the Xvfb, unmounts
+# everything in the reverse order of mounting and removes the copy. A base
+# root left half made (debootstrap interrupted) loses its processes and
+# mounts too; the next run makes it again.
+cleanup() {
+    local status=$?
+    trap - EXIT INT TERM HUP
+    [ -n "$root" ] && end_processes_in "$root"
+    if [ -n "$making_base" ]; then
+        kill -TERM -- "-$making_base" 2>/dev/null || true
+        wait "$making_base" 2>/dev/null || true
+        end_processes_in "$base.new"
+        local target
+        awk -v under="$base.new/" 'index($2, under) == 1 { print $2 }' /proc/mounts | sort -r |
+            while read -r target; do umount -l "$target" || true; done
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    local i
+    for ((i = ${#mounts[@]} - 1; i >= 0; i--)); do
+        umount "${mounts[i]}" 2>/dev/null || umount -l "${mounts[i]}" || true
+    done
+    # The copy goes only once nothing is mounted under it any more: the root
+    # holds the host's /dev and /tmp.
+    if [ -n "$work" ]; then
+        if grep -qF " $work/" /proc/mounts; then
+            log "left $work in place: something is still mounted under it"
+        else
+            rm -rf "$work"
+        fi
+    fi
+    report_timings
+    if [ $status -eq 0 ]; then
+        log "PASS: both README commands work in a fresh Debian 12 root"
+    else
+        log "FAIL (status $status)"
+    fi
+    exit $status
+}
+
+report_timings() {
+    local line
+    [ ${#timings[@]} -gt 0 ] || return 0
+    log "stage times:"
+    for line in "${timings[@]}"; do
+        log "  $line"
+    done
+}
+
+# --- the stages --------------------------------------------------------------
+
+# The cached base root, made again when missing or more than a week old.
+stage_base() {
+    mkdir -p "$cache"
+    # One run at a time makes the base; runs that use it hold it shared.
+    exec 8>"$cache/lock"
+    flock -x 8
+    if [ -f "$base.made" ] && [ -z "$(find "$base.made" -mtime "+$((max_age_days - 1))")" ]; then
+        log "base root from $(date -u -r "$base.made" '+%Y-%m-%d %H:%M') UTC, in $base"
+    else
+        log "making the base root in $base (debootstrap from $mirror)"
+        rm -rf "$base" "$base.new" "$base.made"
+        # In a process group of its own, which the clean-up can end whole.
+        setsid debootstrap --variant=minbase --include=git bookworm "$base.new" "$mirror" \
+            >"$cache/debootstrap.log" 2>&1 &
+        making_base=$!
+        wait $making_base || {
+            tail -n 20 "$cache/debootstrap.log"
+            fail "debootstrap failed (whole log: $cache/debootstrap.log)"
+        }
+        mv "$base.new" "$base"
+        making_base=
+        touch "$base.made"
+    fi
+    flock -s 8
+}
+
+# This run's own root: the base under an overlay (a full copy where overlays
+# cannot be mounted), the host's mirror and name service, and the committed
+# HEAD cloned inside.
+stage_root() {
+    work=$(mktemp -d /var/tmp/moundry-fresh.XXXXXX)
+    mkdir -p "$work/upper" "$work/overlay-work" "$work/root"
+    root=$work/root
+    if mount -t overlay overlay \
+        -o "lowerdir=$base,upperdir=$work/upper,workdir=$work/overlay-work" "$root" 2>/dev/null; then
+        mounts+=("$root")
+    else
+        log "no overlay here: copying the base root"
+        cp -a "$base/." "$root/"
+    fi
+    in_root_mount proc -t proc proc
+    in_root_mount sys -t sysfs sysfs
+    in_root_mount dev --bind /dev
+    in_root_mount dev/pts --bind /dev/pts
+    in_root_mount dev/shm -t tmpfs tmpfs
+    # The host's /tmp: X servers find a free display number by the lock
+    # files there, and the root shares the host's abstract X sockets, so the
+    # test command's Xvfb must see the host's displays to pick a free one.
+    in_root_mount tmp --bind /tmp
+
+    cp -L /etc/resolv.conf /etc/hosts "$root/etc/"
+    rm -f "$root/etc/apt/sources.list"
+    cat >"$root/etc/apt/sources.list.d/debian.sources" <<EOF
+Types: deb
+URIs: $mirror
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb
+URIs: $security_mirror
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    # The host's settings for reaching that mirror (a proxy, a snapshot's
+    # expired release dates), and nothing else of its apt.
+    apt-config dump | grep -E '^Acquire::(https?::Proxy|Check-Valid-Until|Check-Date) ' \
+        >"$root/etc/apt/apt.conf.d/99host-mirror" || true
+
+    git -C "$top" bundle create "$root/root/moundry.bundle" HEAD 2>/dev/null
+    in_root 'git -c advice.detachedHead=false clone -q /root/moundry.bundle /root/moundry &&
+        rm /root/moundry.bundle'
+    log "cloned $(git -C "$top" log -1 --format='%h %s' HEAD)"
+}
+
+# The run command writes the start picture under an X server of the check's
+# own: a PNG of the view's size at start.
+stage_run() {
+    local displayfile=$work/display i
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+    xvfb_pid=$!
+    for ((i = 0; i < 100; i++)); do
+        [ -s "$displayfile" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
+        sleep 0.1
+    done
+    [ -s "$displayfile" ] || fail "Xvfb gave no display number"
+    local display
+    display=:$(cat "$displayfile")
+    log "Xvfb on $display"
+
+    in_root "DISPLAY=$display" 'cd /root/moundry && bash scripts/run.sh --screenshot /root/start.png'
+    local picture=$root/root/start.png
+    [ -s "$picture" ] || fail "the run command wrote no picture"
+    local header
+    header=$(od -A n -t x1 -N 24 "$picture" | tr -d ' \n')
+    # The PNG signature, the IHDR chunk and the view's start size, 625 x 590.
+    [ "${header:0:16}" = 89504e470d0a1a0a ] || fail "the picture is not a PNG"
+    [ "${header:32:16}" = 000002710000024e ] ||
+        fail "the picture is not 625 x 590 (IHDR $((16#${header:32:8})) x $((16#${header:40:8})))"
+    log "the start picture: 625 x 590, $(stat -c %s "$picture") bytes"
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=
+}
+
+# The test command, whole, with no display: it starts its own Xvfb.
+stage_test() {
+    in_root 'cd /root/moundry && bash scripts/test.sh'
+}
+
+# --- the run -----------------------------------------------------------------
+
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || fail "the check needs root (debootstrap, mount, chroot)"
+    exec sudo --preserve-env=MOUNDRY_FRESH_CACHE bash "$0" "$@"
+fi
+need_packages "${FRESH_CHECK_PACKAGES[@]}"
+mirror=$(host_mirror bookworm http://deb.debian.org/debian)
+security_mirror=$(host_mirror bookworm-security http://deb.debian.org/debian-security)
+
+trap cleanup EXIT
+trap 'log "interrupted"; exit 130' INT TERM HUP
+for stage in "${STAGES[@]}"; do
+    log "stage $stage"
+    started=$SECONDS
+    "stage_$stage"
+    timings+=("$(printf '%-6s %4d s' "$stage" $((SECONDS - started)))")
+done

@@ -1,0 +1,412 @@
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "app/SiteSnapshot.h"
+#include "machines/Machine.h"
+#include "motion/KeyframeTrack.h"
+#include "picture/ViewPicture.h"
+#include "recording/MotionRecording.h"
+#include "recording/PngFramesWriter.h"
+#include "recording/RecordTarget.h"
+#include "scene/SiteState.h"
+#include "site/SiteFormat.h"
+#include "support/DrawnPicture.h"
+#include "support/ProgramRun.h"
+#include "support/ShownWindows.h"
+
+#include <FL/Fl.H>
+#include <gtest/gtest.h>
+#include <webp/demux.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Three keyframes from 0.25 s to 1.1 s: at 10 frames a second, nine frames
+// at 0.25, 0.35, ... 1.05 s, the last keyframe between frames.
+const char* const MovingSite = R"({
+  "format": "moundry-site", "version": 1,
+  "keyframes": [
+    { "seconds": 0.25, "machines": [
+      { "name": "Excavator", "parameters": { "Spin": -60, "Arm": 45, "Bucket": 10 } },
+      { "name": "DumpTruck", "parameters": { "Bucket": 1 } } ] },
+    { "seconds": 0.75, "machines": [
+      { "name": "Excavator", "parameters": { "Spin": 0, "Arm": 20, "Bucket": 100 } } ] },
+    { "seconds": 1.1, "machines": [
+      { "name": "DumpTruck", "parameters": { "Bucket": 50 } } ] }
+  ]
+})";
+constexpr double FirstSeconds = 0.25;
+constexpr int Fps = 10;
+constexpr int Frames = 9;
+
+std::vector<std::string> splitLine(const std::string& line) {
+    std::vector<std::string> fields;
+    std::stringstream in(line);
+    std::string field;
+    while (std::getline(in, field, ',')) fields.push_back(field);
+    return fields;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> all;
+    std::stringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) all.push_back(line);
+    return all;
+}
+
+// What the command `command` prints on standard output.
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// A folder of its own for each test, with the moving site in it.
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("moundry-record-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        site = (folder / "moving.json").string();
+        std::ofstream(site) << MovingSite;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // The names in the test's folder, apart from the site and the caught
+    // output.
+    std::vector<std::string> leftBehind() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename();
+            if (name != "moving.json" && name != "stdout" && name != "stderr")
+                names.push_back(name);
+        }
+        return names;
+    }
+
+    // The program's window with the moving site open.
+    MoundryWindow* movingSite() const {
+        MoundryWindow* window = shownSite();
+        window->siteFile.open(site);
+        return window;
+    }
+
+    fs::path folder;
+    std::string site;
+};
+
+TEST_F(Recording, TableHasAFrameAStepReadingBackToThePosesExactly) {
+    MoundryWindow* window = movingSite();
+    const std::vector<std::string> columns = MotionRecording::columns(window->machines);
+    ASSERT_EQ(columns.size(), 23u + 12u) << "every parameter, then four tool points";
+    EXPECT_EQ(columns[21], "TruckCrane.Extention 2");
+    EXPECT_EQ(columns[26], "Excavator.tool.x");
+
+    struct Case {
+        int fps;
+        int frames;
+    };
+    for (const Case c : {Case{10, 9}, Case{1, 1}, Case{240, 205}, Case{20, 18}}) {
+        SCOPED_TRACE("fps " + std::to_string(c.fps));
+        const fs::path table = folder / "poses.csv";
+        const ProgramRun run =
+            runProgram({"--record", table.string(), "--fps", std::to_string(c.fps), site}, folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out + run.err, "");
+        const std::vector<std::string> rows = lines(readFile(table));
+        ASSERT_EQ(rows.size(), std::size_t(c.frames) + 1);
+        std::vector<std::string> header{"seconds"};
+        header.insert(header.end(), columns.begin(), columns.end());
+        EXPECT_EQ(splitLine(rows[0]), header);
+        for (int k = 0; k < c.frames; ++k) {
+            const double seconds = FirstSeconds + double(k) / c.fps;
+            window->keyframes.pose(seconds, window->machines);
+            const std::vector<std::string> fields = splitLine(rows[std::size_t(k) + 1]);
+            ASSERT_EQ(fields.size(), header.size());
+            EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), seconds) << "frame " << k;
+            std::vector<float> expected;
+            for (const Machine* machine : window->machines)
+                expected.insert(expected.end(), machine->parameters.begin(),
+                                machine->parameters.end());
+            for (Machine* machine : window->machines) {
+                float x, y, z;
+                if (machine->getToolPosition(x, y, z)) expected.insert(expected.end(), {x, y, z});
+            }
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                ASSERT_EQ(std::strtof(fields[i + 1].c_str(), nullptr), expected[i])
+                    << "frame " << k << ", " << header[i + 1];
+        }
+    }
+}
+
+// Each frame equals --screenshot of the site with the machines posed at the
+// frame's time, and the live playback's picture at that time.
+TEST_F(Recording, PngFramesAreTheScreenshotAndThePlaybackOfThePosedSite) {
+    const ProgramRun run =
+        runProgram({"--record", (folder / "frames/").string(), "--fps", "10", site}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    std::vector<std::string> expected;
+    for (int k = 0; k < Frames; ++k) expected.push_back(PngFramesWriter::frameName(k));
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(folder / "frames"))
+        written.push_back(entry.path().filename());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, expected);
+
+    MoundryWindow* window = movingSite();
+    window->player.clock = [] { return 0.0; };
+    window->player.playOrPause(false);
+    for (int k : {0, 3, 8}) {
+        SCOPED_TRACE("frame " + std::to_string(k));
+        const ViewPicture frame =
+            ViewPicture::fromPng(readFile(folder / "frames" / PngFramesWriter::frameName(k)));
+
+        // The playback at the frame's time, on the clock it runs on.
+        window->player.clock = [k] { return double(k) / Fps; };
+        window->player.step();
+        EXPECT_EQ(window->player.position, FirstSeconds + double(k) / Fps);
+        const ViewPicture played = drawnPicture(*window->view);
+        ASSERT_EQ(played.width, frame.width);
+        EXPECT_TRUE(played.rgb == frame.rgb);
+
+        // --screenshot of a site file holding that pose.
+        SiteState posed = captureSite(*window);
+        posed.keyframes.clear();
+        const fs::path posedSite = folder / "posed.json", shot = folder / "posed.png";
+        std::ofstream(posedSite) << SiteFormat::write(posed);
+        const ProgramRun screenshot =
+            runProgram({"--screenshot", shot.string(), posedSite.string()}, folder);
+        ASSERT_EQ(screenshot.status, 0) << screenshot.err;
+        EXPECT_TRUE(ViewPicture::fromPng(readFile(shot)).rgb == frame.rgb);
+    }
+    window->player.stop();
+}
+
+// With --size, and with no display, frames are drawn offscreen at that
+// size, as --screenshot draws them.
+TEST_F(Recording, SizedFramesWithNoDisplayAreTheSizedScreenshot) {
+    const fs::path frames = folder / "frames";
+    const ProgramRun run =
+        runProgram({"--record", frames.string() + "/", "--size", "160x90", "--fps", "10", site},
+                   folder, {"DISPLAY"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    const ViewPicture frame =
+        ViewPicture::fromPng(readFile(frames / PngFramesWriter::frameName(5)));
+    EXPECT_EQ(frame.width, 160);
+    EXPECT_EQ(frame.height, 90);
+
+    MoundryWindow* window = movingSite();
+    window->keyframes.pose(FirstSeconds + 0.5, window->machines);
+    SiteState posed = captureSite(*window);
+    posed.keyframes.clear();
+    const fs::path posedSite = folder / "posed.json", shot = folder / "posed.png";
+    std::ofstream(posedSite) << SiteFormat::write(posed);
+    const ProgramRun screenshot =
+        runProgram({"--screenshot", shot.string(), "--size", "160x90", posedSite.string()}, folder,
+                   {"DISPLAY"});
+    ASSERT_EQ(screenshot.status, 0) << screenshot.err;
+    EXPECT_TRUE(ViewPicture::fromPng(readFile(shot)).rgb == frame.rgb);
+}
+
+TEST_F(Recording, AnimatedWebpHasEveryFrameAtItsTime) {
+    const fs::path animation = folder / "moving.webp";
+    const ProgramRun run =
+        runProgram({"--record", animation.string(), "--fps", "10", site}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_NE(commandOutput("webpinfo -quiet " + animation.string() + " 2>&1; echo status $?")
+                  .find("status 0"),
+              std::string::npos);
+
+    const std::string bytes = readFile(animation);
+    const WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
+    WebPAnimDecoderOptions options;
+    ASSERT_TRUE(WebPAnimDecoderOptionsInit(&options));
+    options.color_mode = MODE_RGBA;
+    WebPAnimDecoder* decoder = WebPAnimDecoderNew(&data, &options);
+    ASSERT_TRUE(decoder);
+    WebPAnimInfo info;
+    ASSERT_TRUE(WebPAnimDecoderGetInfo(decoder, &info));
+    EXPECT_EQ(info.canvas_width, 625u);
+    EXPECT_EQ(info.canvas_height, 590u);
+    EXPECT_EQ(info.frame_count, unsigned(Frames));
+    EXPECT_EQ(info.loop_count, 0u) << "plays round and round";
+
+    // Each frame ends 1/fps after it starts, and looks like the site then:
+    // near the frame drawn at that time (the WebP is lossy), far from the
+    // others.
+    MoundryWindow* window = movingSite();
+    int k = 0;
+    uint8_t* rgba;
+    int endMilliseconds;
+    while (WebPAnimDecoderGetNext(decoder, &rgba, &endMilliseconds)) {
+        EXPECT_EQ(endMilliseconds, (k + 1) * 100);
+        if (k == 4) {
+            auto difference = [&](double seconds) {
+                window->keyframes.pose(seconds, window->machines);
+                const ViewPicture drawn = drawnPicture(*window->view);
+                double sum = 0;
+                for (std::size_t i = 0; i < drawn.rgb.size(); ++i)
+                    sum += std::abs(int(drawn.rgb[i]) - int(rgba[i / 3 * 4 + i % 3]));
+                return sum / double(drawn.rgb.size());
+            };
+            const double own = difference(FirstSeconds + 0.4);
+            EXPECT_LT(own, 2.0);
+            EXPECT_GT(difference(FirstSeconds), own * 2);
+        }
+        ++k;
+    }
+    EXPECT_EQ(k, Frames);
+    WebPAnimDecoderDelete(decoder);
+}
+
+TEST_F(Recording, Mp4IsH264InYuv420pPaddedToAnEvenSize) {
+    const fs::path video = folder / "moving.mp4";
+    const ProgramRun run =
+        runProgram({"--record", video.string(), "--fps", "10", "--size", "99x51", site}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "") << "FFmpeg's own lines are kept quiet";
+    EXPECT_EQ(commandOutput("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                            "stream=codec_name,pix_fmt,width,height,avg_frame_rate,nb_read_frames "
+                            "-of default=noprint_wrappers=1 " +
+                            video.string()),
+              "codec_name=h264\nwidth=100\nheight=52\npix_fmt=yuv420p\navg_frame_rate=10/1\n"
+              "nb_read_frames=9\n");
+}
+
+TEST_F(Recording, BadOptionsAndTargetsAreRefusedAndLeaveNothing) {
+    const std::string out = (folder / "out.webp").string();
+    const std::string still = (folder / "still.json").string();
+    std::ofstream(still) << R"({"format": "moundry-site", "version": 1})";
+    const std::string plain = (folder / "plain").string();
+    std::ofstream(plain) << "a file";
+
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;  // the first line on standard error
+    };
+    const Case cases[] = {
+        {{"--record", out}, 1, "moundry: the start site has no keyframes to record"},
+        {{"--record", out, still}, 1, "moundry: " + still + " has no keyframes to record"},
+        {{"--record", "/no/such/folder/out.webp", site},
+         1,
+         "moundry: cannot write /no/such/folder/out.webp: No such file or directory"},
+        {{"--record", plain + "/", site}, 1, "moundry: cannot write " + plain + "/: not a folder"},
+        {{"--record", plain + "/out.csv", site},
+         1,
+         "moundry: cannot write " + plain + "/out.csv: Not a directory"},
+        {{"--record", out, (folder / "missing.json").string()}, 1, ""},
+        {{"--record"}, 2, "moundry: --record needs the recording's file or folder name"},
+        {{"--record", "out.gif", site},
+         2,
+         "moundry: --record writes NAME.webp, NAME.mp4, NAME.csv or a folder NAME/ of PNG "
+         "frames, not 'out.gif'"},
+        {{"--fps", "30", site}, 2, "moundry: --fps is for --record"},
+        {{"--record", out, "--screenshot", "x.png", site},
+         2,
+         "moundry: --record and --screenshot cannot be given together"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.size() > 1 ? c.arguments[1] : c.arguments[0]);
+        const ProgramRun run = runProgram(c.arguments, folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        if (!c.message.empty()) {
+            EXPECT_EQ(lines(run.err).at(0), c.message);
+        }
+        std::vector<std::string> left = leftBehind();
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"plain", "still.json"}));
+    }
+    for (const std::string fps : {"0", "241", "abc", "2.5", " 30", "30x", "", "-5"}) {
+        SCOPED_TRACE("--fps '" + fps + "'");
+        const ProgramRun run = runProgram({"--record", out, "--fps=" + fps, site}, folder);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(lines(run.err).at(0),
+                  "moundry: --fps takes a whole number of frames a second from 1 to 240, not '" +
+                      fps + "'");
+    }
+    std::vector<std::string> left = leftBehind();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"plain", "still.json"}));
+}
+
+// Ended by a signal half way, the recording leaves neither the target nor
+// its partial file, and the program ends by that signal.
+TEST_F(Recording, InterruptedRecordingLeavesNoFile) {
+    std::ofstream(site) << R"({"format": "moundry-site", "version": 1, "keyframes": [
+        { "seconds": 0, "machines": [ { "name": "Excavator", "parameters": { "Spin": 0 } } ] },
+        { "seconds": 100000, "machines": [ { "name": "Excavator", "parameters": { "Spin": 90 } } ] }
+    ]})";
+    for (const std::string target : {"long.webp", "long.csv", "long/"}) {
+        SCOPED_TRACE(target);
+        const pid_t program =
+            startProgram({"--record", (folder / target).string(), "--fps", "240", site}, folder);
+        // Until the partial file is there, and a little longer.
+        for (int i = 0; i < 200 && leftBehind().empty(); ++i) ::usleep(50000);
+        ::usleep(300000);
+        ASSERT_EQ(::kill(program, SIGTERM), 0);
+        const ProgramRun run = finishProgram(program, folder);
+        EXPECT_EQ(run.signal, SIGTERM);
+        EXPECT_EQ(leftBehind(), std::vector<std::string>{});
+    }
+}
+
+// A recording whose drawing or encoding fails half way leaves nothing
+// under the target's name or beside it.
+TEST_F(Recording, FailedRecordingLeavesNoFile) {
+    MoundryWindow* window = movingSite();
+    for (const std::string target : {"failed.webp", "failed/"}) {
+        for (const bool drawFails : {true, false}) {
+            SCOPED_TRACE(target + (drawFails ? ", the drawing fails" : ", the encoding fails"));
+            int drawn = 0;
+            auto draw = [&] {
+                ViewPicture picture = drawnPicture(*window->view);
+                if (++drawn < 3) return picture;
+                if (drawFails) throw std::runtime_error("the drawing failed");
+                picture.width = 0;  // a frame no writer can take
+                return picture;
+            };
+            const std::string path = (folder / target).string();
+            auto writer = makeFrameWriter(recordFormOf(path), path, Fps,
+                                          MotionRecording::columns(window->machines));
+            bool failed = false;
+            try {
+                MotionRecording recording(window->keyframes, window->machines, Fps, draw,
+                                          std::move(writer));
+                while (recording.step()) {
+                }
+                recording.finish();
+            } catch (const std::runtime_error&) {
+                failed = true;
+            }
+            EXPECT_TRUE(failed);
+            EXPECT_EQ(leftBehind(), std::vector<std::string>{});
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+#include "timeline/TimelineStrip.h"
+
+#include "motion/KeyframeTrack.h"
+#include "render/ViewOverlay.h"
+
+#include <FL/Enumerations.H>
+#include <FL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int FontSize = 11;
+constexpr int LineY = 24;    // the span's line, up from the strip's bottom
+constexpr int TickHalf = 7;  // a tick reaches this far above and below it
+constexpr int LabelY = 6;    // the ends' times
+
+void box(float x0, float y0, float x1, float y1) {
+    glBegin(GL_QUADS);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+    glEnd();
+}
+
+void text(const char* words, float x, float y) {
+    drawWords(words, x, y);
+}
+
+float textWidth(const char* words) {
+    return float(gl_width(words));
+}
+
+}  // namespace
+
+void formatSeconds(double seconds, char* out, std::size_t size) {
+    std::snprintf(out, size, "%.2f s", seconds);
+}
+
+void TimelineStrip::layout(int x, int y, int w, const KeyframeTrack& track) {
+    left = x;
+    bottom = y;
+    width = w;
+    if (track.empty()) {
+        start = 0;
+        end = 1;
+    } else if (track.keyframes.size() == 1) {
+        start = track.startSeconds() - 0.5;
+        end = track.startSeconds() + 0.5;
+    } else {
+        start = track.startSeconds();
+        end = track.endSeconds();
+    }
+}
+
+bool TimelineStrip::contains(int x, int y) const {
+    return x >= left && x < left + width && y >= bottom && y < bottom + Height;
+}
+
+double TimelineStrip::secondsAt(int x) const {
+    const double span = std::max(width - 2 * Inset, 1);
+    const double along = std::clamp((x - (left + Inset)) / span, 0.0, 1.0);
+    return start + (end - start) * along;
+}
+
+float TimelineStrip::columnOf(double seconds) const {
+    const double span = std::max(width - 2 * Inset, 1);
+    return float(left + Inset + (seconds - start) / (end - start) * span);
+}
+
+std::size_t TimelineStrip::tickAt(int x, int y, const KeyframeTrack& track) const {
+    if (std::abs(y - (bottom + LineY)) > TickHalf + TickReach) return None;
+    std::size_t nearest = None;
+    float nearestGap = TickReach + 0.5f;
+    for (std::size_t i = 0; i < track.keyframes.size(); ++i) {
+        const float gap = std::fabs(columnOf(track.keyframes[i].seconds) - float(x));
+        if (gap < nearestGap) {
+            nearestGap = gap;
+            nearest = i;
+        }
+    }
+    return nearest;
+}
+
+void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t chosen,
+                         std::size_t hovered) const {
+    const float y = float(bottom + LineY);
+    const float x0 = float(left + Inset), x1 = float(left + width - Inset);
+
+    // A dark, half-transparent band.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(0.05f, 0.05f, 0.1f, 0.75f);
+    box(float(left), float(bottom), float(left + width), float(bottom + Height));
+    glDisable(GL_BLEND);
+
+    // The span, each segment in its easing's colour.
+    glLineWidth(3);
+    glBegin(GL_LINES);
+    glColor3f(0.45f, 0.45f, 0.5f);
+    glVertex2f(x0, y);
+    glVertex2f(x1, y);
+    for (std::size_t i = 0; i + 1 < track.keyframes.size(); ++i) {
+        if (track.keyframes[i].ease != Easing::Smooth) continue;
+        glColor3f(0.35f, 0.65f, 1);
+        glVertex2f(columnOf(track.keyframes[i].seconds), y);
+        glVertex2f(columnOf(track.keyframes[i + 1].seconds), y);
+    }
+    glEnd();
+
+    // A tick for each keyframe; the chosen one wider and yellow.
+    for (std::size_t i = 0; i < track.keyframes.size(); ++i) {
+        const float x = columnOf(track.keyframes[i].seconds);
+        if (i == chosen) {
+            glColor3f(1, 0.85f, 0.1f);
+            box(x - 3, y - TickHalf, x + 3, y + TickHalf);
+        } else {
+            glColor3f(0.95f, 0.95f, 0.95f);
+            box(x - 1, y - TickHalf, x + 1, y + TickHalf);
+        }
+    }
+
+    // The cursor: a red line across the strip.
+    const float at = columnOf(std::clamp(cursor, start, end));
+    glColor3f(1, 0.25f, 0.2f);
+    box(at - 1, float(bottom + 2), at + 1, float(bottom + Height - 2));
+
+    // The times: the ends below the line, the cursor's beside it, a hovered
+    // keyframe's above its tick.
+    chooseOverlayFont(FL_HELVETICA, FontSize);
+    char words[32];
+    glColor3f(0.8f, 0.8f, 0.85f);
+    formatSeconds(start, words, sizeof words);
+    text(words, x0, float(bottom + LabelY));
+    formatSeconds(end, words, sizeof words);
+    text(words, x1 - textWidth(words), float(bottom + LabelY));
+    glColor3f(1, 0.55f, 0.5f);
+    formatSeconds(cursor, words, sizeof words);
+    const float cursorWidth = textWidth(words);
+    const float beside = at + 5 + cursorWidth < float(left + width) ? at + 5 : at - 5 - cursorWidth;
+    text(words, beside, float(bottom + Height - 12));
+    if (hovered < track.keyframes.size()) {
+        glColor3f(1, 1, 1);
+        formatSeconds(track.keyframes[hovered].seconds, words, sizeof words);
+        const float x = columnOf(track.keyframes[hovered].seconds);
+        text(words, x - textWidth(words) / 2, y + TickHalf + 2);
+    }
+}

@@ -1,0 +1,48 @@
+#ifndef MOUNDRY_TIMELINE_TIMELINESTRIP_H
+#define MOUNDRY_TIMELINE_TIMELINESTRIP_H
+
+#include <cstddef>
+
+class KeyframeTrack;
+
+// The timeline's strip over the bottom of the site view: the track's span as
+// a line, a tick for each keyframe (linear segments grey, smooth ones blue),
+// the cursor at the current time, and the time of the keyframe under the
+// pointer. It maps between the track's seconds and the view's pixels (x from
+// the left, y up from the bottom, as GL counts them), and finds the tick
+// under a point.
+class TimelineStrip {
+public:
+    static constexpr int Height = 44;
+    // The span's ends stand this far in from the strip's sides.
+    static constexpr int Inset = 28;
+    // How far a press may miss a tick and still take it.
+    static constexpr int TickReach = 5;
+    static constexpr std::size_t None = std::size_t(-1);
+
+    // Places the strip in the view and takes the track's span; an empty track
+    // spans 0 to 1 s and a single keyframe one second about it.
+    void layout(int x, int y, int width, const KeyframeTrack& track);
+
+    bool contains(int x, int y) const;
+    // The time at pixel column x, within the span; the column of a time.
+    double secondsAt(int x) const;
+    float columnOf(double seconds) const;
+    // The keyframe whose tick is within TickReach of (x, y), the nearest one
+    // when several are; None when there is none.
+    std::size_t tickAt(int x, int y, const KeyframeTrack& track) const;
+
+    // Draws the strip (GL set for flat drawing in the view's pixels, as
+    // drawOverView sets it): the chosen keyframe's tick marked, the time of
+    // the `hovered` one written above it.
+    void draw(const KeyframeTrack& track, double cursor, std::size_t chosen,
+              std::size_t hovered) const;
+
+    int left = 0, bottom = 0, width = 0;
+    double start = 0, end = 1;
+};
+
+// A time as the strip writes it: "1.25 s".
+void formatSeconds(double seconds, char* text, std::size_t size);
+
+#endif
