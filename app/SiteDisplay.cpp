@@ -123,6 +123,8 @@ void SiteDisplay::drawFrameAt(int width, int height) {
 }
 
 int SiteDisplay::handle(int event) {
+    // A feature under the pointer (a strip, a drag) takes the mouse first.
+    if (const int taken = window->pointer.offer(event)) return taken;
     // The world camera stays put while a machine-bound viewpoint is shown.
     if (window->machineButton->value() || window->driverButton->value())
         return Fl_Gl_Window::handle(event);

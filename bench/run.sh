@@ -3,7 +3,7 @@
 # view's frame times against their display-list ceiling, with heap
 # allocations per frame, the controls' costs (the undo history, a pick), the
 # overlays' and the keyframe playback's costs, recording's costs per frame
-# and form, then
+# and form, posing by the tool, then
 # the program's start-up time and peak memory. Ends with one table of every
 # ratio a case measures (each taken with its two sides alternated frame by
 # frame), with its median and spread over the repetitions.
@@ -26,7 +26,7 @@ echo
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 for program in moundry_bench moundry_site_file_bench moundry_controls_bench moundry_motion_bench \
-    moundry_recording_bench; do
+    moundry_recording_bench moundry_pose_bench; do
     with_display "$bench_build/bench/$program" "${options[@]}" | tee -a "$log"
     echo
 done

@@ -6,6 +6,7 @@
 #include "host/ShortcutKeys.h"
 #include "host/Signal.h"
 #include "host/ViewLayers.h"
+#include "host/ViewPointer.h"
 #include "scene/Rock.h"
 #include "scene/SceneWalk.h"
 #include "scene/SiteState.h"
@@ -96,6 +97,7 @@ public:
     EscapeOrder escape;      // what Escape closes first
     BottomLayout bottom;     // the bands at the bottom of the view
     ViewLayers layers;       // what features draw over the site
+    ViewPointer pointer;     // the mouse over the view, before its own handling
 
     // The user changed the site: a step recorded, undone or redone.
     Signal<> siteChanged;

@@ -1,6 +1,7 @@
 #include "overlays/ReachEnvelope.h"
 
 #include "machines/Machine.h"
+#include "machines/SavedParameters.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,16 +61,6 @@ Polar polarOf(float x, float z) {
     if (bearing >= 360) bearing -= 360;
     return {bearing, float(std::hypot(double(x), double(z)))};
 }
-
-// Puts the machine's parameters back when sampling ends.
-class SavedParameters {
-public:
-    explicit SavedParameters(Machine& machine) : machine(machine), values(machine.parameters) {}
-    ~SavedParameters() { machine.parameters = values; }
-
-    Machine& machine;
-    const std::vector<float> values;
-};
 
 // The values a joint is sampled at: evenly over its range, ends included,
 // and its rest value 0 when the range holds it (a straight arm is where an

@@ -458,3 +458,31 @@ TEST_F(SiteDisplayTest, WorldViewpointHandsTheMouseToTheCamera) {
     EXPECT_LT(view->camera.distance, 250);
     EXPECT_NE(view->damage() & FL_DAMAGE_CHILD, 0);
 }
+
+// A feature offered the view's mouse first: the drag it takes never reaches
+// the camera, and what it declines does, as with no feature at all.
+TEST_F(SiteDisplayTest, AFeatureTakingThePressKeepsTheDragFromTheCamera) {
+    SiteDisplay* view = window->view;
+    choose(window->worldButton);
+    bool take = true;
+    int seen = 0;
+    window->pointer.add([&](int) {
+        ++seen;
+        return take ? 1 : 0;
+    });
+    Fl::e_keysym = FL_Button + FL_RIGHT_MOUSE;
+    Fl::e_clicks = 0;
+    Fl::e_state = 0;
+    for (bool taking : {true, false}) {
+        take = taking;
+        seen = 0;
+        Fl::e_x = 312;
+        Fl::e_y = 295;
+        EXPECT_EQ(view->handle(FL_PUSH), 1);
+        Fl::e_x = 500;
+        EXPECT_EQ(view->handle(FL_DRAG), 1);
+        EXPECT_EQ(seen, 2);
+        EXPECT_EQ(view->camera.dragMode, taking ? OrbitCamera::Idle : OrbitCamera::Rotating);
+        EXPECT_EQ(view->handle(FL_RELEASE), 1);
+    }
+}
