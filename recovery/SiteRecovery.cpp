@@ -66,10 +66,9 @@ bool SiteRecovery::start(const std::string& folder) {
     background = std::make_unique<RecoveryWriter>(*files);
     for (const std::string& left : files->leftByUncleanEnd) {
         try {
-            const RecoveredSite kept =
-                RecoveryFormat::read(fileText(left), document->startSite());
+            const RecoveredSite kept = RecoveryFormat::read(fileText(left), document->startSite());
             host->showNotice("An unsaved site from " + RecoveryFormat::clockTime(kept.written) +
-                   " was kept: Ctrl+R restores it");
+                             " was kept: Ctrl+R restores it");
             break;
         } catch (const SiteFileError&) {
             // Named and moved aside when Ctrl+R comes to it.

@@ -289,3 +289,24 @@ TEST_F(SiteRecoveryTest, CtrlRRestoresTheNewestAsOneUndoableStep) {
               2u);
     ASSERT_TRUE(window->recovery.start(folder.string()));
 }
+
+// After an unclean end (a lock nobody holds) the start says what Ctrl+R
+// brings back; after a clean close it says nothing.
+TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
+    window->recovery.finish();
+    window->view->notice.clear();
+    const fs::path stem = folder / "site-20260101-000000-7";
+    writeFileText(stem.string() + ".json",
+                  RecoveryFormat::write({"", "2026-01-01T14:32:05", captureSite(*window)}));
+    age(stem.string() + ".json", 60);
+    ASSERT_TRUE(window->recovery.start(folder.string()));
+    EXPECT_FALSE(window->view->notice.shown()) << "a file without a left lock: a clean close";
+    window->recovery.finish();
+
+    writeFileText(stem.string() + ".lock", "");
+    age(stem.string() + ".lock", 60);
+    ASSERT_TRUE(window->recovery.start(folder.string()));
+    ASSERT_TRUE(window->view->notice.shown());
+    EXPECT_EQ(window->view->notice.text, "An unsaved site from 14:32 was kept: Ctrl+R restores it");
+    window->view->notice.clear();
+}

@@ -650,6 +650,49 @@ TEST_F(SiteFileTest, TheQuestionSaysWhetherTheWindowClosesOrAnotherSiteOpens) {
     EXPECT_EQ(window.siteFile.fileName(), folder / "site.json");
 }
 
+// Opening another site asks over any change, saved before or not; an
+// unchanged site, saved or not, opens at once. A cancel keeps the site.
+TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
+    const std::string quarry = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
+    std::vector<std::string> asked;
+    window.siteFile.askBeforeClosing = [&] {
+        asked.push_back(window.siteFile.question());
+        return answer;
+    };
+    chosenName = quarry;
+    struct Case {
+        bool everSaved;
+        SiteDocument::CloseChoice answer;
+        bool opens;
+    };
+    for (const Case& c :
+         {Case{false, SiteDocument::Cancel, false}, Case{false, SiteDocument::Discard, true},
+          Case{true, SiteDocument::Cancel, false}}) {
+        restoreSite(window, startSite());
+        window.siteFile.restart();
+        if (c.everSaved) window.siteFile.saveTo(folder / "site.json");
+        window.rocks.emplace_back(4, 5, 6);  // a change
+        answer = c.answer;
+        EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
+        EXPECT_EQ(window.siteFile.fileName() == quarry, c.opens) << c.everSaved << c.answer;
+        EXPECT_EQ(window.rocks.size(), c.opens ? 5u : 1u);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "The site has changes that were never saved. Save it before opening "
+                         "another site?",
+                         "The site has changes that were never saved. Save it before opening "
+                         "another site?",
+                         "The site has changed since it was saved. Save it before opening "
+                         "another site?"}));
+    // Nothing changed: no question.
+    restoreSite(window, startSite());
+    window.siteFile.restart();
+    asked.clear();
+    EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(window.siteFile.fileName(), quarry);
+}
+
 TEST_F(SiteFileTest, ClosingAsksOnlyForAChangedSiteFromAFile) {
     // Never saved: closes at once, as the window always has.
     window.show();
