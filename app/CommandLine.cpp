@@ -105,6 +105,9 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             }
             if (command.screenshot.empty())
                 return wrong("--screenshot needs the picture's file name");
+        } else if (isOption(arg, "--check")) {
+            if (!optionValue("--check", argc, argv, i, command.check))
+                return wrong("--check needs the site file's name");
         } else if (isOption(arg, "--record")) {
             if (!optionValue("--record", argc, argv, i, command.record))
                 return wrong("--record needs the recording's file or folder name");
@@ -155,6 +158,14 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             return wrong("unknown option '" + arg + "'");
         }
     }
+    if (!command.check.empty()) {
+        if (!command.siteFile.empty())
+            return wrong("--check takes the site file as its value ('" + command.siteFile +
+                         "' given besides)");
+        if (!command.screenshot.empty() || !command.record.empty())
+            return wrong("--check goes with no --screenshot or --record");
+        command.action = Check;
+    }
     if (!command.record.empty() && !command.screenshot.empty())
         return wrong("--record and --screenshot cannot be given together");
     if (fpsGiven && command.record.empty()) return wrong("--fps is for --record");
@@ -182,6 +193,9 @@ std::string CommandLine::usage(const std::string& program) {
            "                       and exit; OUT.webp is an animated WebP, OUT.mp4 a video,\n"
            "                       OUT.csv a table of the poses, a folder OUT/ PNG frames\n"
            "  --fps N              the recording's frames a second, 1 to 240 (default 30)\n"
+           "  --check FILE         print the clearance between every two machines of the\n"
+           "                       site file, over its whole keyframed motion, and exit:\n"
+           "                       status 0 when nothing clashes, 3 when something does\n"
            "  --recover            start with the newest site kept for recovery (a site\n"
            "                       file given as well is opened instead)\n"
            "\n"

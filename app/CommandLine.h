@@ -16,6 +16,7 @@ public:
         Run,      // show the window (or write a picture or a recording)
         Help,     // -h, --help
         Version,  // --version
+        Check,    // --check FILE: the clearance between the machines, no window
         Wrong     // an unknown option, a missing value, a second site file
     };
 
@@ -45,6 +46,7 @@ public:
     std::string program = "moundry";
     std::string siteFile;    // empty: the start site
     std::string screenshot;  // --screenshot FILE: the picture to write
+    std::string check;       // --check FILE: the site file to check
     std::string record;      // --record OUT: the recording to write
     int fps = DefaultFps;    // --fps N: the recording's frames a second
     bool recover = false;    // --recover: start with the newest kept site

@@ -6,6 +6,7 @@
 #include "app/SiteSnapshot.h"
 #include "app/SliderKeys.h"
 #include "controls/ControlKeys.h"
+#include "controls/ParameterSlider.h"
 #include "controls/ValueEntry.h"
 #include "machines/Machine.h"
 #include "motion/MotionKeys.h"
@@ -17,7 +18,6 @@
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
-#include <FL/Fl_Value_Slider.H>
 
 #include <algorithm>
 #include <cstdio>
@@ -69,7 +69,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     clearRocksButton->callback(clearRocksCallback, this);
 
     for (int i = 0; i < SliderCount; ++i) {
-        Fl_Value_Slider* slider = new Fl_Value_Slider(635, 200 + 40 * i, 160, 20, "unused");
+        ParameterSlider* slider = new ParameterSlider(635, 200 + 40 * i, 160, 20, "unused");
         sliders.push_back(slider);
         slider->type(FL_HOR_SLIDER);
         slider->minimum(-100.0);
@@ -122,6 +122,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     attachPictures(*this, siteFile);
     attachOverlays(*this, overlays);
     attachMotion(*this, editor.history, keyframes, player);
+    posing.attach(*this, editor.history, *view);
     recovery.attach(*this, editor.history, siteFile, player);
     addDesktopKeys(this);
     help.attach(*this);
@@ -182,8 +183,10 @@ void MoundryWindow::addMachine(Machine* machine) {
 void MoundryWindow::selectMachine(Machine* machine) {
     if (machine) {
         const int n = boundSliderCount(*machine);
+        const std::vector<float>* start = editor.startPose(machine);
         for (int i = 0; i < n; ++i) {
             Fl_Valuator* slider = sliders[i];
+            if (start) static_cast<ParameterSlider*>(slider)->startValue((*start)[std::size_t(i)]);
             slider->activate();
             slider->bounds(machine->parameterRanges[i].first, machine->parameterRanges[i].second);
             // The label points at the machine's own text, which never changes.

@@ -7,6 +7,7 @@
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 #include "overlays/SiteOverlays.h"
+#include "pose/ToolPosing.h"
 #include "recovery/SiteRecovery.h"
 #include "scene/Rock.h"
 #include "site/SiteDocument.h"
@@ -29,7 +30,7 @@ class ValueEntry;
 // sliders). It keeps the registered machines (not owned) and the rocks, is
 // the host every feature is attached to, and holds each feature's own state:
 // the undo history, the help, the overlays, the keyframes and their
-// playback, and the site file.
+// playback, the site file and the posing by the tool.
 class MoundryWindow : public Fl_Double_Window, public SiteHost {
 public:
     static constexpr int SliderCount = 10;
@@ -103,6 +104,7 @@ public:
     KeyframeTrack keyframes;     // the machines' keyframed poses, in rising time
     KeyframePlayer player;       // plays `keyframes` on the toolkit's timeout
     SiteDocument siteFile;       // the open site file, saving and opening
+    ToolPosing posing;           // posing the chosen machine by its tool point
     SiteRecovery recovery;       // unsaved work kept for a crash or a close
     bool userResizable = false;  // a desktop window, which the user may resize
 };

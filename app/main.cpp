@@ -1,3 +1,4 @@
+#include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/DesktopWindow.h"
 #include "app/MoundryWindow.h"
@@ -20,6 +21,8 @@
 int main(int argc, char** argv) {
     prepareStandardStreams();  // first, before the X connection takes a descriptor
     CommandLine command = CommandLine::parse(argc, argv);
+    if (command.action == CommandLine::Check)
+        return runClearanceCheck(command.program, command.check, stdout, stderr);
     if (command.action != CommandLine::Run) return command.answer();
 
     if (!command.screenshot.empty() || !command.record.empty()) prepareScreenshot(command);

@@ -18,6 +18,7 @@ build_bench_tree() {
         -DMOUNDRY_TESTS=OFF -DMOUNDRY_WERROR=ON
     cmake --build "$bench_build" -j "$(nproc)" --target moundry moundry_bench \
         moundry_site_file_bench moundry_controls_bench moundry_motion_bench moundry_pose_bench \
+        moundry_clearance_bench \
         moundry_recording_bench \
         moundry_picture_watch \
         >/dev/null

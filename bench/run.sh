@@ -26,7 +26,7 @@ echo
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 for program in moundry_bench moundry_site_file_bench moundry_controls_bench moundry_motion_bench \
-    moundry_recording_bench moundry_pose_bench; do
+    moundry_recording_bench moundry_pose_bench moundry_clearance_bench; do
     with_display "$bench_build/bench/$program" "${options[@]}" | tee -a "$log"
     echo
 done

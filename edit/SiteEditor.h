@@ -43,10 +43,12 @@ public:
     bool undo();
     bool redo();
 
+    // The machine's start pose as remembered, or null for one never added.
+    const std::vector<float>* startPose(const Machine* machine) const;
+
     EditHistory history;
 
 private:
-    const std::vector<float>* startPose(const Machine* machine) const;
     void showSite();
 
     SiteHost& host;

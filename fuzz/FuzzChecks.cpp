@@ -45,10 +45,8 @@ std::string roundTrip(const SiteState& site) {
 
 const SiteState& startSite() {
     static const SiteState start = [] {
-        // The machines stay for the whole run, as the program's do.
-        static const auto* machines = new std::vector<Machine*>(makeSiteMachines());
         SiteState site;
-        for (const Machine* machine : *machines) site.machines.push_back(poseOf(*machine));
+        for (const auto& machine : createSiteMachines()) site.machines.push_back(poseOf(*machine));
         site.camera.distance = 250;
         return site;
     }();

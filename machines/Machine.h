@@ -2,6 +2,7 @@
 #define MOUNDRY_MACHINES_MACHINE_H
 
 #include "machines/JointFrames.h"
+#include "machines/PartFrames.h"
 
 #include <initializer_list>
 #include <string>
@@ -22,6 +23,7 @@ constexpr float DEG2RAD = 0.01745f;
 class Machine {
 public:
     Machine(const char* name, unsigned count);
+    virtual ~Machine() = default;
 
     // Draws the machine in world coordinates. Called once per frame inside the
     // site view's draw pass, modelview current; leaves the matrix as found.
@@ -46,6 +48,8 @@ public:
     // The frames draw() marks at the base and at each pivot, kept while the
     // joint frame overlay records them.
     JointFrames jointFrames;
+    // The rigid parts draw() names, read by the clearance between machines.
+    PartFrames partFrames;
 
 protected:
     // One joint: its slider's label and range, and the value it starts at

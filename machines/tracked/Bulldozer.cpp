@@ -107,8 +107,10 @@ void Bulldozer::drawDozer(float x, float y, float z, float heading, float blade)
 
     // 2. Body, 3. tracks, 4. blade assembly, all in the turned model frame.
     glColor3d(1, 1, 0);
+    partFrames.mark("Body");
     drawBody(normalLength);
     glColor3d(0.2, 0.2, 0.2);
+    partFrames.mark("Tracks");
     drawTracks(normalLength);
     drawBlade(blade, normalLength);
     glPopMatrix();
@@ -126,9 +128,11 @@ void Bulldozer::drawBlade(float lift, float normalLength) {
     glColor3d(1, 1, 0);
 
     // 1. The push-arm plates: right one, then left one.
+    partFrames.mark("Push arms");
     drawPrismCaps(Plate, {0.51, -0.51}, normalLength);
 
     // 2. The blade, wider than the tracks.
+    partFrames.mark("Blade");
     drawPrismPart({Blade, {0.53, -0.53}, SideOrder::SecondDepthFirst, normalLength});
     glPopMatrix();
 }

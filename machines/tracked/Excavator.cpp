@@ -130,6 +130,7 @@ void Excavator::drawUndercarriage(float x, float y, float z, float heading, floa
 
     // 2. The tracks.
     glColor3d(0.3, 0.3, 0.2);
+    partFrames.mark("Tracks");
     drawTracks(normalLength);
 
     // 3. The house, its floor 0.1 above the tracks' top.
@@ -148,7 +149,9 @@ void Excavator::drawHouse(float spin, float arm, float elbow, float bucket, floa
     glColor3d(1, 1, 0);
 
     // 1. The body, 2. the cab on its -Z side.
+    partFrames.mark("House");
     drawPrismPart({House, {2.5, -2.5}, SideOrder::FirstDepthFirst, normalLength});
+    partFrames.mark("Cab");
     drawPrismPart({Cab, {-2.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 3. The boom, pivoting about house point (2, 2).
@@ -167,6 +170,7 @@ void Excavator::drawBoom(float arm, float elbow, float bucket, float normalLengt
     glColor3d(1, 1, 0);
 
     // 1. The boom.
+    partFrames.mark("Boom");
     drawPrismPart({Boom, {0.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The stick, its frame starting at boom point (9.5, 0).
@@ -188,6 +192,7 @@ void Excavator::drawStick(float elbow, float bucket, float normalLength) {
     glColor3d(1, 1, 0);
 
     // 1. The stick.
+    partFrames.mark("Stick");
     drawPrismPart({Stick, {0.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The bucket, its frame starting at stick point (7.8, 0.4).
@@ -206,7 +211,9 @@ void Excavator::drawBucket(float bucket, float normalLength) {
     jointFrames.mark("Bucket");
     glColor3d(1, 1, 0);
 
-    // 1. The bucket, twice the stick's width, open at the mouth U4-U0.
+    // 1. The bucket, twice the stick's width, open at the mouth U4-U0. The
+    // teeth belong to it.
+    partFrames.mark("Bucket");
     drawPrismPart({Bucket, {1, -1}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The teeth, one triangle each, also with the upward normal.

@@ -32,6 +32,7 @@ void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float be
         // normals do not face the way their side does (the back of the cab,
         // the deck, the rear end, the underside): that is how the chassis is
         // lit, leave them.
+        partFrames.mark("Chassis");
         constexpr double TruckX[] = {5, 5, 4, 3, 1, 0, -5, -5};
         constexpr double TruckY[] = {2, 4, 4, 6, 6, 3, 3, 2};
         constexpr double NormalX[] = {1, 0, 1, 0, 1, -1, 0, -1};
@@ -44,7 +45,11 @@ void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float be
         drawBed(bedAngle, normalLength);
 
         constexpr double AxleX[] = {2.7, -1.5, -4};
-        placeWheels(AxleX, [&] { drawWheel(normalLength); });
+        // Each wheel is a part of its own, all named "Wheel".
+        placeWheels(AxleX, [&] {
+            partFrames.mark("Wheel");
+            drawWheel(normalLength);
+        });
     });
 }
 
@@ -64,6 +69,7 @@ void DumpTruck::drawBed(float bedAngle, float normalLength) {
     // sits 0.01 above the deck so the two never share a plane. The tailgate
     // normal is the sine and cosine of the plain number 45 taken as radians,
     // not of 45 degrees: it is part of the bed's shading.
+    partFrames.mark("Bed");
     constexpr double TruckX[] = {1, 0, -5, -6};
     constexpr double TruckY[] = {7, 3.01, 3, 5};
     const double NormalX[] = {1, 0, -std::sin(45.0)};

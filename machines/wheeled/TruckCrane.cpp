@@ -48,6 +48,7 @@ void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float 
         // windshield normal is the cosine and sine of the plain number 20
         // taken as radians, not of 20 degrees: it is part of the cab's
         // shading.
+        partFrames.mark("Chassis");
         constexpr double TruckX[] = {9, 10, 10, 9, 6, 6, -4, -4};
         constexpr double TruckY[] = {1, 2, 3, 5, 5, 2, 2, 1};
         const double NormalX[] = {0, 1, std::cos(20.0), 0, -1, 0, -1, 0};
@@ -63,7 +64,11 @@ void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float 
         glPopMatrix();
 
         constexpr double AxleX[] = {7.5, 5, 2.5, -1, -3.5};
-        placeWheels(AxleX, [&] { drawWheel(normalLength); });
+        // Each wheel is a part of its own, all named "Wheel".
+        placeWheels(AxleX, [&] {
+            partFrames.mark("Wheel");
+            drawWheel(normalLength);
+        });
     });
 }
 
@@ -79,6 +84,7 @@ void TruckCrane::drawTurntable(float spinAngle, float arm, float extension1, flo
     // A 3 x 3 x 3 box: the wall at x = -1.5, the top, the wall at x = 1.5;
     // the underside on the deck is open. Both walls' normals point inward,
     // which is how the turntable is lit.
+    partFrames.mark("Turntable");
     constexpr double TruckX[] = {-1.5, -1.5, 1.5, 1.5};
     constexpr double TruckY[] = {0, 3, 3, 0};
     constexpr double NormalX[] = {1, 0, -1};
@@ -109,6 +115,7 @@ void TruckCrane::drawBoom(float arm, float extension1, float extension2, float d
     // P4 back to P0 is open, so the inner sections show through it. Here and
     // in the sections and the hook, TrackX/TrackY are only the names of the
     // outline tables: a crane has no tracks.
+    partFrames.mark("Boom");
     constexpr double TrackX[] = {11, -1, -2, -1, 10};
     constexpr double TrackY[] = {-1, -1, 0, 1, 1};
     constexpr double NormalX[] = {0, 0, -1, 0};
@@ -141,6 +148,7 @@ void TruckCrane::drawBoomSection1(float extension2, float normalLength) {
     glColor3d(1, 1, 0);
 
     // Underside, rear end, top; the front end from P3 back to P0 is open.
+    partFrames.mark("Boom section 1");
     constexpr double TrackX[] = {11, -1, -1, 10};
     constexpr double TrackY[] = {-0.8, -0.8, 0.8, 0.8};
     constexpr double NormalX[] = {0, 0, 0};
@@ -168,6 +176,7 @@ void TruckCrane::drawBoomSection2(float normalLength) {
     // so the tip side closes the outline and both faces carry P0 twice. The
     // tip normal is the cosine and sine of the plain number 45 taken as
     // radians, not of 45 degrees: it is part of the boom's shading.
+    partFrames.mark("Boom section 2");
     constexpr double TrackX[] = {11, -1, -1, 10, 11};
     constexpr double TrackY[] = {-0.7, -0.7, 0.7, 0.7, -0.7};
     const double NormalX[] = {0, 0, 0, std::cos(45.0)};
@@ -202,7 +211,9 @@ void TruckCrane::drawHook(float drop, float arm) {
     glVertex3d(0, drop, 0);
     glEnd();
 
+    // The cable is not part of any solid: the clearance leaves it out.
     glColor3d(1, 0, 0);
+    partFrames.mark("Hook block");
     constexpr double TrackX[] = {-0.4, -0.4, 0.4, 0.4};
     constexpr double TrackY[] = {-0.4, 0.4, 0.4, -0.4};
     constexpr double NormalX[] = {0, 0, 0, 0};

@@ -1,0 +1,57 @@
+#include "app/CheckCommand.h"
+
+#include "app/SiteRoster.h"
+#include "clearance/ClearanceCheck.h"
+#include "clearance/SiteShapes.h"
+#include "machines/Machine.h"
+#include "motion/KeyframeTrack.h"
+#include "picture/OffscreenContext.h"
+#include "scene/MachinePose.h"
+#include "site/SiteFile.h"
+#include "site/SiteFileError.h"
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+int runClearanceCheck(const std::string& program, const std::string& path, std::FILE* out,
+                      std::FILE* err) {
+    std::vector<std::unique_ptr<Machine>> owned = createSiteMachines();
+    std::vector<Machine*> machines;
+    SiteState start;
+    for (const std::unique_ptr<Machine>& machine : owned) {
+        machines.push_back(machine.get());
+        start.machines.push_back(poseOf(*machine));
+    }
+    SiteState site;
+    try {
+        site = loadSiteFile(path, start);
+    } catch (const SiteFileError& error) {
+        std::fprintf(err, "%s: %s\n", program.c_str(), error.what());
+        return 1;
+    }
+    // The site's own poses, as a track of one keyframe puts them.
+    KeyframeTrack stand;
+    stand.keyframes.push_back({0, site.machines});
+    stand.pose(0, machines);
+
+    std::vector<PairCheck> checks;
+    try {
+        OffscreenContext& gl = OffscreenContext::shared();
+        gl.makeCurrent(1, 1);
+        SiteShapes shapes;
+        for (Machine* machine : machines) shapes.shapeOf(*machine);
+        gl.makeCurrentWithoutSurface();
+        checks = checkSite(machines, site.keyframes, shapes);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(err, "%s: %s\n", program.c_str(), error.what());
+        return 1;
+    }
+    bool clash = false;
+    for (const PairCheck& check : checks) {
+        std::fprintf(out, "%s\n", checkLine(check, machines, !site.keyframes.empty()).c_str());
+        clash = clash || check.clashes;
+    }
+    std::fflush(out);
+    return clash ? 3 : 0;
+}

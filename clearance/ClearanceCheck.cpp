@@ -1,0 +1,81 @@
+#include "clearance/ClearanceCheck.h"
+
+#include "clearance/SiteShapes.h"
+#include "machines/Machine.h"
+#include "motion/KeyframeTrack.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Every 1/100 s from the first keyframe to the last, and every keyframe.
+std::vector<double> sampleTimes(const std::vector<Keyframe>& keyframes) {
+    std::vector<double> times;
+    const double start = keyframes.front().seconds, end = keyframes.back().seconds;
+    const long steps = long(std::floor((end - start) * 100));
+    for (long k = 0; k <= steps; ++k) times.push_back(start + double(k) / 100);
+    for (const Keyframe& keyframe : keyframes) times.push_back(keyframe.seconds);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    return times;
+}
+
+}  // namespace
+
+std::vector<PairCheck> checkSite(const std::vector<Machine*>& machines,
+                                 const std::vector<Keyframe>& keyframes, SiteShapes& shapes) {
+    std::vector<PairCheck> checks;
+    for (std::size_t i = 0; i < machines.size(); ++i)
+        for (std::size_t j = i + 1; j < machines.size(); ++j) {
+            PairCheck check;
+            check.first = i;
+            check.second = j;
+            check.least.distance = HUGE_VAL;
+            checks.push_back(check);
+        }
+
+    KeyframeTrack track;
+    track.keyframes = keyframes;
+    const std::vector<double> times =
+        track.empty() ? std::vector<double>{0} : sampleTimes(keyframes);
+    for (double seconds : times) {
+        if (!track.empty()) track.pose(seconds, machines);
+        const std::vector<PosedMachine> posed = shapes.pose(machines);
+        for (PairCheck& check : checks) {
+            const Clearance c = clearanceBetween(posed[check.first], posed[check.second]);
+            if (c.distance < check.least.distance) {
+                check.least = c;
+                check.leastSeconds = seconds;
+            }
+            if (c.clash && !check.clashes) {
+                check.clashes = true;
+                check.clashSeconds = seconds;
+                check.clashParts[0] = c.parts[0];
+                check.clashParts[1] = c.parts[1];
+            }
+        }
+    }
+    return checks;
+}
+
+std::string checkLine(const PairCheck& check, const std::vector<Machine*>& machines,
+                      bool keyframed) {
+    const std::string names = machines[check.first]->name + " " + machines[check.second]->name;
+    char text[64];
+    if (check.clashes) {
+        std::string line = "clash " + names;
+        if (keyframed) {
+            std::snprintf(text, sizeof text, " at %.2f s", check.clashSeconds);
+            line += text;
+        }
+        return line + ": " + check.clashParts[0] + " / " + check.clashParts[1];
+    }
+    std::snprintf(text, sizeof text, " %.2f", check.least.distance);
+    std::string line = "clearance " + names + text;
+    if (keyframed) {
+        std::snprintf(text, sizeof text, " at %.2f s", check.leastSeconds);
+        line += text;
+    }
+    return line;
+}

@@ -1,0 +1,44 @@
+#ifndef MOUNDRY_CLEARANCE_MACHINECLEARANCE_H
+#define MOUNDRY_CLEARANCE_MACHINECLEARANCE_H
+
+#include "clearance/MachineShape.h"
+
+#include <string>
+#include <vector>
+
+// A machine's parts where they stand now.
+struct PosedMachine {
+    const MachineShape* shape;
+    std::vector<RigidPose> poses;  // one per part of the shape
+
+    // The triangles of part `part` where it stands, three corners each.
+    std::vector<Point3> worldCorners(std::size_t part) const;
+};
+
+// How far apart two machines' drawn surfaces are.
+struct Clearance {
+    double distance = 0;     // world units; 0 when they clash
+    Point3 nearest[2] = {};  // on the first machine, on the second (world)
+    bool clash = false;      // the surfaces touch or cross
+    std::string parts[2];    // the parts the distance is between, or the first
+                             // pair of parts found to clash
+};
+
+// The least distance between the two machines' triangles, from the collision
+// library's bounding-volume trees. Part pairs are taken nearest first by the
+// spheres round them, and a pair whose spheres lie farther apart than the
+// least distance found is not looked at. When the machines clash, the parts
+// named are the first clashing pair in the machines' part order.
+Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b);
+
+// The first point a ray from `origin` along `direction` meets on a machine's
+// triangles: `along` is the ray's parameter there (in lengths of
+// `direction`), `part` the part's name. `hit` is false when it meets none.
+struct RayHit {
+    bool hit = false;
+    double along = 0;
+    std::string part;
+};
+RayHit rayHit(const PosedMachine& machine, const Point3& origin, const Point3& direction);
+
+#endif

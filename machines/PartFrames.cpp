@@ -1,0 +1,12 @@
+#include "machines/PartFrames.h"
+
+#include <GL/gl.h>
+
+void PartFrames::mark(const char* name) {
+    if (reading == Off) return;
+    Part part;
+    part.name = name;
+    glGetDoublev(GL_MODELVIEW_MATRIX, part.modelview);
+    if (reading == Shapes) glPassThrough(float(parts.size()));
+    parts.push_back(part);
+}

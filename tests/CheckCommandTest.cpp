@@ -1,0 +1,133 @@
+#include "app/CommandLine.h"
+#include "app/SiteRoster.h"
+#include "machines/Machine.h"
+#include "site/SiteFile.h"
+#include "site/SiteFileError.h"
+#include "support/ProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CheckCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("moundry-check-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // The message the window gives when it cannot open the file.
+    static std::string openingMessage(const std::string& path) {
+        SiteState start;
+        for (const auto& machine : createSiteMachines()) start.machines.push_back(poseOf(*machine));
+        try {
+            loadSiteFile(path, start);
+        } catch (const SiteFileError& error) {
+            return std::string("moundry: ") + error.what() + "\n";
+        }
+        return "opened";
+    }
+
+    fs::path folder;
+};
+
+// Every machine far from every other, the machines facing along X.
+const char* FarApart = R"({"format": "moundry-site", "version": 1, "machines": [
+  {"name": "Bulldozer", "parameters": {"X": 0, "Z": -300, "Orientation": 0}},
+  {"name": "Excavator", "parameters": {"X": 300, "Z": 300}},
+  {"name": "DumpTruck", "parameters": {"X": -200, "Z": -300, "Orientation": 0}},
+  {"name": "TruckCrane", "parameters": {"X": -300, "Z": 300}}]})";
+
+TEST_F(CheckCommandTest, BadUsageAndBadFiles) {
+    const std::string usage = CommandLine::usage("moundry");
+    const std::string site = write("site.json", FarApart);
+    const std::string bad =
+        write("bad.json", R"({"format": "moundry-site", "version": 1, "rocks": 3})");
+    const std::string missing = (folder / "missing.json").string();
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--check"}, 2, "moundry: --check needs the site file's name\n" + usage},
+        {{"--check="}, 2, "moundry: --check needs the site file's name\n" + usage},
+        {{"--check", site, "other.json"},
+         2,
+         "moundry: --check takes the site file as its value ('other.json' given besides)\n" +
+             usage},
+        {{"--check", site, "--screenshot", "out.png"},
+         2,
+         "moundry: --check goes with no --screenshot or --record\n" + usage},
+        {{"--check", bad}, 1, openingMessage(bad)},
+        {{"--check", missing}, 1, openingMessage(missing)},
+        {{"--check", folder.string()}, 1, openingMessage(folder.string())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.front() + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
+        const ProgramRun run = runProgram(c.arguments, folder, {"DISPLAY"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST_F(CheckCommandTest, EveryPairInListOrderWithNoDisplay) {
+    const ProgramRun run =
+        runProgram({"--check=" + write("far.json", FarApart)}, folder, {"DISPLAY"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::regex line("clearance (\\S+) (\\S+) \\d+\\.\\d\\d\n");
+    std::string pairs;
+    for (std::sregex_iterator i(run.out.begin(), run.out.end(), line), end; i != end; ++i)
+        pairs += (*i)[1].str() + "-" + (*i)[2].str() + " ";
+    EXPECT_EQ(pairs,
+              "Bulldozer-Excavator Bulldozer-DumpTruck Bulldozer-TruckCrane Excavator-DumpTruck "
+              "Excavator-TruckCrane DumpTruck-TruckCrane ")
+        << run.out;
+}
+
+// The truck drives along X through the bulldozer: apart at both keyframes,
+// clashing only in between.
+TEST_F(CheckCommandTest, AClashInTheMiddleOfTheTrack) {
+    std::string site = FarApart;
+    site.insert(site.rfind('}'), R"(, "keyframes": [
+  {"seconds": 0, "machines": [{"name": "DumpTruck", "parameters": {"X": -200}}]},
+  {"seconds": 1, "machines": [{"name": "DumpTruck", "parameters": {"X": -150}}]},
+  {"seconds": 3, "machines": [{"name": "DumpTruck", "parameters": {"X": 200}}]}])");
+    const ProgramRun run = runProgram({"--check", write("drive.json", site)}, folder, {"DISPLAY"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "");
+    std::smatch clash;
+    ASSERT_TRUE(std::regex_search(
+        run.out, clash,
+        std::regex("^clash Bulldozer DumpTruck at (\\d+\\.\\d\\d) s: (\\S[^/\n]*) / (\\S[^\n]*)\n",
+                   std::regex::multiline)))
+        << run.out;
+    const double seconds = std::stod(clash[1]);
+    EXPECT_GT(seconds, 1);
+    EXPECT_LT(seconds, 2);
+    // Its other pairs keep their clearance, with the time of the least.
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("clearance Excavator DumpTruck \\d+\\.\\d\\d "
+                                                      "at 3\\.00 s\n")))
+        << run.out;
+}
+
+}  // namespace
