@@ -58,6 +58,13 @@ bool isGeometryOption(const std::string& option) {
     return !name.empty() && std::string("geometry").compare(0, name.size(), name) == 0;
 }
 
+// Whether the toolkit reads `option` as -title: it takes any abbreviation
+// down to -ti.
+bool isTitleOption(const std::string& option) {
+    const std::string name = option.substr(option.find_first_not_of('-'));
+    return name.size() >= 2 && std::string("title").compare(0, name.size(), name) == 0;
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(int argc, char** argv) {
@@ -153,6 +160,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
                 return wrong("unknown option '" + arg + "', or its value is missing or wrong");
             for (int k = first; k < i; ++k) command.toolkitArguments.push_back(argv[k]);
             if (i - first == 2 && isGeometryOption(arg)) command.geometry = argv[first + 1];
+            if (i - first == 2 && isTitleOption(arg)) command.titleGiven = true;
             --i;  // the loop steps over the last word the toolkit took
         } else {
             return wrong("unknown option '" + arg + "'");

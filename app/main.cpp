@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     // Only a run with the window keeps unsaved work for recovery: a picture
     // depends on the site and the options alone.
     window->recovery.start(RecoveryStore::defaultFolder());
+    if (command.titleGiven) window->siteTitle.keepGiven();
     command.show(window);
     Fl::run();
     window->recovery.finish();

@@ -64,6 +64,7 @@ bool SiteRecovery::start(const std::string& folder) {
         return false;
     }
     background = std::make_unique<RecoveryWriter>(*files);
+    lastTask = Nothing;
     for (const std::string& left : files->leftByUncleanEnd) {
         try {
             const RecoveredSite kept = RecoveryFormat::read(fileText(left), document->startSite());
@@ -94,10 +95,13 @@ void SiteRecovery::writeNow(void* recovery) {
 }
 
 void SiteRecovery::keepOrDiscard() {
-    if (document->hasUnsavedWork())
+    if (document->hasUnsavedWork()) {
         background->write(current());
-    else
+        lastTask = Kept;
+    } else {
         background->discard();
+        lastTask = Discarded;
+    }
 }
 
 RecoveredSite SiteRecovery::current() const {
@@ -122,9 +126,10 @@ bool SiteRecovery::restoreNewest() {
             host->showNotice(message);
             continue;
         }
+        // A playback under way ends first, as a step of its own.
+        player->stop();
         const SiteState before = host->captureSite();
         const SiteDocument::Saved documentBefore = document->savedState();
-        player->stop();
         host->restoreSite(kept.site);
         document->adoptRestored(kept.file);
         EditStep step;
@@ -136,7 +141,7 @@ bool SiteRecovery::restoreNewest() {
             host->restoreSite(kept.site);
             document->adoptRestored(kept.file);
         };
-        history->record(std::move(step));
+        history->record(std::move(step), "restore");
         host->showNotice("restored the site from " + RecoveryFormat::clockTime(kept.written));
         return true;
     }
@@ -147,9 +152,15 @@ bool SiteRecovery::restoreNewest() {
 void SiteRecovery::finish() {
     if (!files) return;
     Fl::remove_timeout(writeNow, this);
+    // With no change since the site was last written, that write (done or
+    // under way) is what the close keeps: the end does not wait for the site
+    // to be written twice.
+    bool unsaved = lastTask == Kept;
+    if (pending || lastTask == Nothing) {
+        unsaved = document->hasUnsavedWork();
+        if (unsaved) background->write(current());
+    }
     pending = false;
-    const bool unsaved = document->hasUnsavedWork();
-    if (unsaved) background->write(current());
     background->finish();
     background.reset();
     files->close(unsaved);

@@ -62,6 +62,8 @@ private:
     std::unique_ptr<RecoveryStore> files;
     std::unique_ptr<RecoveryWriter> background;
     bool pending = false;
+    // What was last asked of the writer since start().
+    enum LastTask { Nothing, Kept, Discarded } lastTask = Nothing;
 };
 
 #endif

@@ -9,6 +9,8 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace {
@@ -100,17 +102,32 @@ void SiteDocument::openChosen() {
 }
 
 bool SiteDocument::save() {
-    return savedOrReported(path.empty() ? chooseFile(true) : path);
+    return savedOrReported(path.empty() ? withSiteExtension(chooseFile(true)) : path);
 }
 
 bool SiteDocument::saveAs() {
-    return savedOrReported(chooseFile(true));
+    return savedOrReported(withSiteExtension(chooseFile(true)));
+}
+
+std::string SiteDocument::withSiteExtension(const std::string& fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    // A dot after the name's first letter starts an extension (".site" is a
+    // hidden name without one). A name that is there already (a file the
+    // user chose to replace) stays as chosen.
+    struct stat there;
+    if (fileName.empty() || nameStart == fileName.size() ||
+        fileName.find('.', nameStart + 1) != std::string::npos ||
+        ::lstat(fileName.c_str(), &there) == 0)
+        return fileName;
+    return fileName + SiteExtension;
 }
 
 bool SiteDocument::savedOrReported(const std::string& fileName) {
     if (fileName.empty()) return false;  // the chooser was cancelled
     try {
         saveTo(fileName);
+        host->showNotice("saved " + fileName.substr(fileName.rfind('/') + 1));
         return true;
     } catch (const SiteFileError& error) {
         report(std::string("The site was not saved.\n") + error.what());

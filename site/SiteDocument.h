@@ -20,6 +20,9 @@ class SiteHost;
 class SiteDocument {
 public:
     enum CloseChoice { Cancel, Save, Discard };
+    // What a name chosen for saving without an extension of its own gets,
+    // so that the open dialog's filter and the desktop know the file.
+    static constexpr const char* SiteExtension = ".moundry.json";
 
     // Binds the keys and the check before the window closes, and notes the
     // site's start (what a file leaving something out gets): the world
@@ -38,6 +41,10 @@ public:
     // Ctrl+O: asks for a file and opens it; a bad file is reported and the
     // site stays.
     void openChosen();
+    // The name chosen for saving, with SiteExtension when it has no
+    // extension and names nothing yet ("quarry" saves as
+    // "quarry.moundry.json").
+    static std::string withSiteExtension(const std::string& fileName);
     // Ctrl+S: saves to the site's file, asking for a name the first time.
     // Returns whether the site was saved; a failure is reported.
     bool save();

@@ -11,6 +11,7 @@
 #include <X11/keysym.h>
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +63,13 @@ Window findWindow(Display* display, const char* title) {
     return found;
 }
 
+// Other tests' windows come and go on a shared display: a window gone
+// between listing and asking its name is no error of this test's (Xlib's
+// own handler would end the process, leaving the program it started).
+int ignoreXErrors(Display*, XErrorEvent*) {
+    return 0;
+}
+
 void sendKey(Display* display, Window window, KeySym key) {
     for (int type : {KeyPress, KeyRelease}) {
         XEvent event{};
@@ -81,6 +89,7 @@ void sendKey(Display* display, Window window, KeySym key) {
 class RecoveryKillTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        XSetErrorHandler(ignoreXErrors);
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr);
         state = fs::temp_directory_path() / ("moundry-kill-test-" + std::to_string(::getpid()));
@@ -106,6 +115,8 @@ protected:
         const std::string title = "moundry-kill-test-" + std::to_string(::getpid());
         child = ::fork();
         if (child == 0) {
+            // The program ends with this test, however the test ends.
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
             std::freopen("/dev/null", "w", stdout);
             ::execl(MOUNDRY_PROGRAM, MOUNDRY_PROGRAM, "--recover", "-title", title.c_str(),

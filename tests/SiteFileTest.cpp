@@ -4,12 +4,14 @@
 #include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
 #include "app/SiteSnapshot.h"
+#include "app/SiteTitle.h"
 #include "machines/Machine.h"
 #include "site/AtomicFile.h"
 #include "site/SiteDocument.h"
 #include "site/SiteFileError.h"
 #include "site/SiteFormat.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 #include <gtest/gtest.h>
@@ -691,6 +693,67 @@ TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
     EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(window.siteFile.fileName(), quarry);
+}
+
+// The title names the site's file and says whether it changed since;
+// without a file it is the program's name, whatever changes.
+TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
+    EXPECT_EQ(SiteTitle::of("", true), "Moundry");
+    EXPECT_EQ(SiteTitle::of("/a/quarry.moundry.json", false), "quarry.moundry.json \u2014 Moundry");
+    EXPECT_EQ(SiteTitle::of("quarry.json", true), "*quarry.json \u2014 Moundry");
+
+    window.siteTitle.update();
+    EXPECT_STREQ(window.label(), "Moundry");
+    window.rocks.emplace_back(4, 5, 6);
+    window.editor.rockAdded();  // a step: the title looks again soon after
+    Fl::wait(SiteTitle::ChangeDelay + 0.1);
+    EXPECT_STREQ(window.label(), "Moundry");
+
+    const fs::path file = folder / "pit.moundry.json";
+    window.siteFile.saveTo(file);
+    EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
+    window.rocks.emplace_back(7, 8, 9);
+    window.editor.rockAdded();
+    for (int i = 0; i < 10 && window.label()[0] != '*'; ++i) Fl::wait(0.05);
+    EXPECT_STREQ(window.label(), "*pit.moundry.json \u2014 Moundry");
+    window.editor.undo();  // back to the site as saved
+    for (int i = 0; i < 10 && window.label()[0] == '*'; ++i) Fl::wait(0.05);
+    EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
+    window.siteFile.open((fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string());
+    EXPECT_STREQ(window.label(), "quarry.moundry.json \u2014 Moundry");
+
+    window.siteFile.restart();
+    window.siteTitle.update();
+    EXPECT_STREQ(window.label(), "Moundry");
+}
+
+// A name chosen for saving without an extension gets the site files' own;
+// Ctrl+S says in a notice where the site went.
+TEST_F(SiteFileTest, ANameWithoutAnExtensionGetsTheSiteFilesOwn) {
+    const struct {
+        const char* chosen;
+        const char* saved;
+    } cases[] = {{"/a/quarry", "/a/quarry.moundry.json"},
+                 {"quarry", "quarry.moundry.json"},
+                 {"/a/quarry.json", "/a/quarry.json"},
+                 {"/a.b/quarry", "/a.b/quarry.moundry.json"},
+                 {"/a/.quarry", "/a/.quarry.moundry.json"},
+                 {"/a/quarry.moundry.json", "/a/quarry.moundry.json"},
+                 {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(SiteDocument::withSiteExtension(c.chosen), c.saved);
+
+    chosenName = (folder / "pit").string();
+    EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL));
+    EXPECT_TRUE(fs::exists(folder / "pit.moundry.json"));
+    EXPECT_FALSE(fs::exists(folder / "pit"));
+    EXPECT_EQ(window.siteFile.fileName(), (folder / "pit.moundry.json").string());
+    EXPECT_EQ(window.view->notice.text, "saved pit.moundry.json");
+    window.view->notice.clear();
+    // A name there already is the file the user chose to replace.
+    writeFile(folder / "kept", "");
+    chosenName = (folder / "kept").string();
+    EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL | FL_SHIFT));
+    EXPECT_EQ(window.siteFile.fileName(), chosenName);
 }
 
 TEST_F(SiteFileTest, ClosingAsksOnlyForAChangedSiteFromAFile) {
