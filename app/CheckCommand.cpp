@@ -41,7 +41,6 @@ int runClearanceCheck(const std::string& program, const std::string& path, std::
         gl.makeCurrent(1, 1);
         SiteShapes shapes;
         for (Machine* machine : machines) shapes.shapeOf(*machine);
-        gl.makeCurrentWithoutSurface();
         checks = checkSite(machines, site.keyframes, shapes);
     } catch (const std::runtime_error& error) {
         std::fprintf(err, "%s: %s\n", program.c_str(), error.what());

@@ -12,7 +12,9 @@
 #include "motion/MotionKeys.h"
 #include "overlays/OverlayKeys.h"
 #include "picture/PictureCommands.h"
+#include "recording/RecordingKeys.h"
 #include "site/SiteFormat.h"
+#include "viewing/CameraKeys.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -55,7 +57,8 @@ MoundryWindow::MoundryWindow(int x, int y)
       selectedMachine(nullptr),
       editor(*this),
       valueEntry(nullptr),
-      player(*this, keyframes) {
+      player(*this, keyframes),
+      recording(*this, keyframes) {
     panel = new Fl_Group(w() - PanelWidth, 0, PanelWidth, h() - 2 * ViewMargin);
 
     machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
@@ -122,7 +125,9 @@ MoundryWindow::MoundryWindow(int x, int y)
     attachPictures(*this, siteFile);
     attachOverlays(*this, overlays);
     attachMotion(*this, editor.history, keyframes, player);
+    attachRecording(*this, siteFile, player, recording);
     posing.attach(*this, editor.history, *view);
+    attachCameraKeys(*this);
     recovery.attach(*this, editor.history, siteFile, player);
     siteTitle.attach(*this, *this, siteFile);
     addDesktopKeys(this);

@@ -9,6 +9,7 @@
 #include "motion/KeyframeTrack.h"
 #include "overlays/SiteOverlays.h"
 #include "pose/ToolPosing.h"
+#include "recording/ViewRecording.h"
 #include "recovery/SiteRecovery.h"
 #include "scene/Rock.h"
 #include "site/SiteDocument.h"
@@ -31,7 +32,8 @@ class ValueEntry;
 // sliders). It keeps the registered machines (not owned) and the rocks, is
 // the host every feature is attached to, and holds each feature's own state:
 // the undo history, the help, the overlays, the keyframes and their
-// playback, the site file and the posing by the tool.
+// playback, the site file, the posing by the tool and the recording of the
+// keyframes.
 class MoundryWindow : public Fl_Double_Window, public SiteHost {
 public:
     static constexpr int SliderCount = 10;
@@ -109,6 +111,7 @@ public:
     KeyframePlayer player;       // plays `keyframes` on the toolkit's timeout
     SiteDocument siteFile;       // the open site file, saving and opening
     ToolPosing posing;           // posing the chosen machine by its tool point
+    ViewRecording recording;     // Ctrl+F12's recording of the keyframes
     SiteRecovery recovery;       // unsaved work kept for a crash or a close
     SiteTitle siteTitle;         // the title: the site's file, and whether it changed
     bool userResizable = false;  // a desktop window, which the user may resize

@@ -5,17 +5,21 @@
 //   Solve/NAME     1,000 solves of one machine from its start pose, each to the
 //                  tool point of a seeded random pose with every joint within
 //                  its slider's range (so reachable); each solve timed on its
-//                  own: "median_ms" and "worst_ms" over the 1,000, and
+//                  own: "median_ms" and "worst_ms" over the 1,000,
+//                  "worst_cpu_ms" the worst in the thread's processor time
+//                  (which a busy machine's waits for a processor leave out), and
 //                  "worst_miss", the farthest any solved tool point lands
 //                  from its target, in world units
 //   OutOfReach/NAME the same for 1,000 seeded targets beyond the machine's
 //                  reach (30 to 150 units above its tool's highest point)
-//   DragEvent/NAME one motion event of a drag of the tool point: the target
-//                  moved 0.5 world units on along a circle in the horizontal
-//                  plane, the joints solved on from the last event's pose,
-//                  set on the machine and shown on the sliders; alternated
-//                  with one frame of the full site ("ref_us"), "vs_frame" is
-//                  the event over the frame (the goal: under a quarter)
+//   DragEvent/NAME one motion event of a Ctrl+left-drag of the tool point,
+//                  handed to the view as the toolkit hands it: the pointer
+//                  moved 2 pixels on along a circle of 40 pixels through the
+//                  tool point's pixel, the target found in the level plane,
+//                  the joints solved on from the last event's pose, set on
+//                  the machine and shown on the sliders; alternated with one
+//                  frame of the full site ("ref_us"), "vs_frame" is the
+//                  event over the frame (the goal: under a quarter)
 //
 // Every frame ends in glFinish(), so the rasterising counts.
 
@@ -26,11 +30,15 @@
 #include "machines/Machine.h"
 #include "pose/ToolPoseSolver.h"
 
+#include <FL/Fl.H>
+#include <FL/gl.h>
+#include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <random>
 #include <string>
 #include <vector>
@@ -39,8 +47,8 @@ namespace {
 
 constexpr int TargetCount = 1000;
 constexpr unsigned Seed = 17;
-constexpr float DragStep = 0.5f;
-constexpr float DragRadius = 10;
+constexpr double DragStep = 2;     // pixels
+constexpr double DragRadius = 40;  // pixels
 constexpr int DragEvents = 400;
 
 ToolPoint toolAt(Machine& machine, const std::vector<float>& parameters) {
@@ -72,17 +80,28 @@ std::vector<ToolPoint> unreachableTargets(Machine& machine) {
     return targets;
 }
 
+// The calling thread's processor time: unlike the clock, it leaves out the
+// time the thread waited for a processor on a busy machine.
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) * 1e-6;
+}
+
 void solveEach(benchmark::State& state, Machine* machine, bool reachable) {
     const std::vector<ToolPoint> targets =
         reachable ? reachableTargets(*machine) : unreachableTargets(*machine);
-    std::vector<double> times;
+    std::vector<double> times, cpuTimes;
     double worstMiss = 0;
     for (auto _ : state) {
         times.clear();
+        cpuTimes.clear();
         for (const ToolPoint& target : targets) {
+            const double cpuStart = threadCpuMilliseconds();
             const auto start = std::chrono::steady_clock::now();
             const std::optional<ToolPose> pose = ToolPoseSolver::solve(*machine, target);
             const auto end = std::chrono::steady_clock::now();
+            cpuTimes.push_back(threadCpuMilliseconds() - cpuStart);
             benchmark::DoNotOptimize(pose);
             times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
             if (reachable) worstMiss = std::max(worstMiss, double(pose->miss));
@@ -91,35 +110,64 @@ void solveEach(benchmark::State& state, Machine* machine, bool reachable) {
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times[times.size() / 2];
     state.counters["worst_ms"] = times.back();
+    state.counters["worst_cpu_ms"] = *std::max_element(cpuTimes.begin(), cpuTimes.end());
     if (reachable) state.counters["worst_miss"] = worstMiss;
 }
 
-// The drag's target goes round a circle about the tool point's start, in its
-// horizontal plane, DragStep units an event; each event's pose is set on the
-// chosen machine and shown on its sliders, as the window's drag does, and
-// alternated with one frame of the full site.
+// Where the world camera shows the point, in the view's pixels (y down).
+void onScreen(MoundryWindow* site, ToolPoint p, double& x, double& y) {
+    site->view->make_current();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    site->view->camera.setProjection(true);
+    GLdouble modelview[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    const GLint viewport[4] = {0, 0, site->view->w(), site->view->h()};
+    double depth = 0;
+    gluProject(p.x, p.y, p.z, modelview, projection, viewport, &x, &y, &depth);
+    y = site->view->h() - y;
+}
+
+// One event of a Ctrl+left-drag over the view, as the toolkit hands it.
+void pointer(MoundryWindow* site, int event, double x, double y) {
+    Fl::e_x = int(std::lround(x));
+    Fl::e_y = int(std::lround(y));
+    Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+    Fl::e_state = FL_CTRL | (event == FL_RELEASE ? 0 : FL_BUTTON1);
+    site->view->handle(event);
+    Fl::e_state = 0;
+}
+
+// The pointer goes round a circle through the tool point's pixel, DragStep
+// pixels an event; each event is alternated with one frame of the full site.
+// The release's undo step is taken back at the end.
 void dragEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
     site->selectMachine(machine);
-    const std::vector<float> start = machine->parameters;
-    const ToolPoint centre = toolAt(*machine, start);
-    const double stepAngle = DragStep / DragRadius;
+    double x0 = 0, y0 = 0;
+    onScreen(site, toolAt(*machine, machine->parameters), x0, y0);
+    pointer(site, FL_PUSH, x0, y0);
+    double x = x0, y = y0;
     long event = 0;
     timeAgainst(state, noSetup(), TimedDraw{[&] {
-                    const double angle = stepAngle * double(event++);
-                    const ToolPoint target{centre.x + DragRadius * float(std::cos(angle)), centre.y,
-                                           centre.z + DragRadius * float(std::sin(angle))};
-                    const std::optional<ToolPose> pose =
-                        ToolPoseSolver::solve(*machine, target, ToolPoseSolver::Search::Onward);
-                    if (pose) machine->parameters = pose->parameters;
-                    site->showParameters();
+                    const double angle = DragStep / DragRadius * double(++event);
+                    x = x0 - DragRadius + DragRadius * std::cos(angle);
+                    y = y0 + DragRadius * std::sin(angle);
+                    pointer(site, FL_DRAG, x, y);
                 }},
                 TimedDraw{[&] {
                     site->view->make_current();
                     site->view->draw();
                 }},
                 "vs_frame");
-    machine->parameters = start;
-    site->showParameters();
+    pointer(site, FL_RELEASE, x, y);
+    site->editor.undo();
 }
 
 void registerCases(MoundryWindow* site) {

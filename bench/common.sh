@@ -20,7 +20,7 @@ build_bench_tree() {
         moundry_site_file_bench moundry_controls_bench moundry_motion_bench moundry_pose_bench \
         moundry_clearance_bench \
         moundry_recording_bench \
-        moundry_picture_watch \
+        moundry_picture_watch moundry_least_window moundry_startup_watch \
         >/dev/null
 }
 

@@ -1,82 +1,79 @@
 #!/usr/bin/env bash
-# Start-up of the real program: the time from starting `moundry` until its
-# window is mapped and until its first frame is on screen (the site view's
-# dark blue sky shows in the window), and its peak resident memory (VmHWM or
-# VmRSS, whichever is higher) a second after that. Runs under a private Xvfb when there is no display.
+# Start-up of the real program against the least FLTK GL window with one
+# label (bench/LeastWindow.cpp): the time from starting each until its window
+# is mapped and until its first frame is on screen (the view's dark blue sky
+# shows in the window), and its peak resident memory (VmHWM or VmRSS,
+# whichever is higher) a second after that. The two are started alternately,
+# run by run, so a change in the machine's load falls on both; each run's
+# ratio and difference are taken from the pair, and the medians printed.
+# Runs under a private Xvfb when there is no display.
 # Usage: bash bench/startup.sh [path/to/moundry] [runs]
-# Without a path it builds build-bench/moundry first.
+# Without a path it builds build-bench first; with one, the reference and
+# the watcher are taken from the bench/ folder beside it.
 set -euo pipefail
 # shellcheck source=common.sh
 source "$(dirname "$0")/common.sh"
 
 program_or_bench_build "${1:-}"
-runs=${2:-5}
+runs=${2:-9}
 need_display "$0" "$bin" "$runs"
-
-# A point of the view's sky at the start pose, in window coordinates
-# (the view begins at (5, 5)).
-skyX=20
-skyY=20
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-
-drawnTimes=()
-mappedTimes=()
-peaks=()
-echo "Start-up of $bin ($runs runs)"
-printf '%-5s %12s %14s %12s %14s\n' run "mapped ms" "first frame ms" "poll ms" "peak RSS MiB"
-for run in $(seq 1 "$runs"); do
-    if [ -n "$(moundry_window)" ]; then
-        echo "another Moundry window is open on this display; close it first" >&2
+tools=$(dirname "$bin")/bench
+reference=$tools/moundry_least_window
+watch=$tools/moundry_startup_watch
+for tool in "$reference" "$watch"; do
+    if [ ! -x "$tool" ]; then
+        echo "$tool is missing: build the benchmarks (bash bench/run.sh builds them)" >&2
         exit 1
     fi
-    start=$(now_ms)
-    "$bin" >/dev/null 2>&1 &
-    pid=$!
-    wid=""
-    mapped=""
-    drawn=""
-    poll=0
-    while [ -z "$drawn" ]; do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            echo "moundry exited before its first frame" >&2
-            exit 1
-        fi
-        if [ $(($(now_ms) - start)) -gt 30000 ]; then
-            kill "$pid"
-            echo "no frame within 30 s" >&2
-            exit 1
-        fi
-        if [ -z "$wid" ]; then
-            wid=$(moundry_window)
-            [ -n "$wid" ] && mapped=$(($(now_ms) - start))
-            continue
-        fi
-        pollStart=$(now_ms)
-        if shows_sky "$wid" "$skyX" "$skyY"; then
-            drawn=$(($(now_ms) - start))
-        fi
-        poll=$(($(now_ms) - pollStart))
-    done
-    sleep 1
-    # The kernel brings VmHWM up to date only now and then, so the current
-    # VmRSS can be the higher of the two.
-    peak=$(memory_kib "$pid" VmHWM)
-    rss=$(memory_kib "$pid" VmRSS)
-    [ "$rss" -gt "$peak" ] && peak=$rss
-    kill "$pid"
-    wait "$pid" 2>/dev/null || true
-    # Let the window go before the next run looks for one.
-    while [ -n "$(moundry_window)" ]; do sleep 0.05; done
-
-    peakMiB=$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')
-    printf '%-5s %12s %14s %12s %14s\n' "$run" "$mapped" "$drawn" "$poll" "$peakMiB"
-    mappedTimes+=("$mapped")
-    drawnTimes+=("$drawn")
-    peaks+=("$peakMiB")
 done
-printf '%-5s %12s %14s %12s %14s\n' median \
-    "$(printf '%s\n' "${mappedTimes[@]}" | median)" \
-    "$(printf '%s\n' "${drawnTimes[@]}" | median)" "" \
-    "$(printf '%s\n' "${peaks[@]}" | median)"
-echo "first frame: time until the view's sky was seen; the poll column is how long one look takes"
+
+# A point of the view's sky at the start pose, in window coordinates (the
+# view begins at (5, 5)), its colour (0, 0, 0.3) and the tolerance a channel
+# may differ by.
+skyX=20
+skyY=20
+sky=00004c
+tolerance=12
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# Prints "MAPPED_MS FIRST_FRAME_MS PEAK_KIB" of one start.
+start_once() {
+    "$watch" "$1" "$skyX" "$skyY" "$sky" "$tolerance" 30000 -- "${@:2}"
+}
+
+frameRatios=()
+peakDifferences=()
+programFrames=()
+referenceFrames=()
+programPeaks=()
+referencePeaks=()
+echo "Start-up of $bin against the least GL window with one label ($runs runs each, alternated)"
+printf '%-5s %-10s %10s %15s %14s\n' run start "mapped ms" "first frame ms" "peak RSS MiB"
+for run in $(seq 1 "$runs"); do
+    read -r programMapped programFrame programPeak < <(start_once Moundry "$bin")
+    read -r referenceMapped referenceFrame referencePeak < <(start_once "Least window" "$reference")
+    programMiB=$(awk -v k="$programPeak" 'BEGIN { printf "%.1f", k / 1024 }')
+    referenceMiB=$(awk -v k="$referencePeak" 'BEGIN { printf "%.1f", k / 1024 }')
+    printf '%-5s %-10s %10s %15s %14s\n' "$run" moundry "$programMapped" "$programFrame" "$programMiB"
+    printf '%-5s %-10s %10s %15s %14s\n' "" reference "$referenceMapped" "$referenceFrame" \
+        "$referenceMiB"
+    frameRatios+=("$(awk -v p="$programFrame" -v r="$referenceFrame" 'BEGIN { printf "%.3f", p / r }')")
+    peakDifferences+=("$(awk -v p="$programPeak" -v r="$referencePeak" \
+        'BEGIN { printf "%.1f", (p - r) / 1024 }')")
+    programFrames+=("$programFrame")
+    referenceFrames+=("$referenceFrame")
+    programPeaks+=("$programMiB")
+    referencePeaks+=("$referenceMiB")
+done
+frameRatio=$(printf '%s\n' "${frameRatios[@]}" | median)
+lowest=$(printf '%s\n' "${frameRatios[@]}" | sort -g | head -n 1)
+highest=$(printf '%s\n' "${frameRatios[@]}" | sort -g | tail -n 1)
+echo
+echo "median first frame: moundry $(printf '%s\n' "${programFrames[@]}" | median) ms," \
+    "reference $(printf '%s\n' "${referenceFrames[@]}" | median) ms"
+echo "median peak RSS: moundry $(printf '%s\n' "${programPeaks[@]}" | median) MiB," \
+    "reference $(printf '%s\n' "${referencePeaks[@]}" | median) MiB"
+echo "first frame / reference: median $frameRatio (runs $lowest to $highest)"
+echo "peak RSS - reference: median $(printf '%s\n' "${peakDifferences[@]}" | median) MiB"
+echo "first frame: time until the view's sky was seen, looked for once a millisecond"

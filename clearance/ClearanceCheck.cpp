@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -19,6 +20,12 @@ std::vector<double> sampleTimes(const std::vector<Keyframe>& keyframes) {
     std::sort(times.begin(), times.end());
     times.erase(std::unique(times.begin(), times.end()), times.end());
     return times;
+}
+
+// Whether every part of the machine stands exactly where it stood.
+bool samePlace(const PosedMachine& now, const PosedMachine& then) {
+    return std::memcmp(now.poses.data(), then.poses.data(), now.poses.size() * sizeof(RigidPose)) ==
+           0;
 }
 
 }  // namespace
@@ -39,22 +46,31 @@ std::vector<PairCheck> checkSite(const std::vector<Machine*>& machines,
     track.keyframes = keyframes;
     const std::vector<double> times =
         track.empty() ? std::vector<double>{0} : sampleTimes(keyframes);
+    // A pair is measured again only where one of its machines moved, and
+    // only for a clearance below its least yet; once it clashes, it is done.
+    std::vector<PosedMachine> before;
     for (double seconds : times) {
         if (!track.empty()) track.pose(seconds, machines);
         const std::vector<PosedMachine> posed = shapes.pose(machines);
         for (PairCheck& check : checks) {
-            const Clearance c = clearanceBetween(posed[check.first], posed[check.second]);
+            if (check.clashes ||
+                (!before.empty() && samePlace(posed[check.first], before[check.first]) &&
+                 samePlace(posed[check.second], before[check.second])))
+                continue;
+            const Clearance c =
+                clearanceBetween(posed[check.first], posed[check.second], check.least.distance);
             if (c.distance < check.least.distance) {
                 check.least = c;
                 check.leastSeconds = seconds;
             }
-            if (c.clash && !check.clashes) {
+            if (c.clash) {
                 check.clashes = true;
                 check.clashSeconds = seconds;
                 check.clashParts[0] = c.parts[0];
                 check.clashParts[1] = c.parts[1];
             }
         }
+        before = posed;
     }
     return checks;
 }

@@ -24,12 +24,12 @@ double distanceOf(const Point3& a, const Point3& b) {
     return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// The box along the world's axes round a posed part's box.
+// The box along the world's axes round a posed body's box.
 struct WorldBox {
     Point3 centre, halfSize;
 };
 
-WorldBox worldBox(const PartShape& part, const RigidPose& pose) {
+WorldBox worldBox(const BodyShape& part, const RigidPose& pose) {
     const double* r = pose.rotation;
     const Point3& h = part.halfSize;
     return {pose.apply(part.centre),
@@ -38,8 +38,8 @@ WorldBox worldBox(const PartShape& part, const RigidPose& pose) {
              std::fabs(r[2]) * h.x + std::fabs(r[5]) * h.y + std::fabs(r[8]) * h.z}};
 }
 
-// How near two parts can come, by their spheres and their world boxes.
-double lowestDistance(const PartShape& a, const WorldBox& boxA, const PartShape& b,
+// How near two bodies can come, by their spheres and their world boxes.
+double lowestDistance(const BodyShape& a, const WorldBox& boxA, const BodyShape& b,
                       const WorldBox& boxB) {
     const double spheres = distanceOf(boxA.centre, boxB.centre) - a.radius - b.radius;
     const double gaps[3] = {
@@ -52,19 +52,31 @@ double lowestDistance(const PartShape& a, const WorldBox& boxA, const PartShape&
     return std::max(spheres, std::sqrt(boxes));
 }
 
-// One part pair and how near the spheres round them allow the parts to come.
+// The middle of a triangle of the tree, in the tree's frame.
+fcl::Vector3d middleOf(const fcl::BVHModel<fcl::OBBRSSd>& model, int triangle) {
+    const fcl::Triangle& t = model.tri_indices[triangle];
+    return (model.vertices[t[0]] + model.vertices[t[1]] + model.vertices[t[2]]) / 3;
+}
+
+// One pair of bodies and how near their spheres and boxes allow them to come.
 struct Candidate {
     std::size_t a, b;
     double lowest;
 };
 
-bool partsClash(const PartMesh& a, const fcl::Transform3d& ta, const PartMesh& b,
-                const fcl::Transform3d& tb) {
-    fcl::CollisionRequestd request;
-    fcl::CollisionResultd result;
-    fcl::collide(&a.model, ta, &b.model, tb, request, result);
-    return result.isCollision();
-}
+// The two machines' bodies where they stand.
+struct PosedBodies {
+    std::vector<fcl::Transform3d> places;
+    std::vector<WorldBox> boxes;
+
+    explicit PosedBodies(const PosedMachine& machine) {
+        for (const BodyShape& body : machine.shape->bodies) {
+            const RigidPose& pose = machine.poses[body.frame];
+            places.push_back(toTransform(pose));
+            boxes.push_back(worldBox(body, pose));
+        }
+    }
+};
 
 }  // namespace
 
@@ -76,68 +88,89 @@ std::vector<Point3> PosedMachine::worldCorners(std::size_t part) const {
     return corners;
 }
 
-Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b) {
-    const std::vector<PartShape>& partsA = a.shape->parts;
-    const std::vector<PartShape>& partsB = b.shape->parts;
-    std::vector<fcl::Transform3d> placesA, placesB;
-    for (const RigidPose& pose : a.poses) placesA.push_back(toTransform(pose));
-    for (const RigidPose& pose : b.poses) placesB.push_back(toTransform(pose));
-
-    std::vector<WorldBox> boxesA, boxesB;
-    for (std::size_t i = 0; i < partsA.size(); ++i)
-        boxesA.push_back(worldBox(partsA[i], a.poses[i]));
-    for (std::size_t j = 0; j < partsB.size(); ++j)
-        boxesB.push_back(worldBox(partsB[j], b.poses[j]));
+Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double below) {
+    const std::vector<BodyShape>& bodiesA = a.shape->bodies;
+    const std::vector<BodyShape>& bodiesB = b.shape->bodies;
+    const PosedBodies placedA(a), placedB(b);
     std::vector<Candidate> candidates;
-    for (std::size_t i = 0; i < partsA.size(); ++i)
-        for (std::size_t j = 0; j < partsB.size(); ++j)
-            candidates.push_back(
-                {i, j, lowestDistance(partsA[i], boxesA[i], partsB[j], boxesB[j])});
+    for (std::size_t i = 0; i < bodiesA.size(); ++i)
+        for (std::size_t j = 0; j < bodiesB.size(); ++j)
+            if (bodiesA[i].mesh && bodiesB[j].mesh)
+                candidates.push_back(
+                    {i, j,
+                     lowestDistance(bodiesA[i], placedA.boxes[i], bodiesB[j], placedB.boxes[j])});
 
-    Clearance clearance{std::numeric_limits<double>::infinity(), {}, false, {}};
+    Clearance clearance;
+    clearance.distance = std::numeric_limits<double>::infinity();
+
+    // Every pair of bodies whose surfaces cross or touch, in the machines'
+    // own order; the parts named are the first pair of parts found there.
+    for (const Candidate& c : candidates) {
+        if (c.lowest > 0) continue;
+        fcl::CollisionRequestd request(std::numeric_limits<std::size_t>::max());
+        fcl::CollisionResultd result;
+        fcl::collide(&bodiesA[c.a].mesh->model, placedA.places[c.a], &bodiesB[c.b].mesh->model,
+                     placedB.places[c.b], request, result);
+        if (!result.isCollision()) continue;
+        const std::size_t none = std::numeric_limits<std::size_t>::max();
+        std::pair<std::size_t, std::size_t> first{none, none};
+        for (std::size_t k = 0; k < result.numContacts(); ++k) {
+            const fcl::Contactd& contact = result.getContact(k);
+            const std::pair<std::size_t, std::size_t> parts{
+                bodiesA[c.a].owners[std::size_t(contact.b1)],
+                bodiesB[c.b].owners[std::size_t(contact.b2)]};
+            first = std::min(first, parts);
+            clearance.clashing[0].push_back(parts.first);
+            clearance.clashing[1].push_back(parts.second);
+        }
+        if (!clearance.clash) {
+            // Where they meet: between the middles of the first two
+            // triangles found crossing.
+            const fcl::Contactd& contact = result.getContact(0);
+            const fcl::Vector3d meet =
+                (placedA.places[c.a] * middleOf(bodiesA[c.a].mesh->model, contact.b1) +
+                 placedB.places[c.b] * middleOf(bodiesB[c.b].mesh->model, contact.b2)) /
+                2;
+            clearance.nearest[0] = clearance.nearest[1] = {meet.x(), meet.y(), meet.z()};
+            clearance.clash = true;
+            clearance.distance = 0;
+            clearance.parts[0] = a.shape->parts[first.first].name;
+            clearance.parts[1] = b.shape->parts[first.second].name;
+        }
+    }
+    if (clearance.clash) {
+        for (std::vector<std::size_t>& parts : clearance.clashing) {
+            std::sort(parts.begin(), parts.end());
+            parts.erase(std::unique(parts.begin(), parts.end()), parts.end());
+        }
+        return clearance;
+    }
+
+    // The nearest pair of bodies: taken nearest first by their bounds, each
+    // searched only for what lies nearer than the least distance found yet.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& x, const Candidate& y) { return x.lowest < y.lowest; });
     fcl::DistanceRequestd request(true);
-    // The distance between two parts when it is below `below`; the
-    // collision library's search then passes over whatever lies farther.
-    auto measure = [&](const Candidate& c, double below) {
+    double least = std::min(below, std::numeric_limits<double>::max());
+    for (const Candidate& c : candidates) {
+        if (c.lowest >= least) break;
         fcl::DistanceResultd result;
-        result.min_distance = below;
-        fcl::distance(&partsA[c.a].mesh->model, placesA[c.a], &partsB[c.b].mesh->model,
-                      placesB[c.b], request, result);
-        if (!(result.min_distance < below)) return false;
+        result.min_distance = least;
+        fcl::distance(&bodiesA[c.a].mesh->model, placedA.places[c.a], &bodiesB[c.b].mesh->model,
+                      placedB.places[c.b], request, result);
+        if (!(result.min_distance < least)) continue;
+        least = result.min_distance;
         const fcl::Vector3d& p = result.nearest_points[0];
         const fcl::Vector3d& q = result.nearest_points[1];
         clearance.distance = std::max(result.min_distance, 0.0);
         clearance.nearest[0] = {p.x(), p.y(), p.z()};
         clearance.nearest[1] = {q.x(), q.y(), q.z()};
-        clearance.parts[0] = partsA[c.a].name;
-        clearance.parts[1] = partsB[c.b].name;
-        return true;
-    };
-
-    // The first pair of parts, in the machines' own order, whose surfaces
-    // cross or touch; the nearest points are then a place where they meet.
-    for (const Candidate& c : candidates) {
-        if (c.lowest > 0) continue;
-        if (partsClash(*partsA[c.a].mesh, placesA[c.a], *partsB[c.b].mesh, placesB[c.b])) {
-            measure(c, std::numeric_limits<double>::max());
-            clearance.distance = 0;
-            clearance.clash = true;
-            return clearance;
-        }
-    }
-
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& x, const Candidate& y) { return x.lowest < y.lowest; });
-    Clearance nearest = clearance;
-    for (const Candidate& c : candidates) {
-        if (c.lowest >= nearest.distance) break;
-        const double below =
-            std::isinf(nearest.distance) ? std::numeric_limits<double>::max() : nearest.distance;
-        if (measure(c, below)) nearest = clearance;
+        clearance.parts[0] = a.shape->parts[bodiesA[c.a].owners[std::size_t(result.b1)]].name;
+        clearance.parts[1] = b.shape->parts[bodiesB[c.b].owners[std::size_t(result.b2)]].name;
     }
     // Surfaces that only touch, which the collision test may pass over.
-    nearest.clash = nearest.distance <= 0;
-    return nearest;
+    clearance.clash = clearance.distance <= 0;
+    return clearance;
 }
 
 namespace {
@@ -167,8 +200,9 @@ RayHit rayHit(const PosedMachine& machine, const Point3& origin, const Point3& d
     RayHit nearest;
     for (std::size_t i = 0; i < machine.shape->parts.size(); ++i) {
         const PartShape& part = machine.shape->parts[i];
+        const BodyShape& body = machine.shape->bodies[part.body];
         const RigidPose& pose = machine.poses[i];
-        // The ray in the part's frame: the rotation's transpose undoes it.
+        // The ray in the body's frame: the rotation's transpose undoes it.
         const double* r = pose.rotation;
         const double w[3] = {origin.x - pose.offset[0], origin.y - pose.offset[1],
                              origin.z - pose.offset[2]};
@@ -178,12 +212,12 @@ RayHit rayHit(const PosedMachine& machine, const Point3& origin, const Point3& d
         const Point3 d{r[0] * direction.x + r[1] * direction.y + r[2] * direction.z,
                        r[3] * direction.x + r[4] * direction.y + r[5] * direction.z,
                        r[6] * direction.x + r[7] * direction.y + r[8] * direction.z};
-        // Passed over when the ray misses the sphere round the part.
-        const double to[3] = {part.centre.x - o.x, part.centre.y - o.y, part.centre.z - o.z};
+        // Passed over when the ray misses the sphere round the body.
+        const double to[3] = {body.centre.x - o.x, body.centre.y - o.y, body.centre.z - o.z};
         const double dd = d.x * d.x + d.y * d.y + d.z * d.z;
         const double along = (to[0] * d.x + to[1] * d.y + to[2] * d.z) / dd;
         const double gap2 = to[0] * to[0] + to[1] * to[1] + to[2] * to[2] - along * along * dd;
-        if (gap2 > part.radius * part.radius) continue;
+        if (gap2 > body.radius * body.radius) continue;
         for (std::size_t k = 0; k + 2 < part.corners.size(); k += 3) {
             const double t =
                 rayTriangle(o, d, part.corners[k], part.corners[k + 1], part.corners[k + 2]);

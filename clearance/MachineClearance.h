@@ -3,6 +3,7 @@
 
 #include "clearance/MachineShape.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,18 +19,24 @@ struct PosedMachine {
 // How far apart two machines' drawn surfaces are.
 struct Clearance {
     double distance = 0;     // world units; 0 when they clash
-    Point3 nearest[2] = {};  // on the first machine, on the second (world)
+    Point3 nearest[2] = {};  // on the first machine, on the second (world); when
+                             // they clash, both a point where they meet
     bool clash = false;      // the surfaces touch or cross
     std::string parts[2];    // the parts the distance is between, or the first
                              // pair of parts found to clash
+    // When they clash, every part of each machine that touches the other,
+    // as indices in its shape's parts, in rising order.
+    std::vector<std::size_t> clashing[2];
 };
 
 // The least distance between the two machines' triangles, from the collision
-// library's bounding-volume trees. Part pairs are taken nearest first by the
-// spheres round them, and a pair whose spheres lie farther apart than the
-// least distance found is not looked at. When the machines clash, the parts
-// named are the first clashing pair in the machines' part order.
-Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b);
+// library's bounding-volume trees. Pairs of bodies are taken nearest first by
+// the spheres and boxes round them, and a pair that cannot come nearer than
+// the least distance found is not looked at. When the machines clash, the
+// parts named are the first clashing pair found, in the machines' order of
+// bodies and of parts. With `below`, only a clearance less than that is
+// worked out: when there is none, the distance is infinite.
+Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double below = HUGE_VAL);
 
 // The first point a ray from `origin` along `direction` meets on a machine's
 // triangles: `along` is the ray's parameter there (in lengths of

@@ -3,7 +3,9 @@
 #include "clearance/PartMesh.h"
 #include "machines/Machine.h"
 
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +194,64 @@ void addTriangle(const Point3* corners, std::vector<Point3>& to) {
     to.insert(to.end(), corners, corners + 3);
 }
 
+bool same(const Point3& a, const Point3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// Whether the polygon lies in one plane (within the feedback's rounding)
+// and is convex, turning one way once round: then every split of it along
+// its diagonals covers exactly what GL fills.
+bool convexAndFlat(const std::vector<Point3>& polygon) {
+    const std::size_t n = polygon.size();
+    if (n < 4) return false;
+    Point3 normal{0, 0, 0};  // Newell's: twice the area along the plane's normal
+    for (std::size_t k = 0; k < n; ++k) {
+        const Point3& p = polygon[k];
+        const Point3& q = polygon[(k + 1) % n];
+        normal.x += (p.y - q.y) * (p.z + q.z);
+        normal.y += (p.z - q.z) * (p.x + q.x);
+        normal.z += (p.x - q.x) * (p.y + q.y);
+    }
+    const double twiceArea = std::sqrt(dot(normal, normal));
+    if (twiceArea < 1e-9) return false;
+    const Point3 unit{normal.x / twiceArea, normal.y / twiceArea, normal.z / twiceArea};
+    double fanArea = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (std::fabs(dot(minus(polygon[k], polygon[0]), unit)) > 1e-4) return false;
+        const Point3 turn = cross(minus(polygon[(k + 1) % n], polygon[k]),
+                                  minus(polygon[(k + 2) % n], polygon[(k + 1) % n]));
+        if (dot(turn, unit) < -1e-9) return false;
+        if (k + 2 < n) {
+            const Point3 t =
+                cross(minus(polygon[k + 1], polygon[0]), minus(polygon[k + 2], polygon[0]));
+            fanArea += std::sqrt(dot(t, t));
+        }
+    }
+    // A fan that folds over itself covers more than the polygon's area.
+    return fanArea <= twiceArea * (1 + 1e-6);
+}
+
+// Splits the convex polygon whose points `order` names into a triangle
+// across its middle and the smaller polygons left at each side of it.
+void splitEvenly(const std::vector<Point3>& polygon, const std::vector<std::size_t>& order,
+                 std::vector<Point3>& to) {
+    const std::size_t n = order.size();
+    if (n < 3) return;
+    const std::size_t cut[3] = {0, n / 3, 2 * n / 3};
+    const Point3 triangle[3] = {polygon[order[cut[0]]], polygon[order[cut[1]]],
+                                polygon[order[cut[2]]]};
+    addTriangle(triangle, to);
+    for (int side = 0; side < 3; ++side) {
+        const std::size_t end = side == 2 ? n : cut[side + 1];
+        std::vector<std::size_t> rest(order.begin() + long(cut[side]), order.begin() + long(end));
+        if (side == 2)
+            rest.push_back(order[0]);
+        else
+            rest.push_back(order[end]);
+        splitEvenly(polygon, rest, to);
+    }
+}
+
 }  // namespace
 
 MachineShape MachineShape::capture(Machine& machine) {
@@ -219,9 +279,24 @@ MachineShape MachineShape::capture(Machine& machine) {
         throw std::runtime_error("GL feedback gave two different streams for one machine");
     MachineShape shape;
     std::vector<RigidPose> poses;
-    for (const PartFrames::Part& frame : frames) {
-        shape.parts.push_back(PartShape{frame.name, {}, {0, 0, 0}, {0, 0, 0}, 0, nullptr});
-        poses.push_back(rigidPart(frame.modelview));
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        // A part riding with another takes the body of the last part so named.
+        std::size_t frame = i;
+        if (const char* body = frames[i].body) {
+            frame = shape.parts.size();
+            for (std::size_t k = 0; k < i; ++k)
+                if (!frames[k].body && shape.parts[k].name == body) frame = k;
+            if (frame == shape.parts.size())
+                throw std::logic_error(std::string("a machine part rides with no part named '") +
+                                       body + "'");
+        }
+        if (frame == i) {
+            shape.bodies.emplace_back();
+            shape.bodies.back().frame = i;
+        }
+        const std::size_t body = frame == i ? shape.bodies.size() - 1 : shape.parts[frame].body;
+        shape.parts.push_back(PartShape{frames[i].name, body, {}});
+        poses.push_back(rigidPart(frames[i].modelview));
     }
     std::vector<Point3> local(3 * plain.size());
     for (std::size_t t = 0; t < plain.size(); ++t) {
@@ -229,36 +304,56 @@ MachineShape MachineShape::capture(Machine& machine) {
         const FeedbackTriangle& b = turned[t];
         if (a.part != b.part)
             throw std::runtime_error("GL feedback gave two different streams for one machine");
+        const RigidPose& body = poses[shape.bodies[shape.parts[a.part].body].frame];
         for (int k = 0; k < 3; ++k) {
             if (std::fabs(a.window[k][0] - b.window[k][1]) > 1e-3f)
                 throw std::runtime_error("GL feedback gave two different streams for one machine");
             // The parts' frames were read under the same turn.
-            local[3 * t + k] =
-                toLocal(poses[a.part], {a.window[k][0], a.window[k][1], b.window[k][0]});
+            local[3 * t + k] = toLocal(body, {a.window[k][0], a.window[k][1], b.window[k][0]});
         }
     }
+    // GL hands a polygon over as the fan it fills, (p1 p2 p0), (p2 p3 p0),
+    // ...: each fan is put together again, and split anew where that gives
+    // the same surface in triangles the collision trees bound more tightly.
+    for (std::size_t t = 0; t < plain.size();) {
+        std::vector<Point3> polygon{local[3 * t + 2], local[3 * t], local[3 * t + 1]};
+        std::size_t next = t + 1;
+        while (next < plain.size() && plain[next].part == plain[t].part &&
+               same(local[3 * next + 2], polygon[0]) && same(local[3 * next], polygon.back()))
+            polygon.push_back(local[3 * next++ + 1]);
+        std::vector<Point3>& corners = shape.parts[plain[t].part].corners;
+        if (convexAndFlat(polygon)) {
+            std::vector<std::size_t> order(polygon.size());
+            for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+            splitEvenly(polygon, order, corners);
+        } else {
+            for (std::size_t k = t; k < next; ++k) addTriangle(&local[3 * k], corners);
+        }
+        t = next;
+    }
 
-    for (std::size_t t = 0; t < plain.size(); ++t)
-        addTriangle(&local[3 * t], shape.parts[plain[t].part].corners);
-
-    // Parts without a triangle (a name with nothing after it) have no shape.
-    shape.parts.erase(std::remove_if(shape.parts.begin(), shape.parts.end(),
-                                     [](const PartShape& p) { return p.corners.empty(); }),
-                      shape.parts.end());
-    for (PartShape& part : shape.parts) {
-        Point3 low = part.corners[0], high = part.corners[0];
-        for (const Point3& c : part.corners) {
+    for (BodyShape& body : shape.bodies) {
+        std::vector<Point3> corners;
+        for (std::size_t i = 0; i < shape.parts.size(); ++i) {
+            const PartShape& part = shape.parts[i];
+            if (&shape.bodies[part.body] != &body) continue;
+            corners.insert(corners.end(), part.corners.begin(), part.corners.end());
+            body.owners.insert(body.owners.end(), part.corners.size() / 3, i);
+        }
+        if (corners.empty()) continue;  // parts named with nothing drawn after them
+        Point3 low = corners[0], high = corners[0];
+        for (const Point3& c : corners) {
             low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
             high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
         }
-        part.centre = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
-        part.halfSize = {(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
-        for (const Point3& c : part.corners) {
-            const double dx = c.x - part.centre.x, dy = c.y - part.centre.y,
-                         dz = c.z - part.centre.z;
-            part.radius = std::max(part.radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+        body.centre = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+        body.halfSize = {(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
+        for (const Point3& c : corners) {
+            const double dx = c.x - body.centre.x, dy = c.y - body.centre.y,
+                         dz = c.z - body.centre.z;
+            body.radius = std::max(body.radius, std::sqrt(dx * dx + dy * dy + dz * dz));
         }
-        part.mesh = buildPartMesh(part.corners);
+        body.mesh = buildPartMesh(corners);
     }
     return shape;
 }
@@ -267,29 +362,36 @@ std::vector<RigidPose> readPartPoses(Machine& machine, const MachineShape& shape
     std::vector<PartFrames::Part> frames;
     {
         ReadingState state;
-        GLfloat buffer[4];
-        glFeedbackBuffer(4, GL_2D, buffer);
-        glRenderMode(GL_FEEDBACK);
+        // A framebuffer with nothing attached: GL refuses every primitive
+        // before it transforms a single vertex, but keeps the matrices.
+        GLint drawn = 0, read = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+        GLuint nowhere = 0;
+        glGenFramebuffers(1, &nowhere);
+        glBindFramebuffer(GL_FRAMEBUFFER, nowhere);
         glLoadIdentity();
         machine.partFrames.parts.clear();
         machine.partFrames.reading = PartFrames::Frames;
         machine.draw();
         machine.partFrames.reading = PartFrames::Off;
-        glRenderMode(GL_RENDER);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
+        glDeleteFramebuffers(1, &nowhere);
         frames.swap(machine.partFrames.parts);
     }
-    // A context with no surface refuses every primitive; the error says only that.
+    // The refused primitives leave errors that say only that.
     while (glGetError() != GL_NO_ERROR) {
     }
 
+    if (frames.size() != shape.parts.size())
+        throw std::logic_error("machine '" + machine.name + "' no longer draws its parts");
     std::vector<RigidPose> poses;
-    std::size_t next = 0;
-    for (const PartShape& part : shape.parts) {
-        while (next < frames.size() && part.name != frames[next].name) ++next;
-        if (next == frames.size())
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (shape.parts[i].name != frames[i].name)
             throw std::logic_error("machine '" + machine.name + "' no longer draws its part '" +
-                                   part.name + "'");
-        poses.push_back(rigidPart(frames[next++].modelview));
+                                   shape.parts[i].name + "'");
+        poses.push_back(rigidPart(frames[shape.bodies[shape.parts[i].body].frame].modelview));
     }
     return poses;
 }

@@ -1,6 +1,10 @@
 #include "clearance/PartMesh.h"
 
 PartMesh::PartMesh(const std::vector<Point3>& corners) {
+    // Split at the median rather than the mean: the wheels' triangles crowd
+    // round their rims, and the trees come out better balanced.
+    model.bv_splitter.reset(
+        new fcl::detail::BVSplitter<fcl::OBBRSSd>(fcl::detail::SPLIT_METHOD_MEDIAN));
     model.beginModel(int(corners.size() / 3), int(corners.size()));
     for (std::size_t i = 0; i + 2 < corners.size(); i += 3) {
         const Point3& a = corners[i];

@@ -2,45 +2,14 @@
 
 #include "host/ShortcutKeys.h"
 #include "machines/Machine.h"
-#include "machines/wheeled/DumpTruck.h"
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// What each slider label means, and its unit.
-struct Meaning {
-    const char* label;
-    const char* meaning;
-    const char* unit;
-};
-constexpr Meaning Meanings[] = {
-    {"X", "position along the site's X axis", "world units"},
-    {"Z", "position along the site's Z axis", "world units"},
-    {"Orientation", "heading", "degrees"},
-    {"Blade", "lift of the blade and push arms", "degrees"},
-    {"Spin", "turn of the upper works on the heading", "degrees"},
-    {"Arm", "boom angle, positive raises it", "degrees"},
-    {"Elbow", "stick angle to the boom, positive folds it down", "degrees"},
-    {"Bucket", "bucket angle to the stick, positive curls it down", "degrees"},
-    {"Extention 1", "how far the first inner boom section slides out", "model units"},
-    {"Extention 2", "how far the second inner boom section slides out", "model units"},
-    {"Drop", "cable length down to the hook", "model units"},
-    {"size", "edge length of the cube", "world units"},
-};
-// The dump truck's "Bucket" slider tips its bed.
-constexpr Meaning BedMeaning = {"Bucket", "tip of the bed, positive lifts its front", "degrees"};
-
 constexpr const char* SliderKeys =
     "Left/Right step, Page Up/Down ten steps, Home/End the ends, Enter to type a value";
-
-const Meaning* meaningOf(const Machine& machine, const std::string& label) {
-    if (label == BedMeaning.label && dynamic_cast<const DumpTruck*>(&machine)) return &BedMeaning;
-    for (const Meaning& meaning : Meanings)
-        if (label == meaning.label) return &meaning;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -50,8 +19,11 @@ std::string sliderTip(const Machine& machine, int index) {
     char bounds[64];
     std::snprintf(bounds, sizeof bounds, "%g to %g", double(range.first), double(range.second));
     std::string tip = label + ": ";
-    if (const Meaning* meaning = meaningOf(machine, label))
-        tip += std::string(meaning->meaning) + " in " + meaning->unit + ", ";
+    // A machine that set its labels by hand may have no meaning for one.
+    if (std::size_t(index) < machine.parameterMeanings.size()) {
+        const Machine::Meaning& meaning = machine.parameterMeanings[std::size_t(index)];
+        if (!meaning.meaning.empty()) tip += meaning.meaning + " in " + meaning.unit + ", ";
+    }
     return tip + bounds + "; " + SliderKeys;
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real program: the whole window at
-# start, the overlays over the dig-and-dump example, and each machine in its
-# chase ("machine") and driver's view (written by the program's --screenshot
-# from a site file that chooses them).
+# start, the overlays over the dig-and-dump example, a drag of a tool point,
+# each machine in its chase ("machine") and driver's view (written by the
+# program's --screenshot from a site file that chooses them), and the
+# dig-and-dump cycle recorded.
 # Usage: bash docs/make-screenshots.sh [path/to/moundry]
 # Needs xvfb, xdotool (to find the window) and imagemagick (installed when missing).
 set -euo pipefail
@@ -51,6 +52,27 @@ sleep 5.6
 import -window root -crop 625x590+55+55 +repage "$out/overlays.png"
 kill $pid
 
+# A drag of the excavator's tool point out past its reach toward the dump
+# truck: Ctrl held, the left button down, the pointer moved in steps, the
+# window grabbed before the release (the marker and its line show only while
+# the drag lasts).
+"$program" >/dev/null &
+pid=$!
+xdotool search --sync --name '^Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key 2
+sleep 0.3
+xdotool mousemove 440 322 keydown ctrl mousedown 1
+for i in $(seq 1 20); do
+    xdotool mousemove $((440 - 14 * i)) $((322 + 2 * i))
+    sleep 0.03
+done
+sleep 0.5
+import -window root -crop 800x600+50+50 +repage "$out/tool-drag.png"
+xdotool mouseup 1 keyup ctrl
+kill $pid
+
 # Each machine's views: a site file choosing the machine and the viewpoint,
 # drawn by the program itself into a picture of its view.
 site=$(mktemp --suffix=.json)
@@ -70,4 +92,8 @@ for name in "${names[@]}"; do
     convert "$out/$name-machine.png" "$out/$name-driver.png" +append -resize 50% "$out/$name.png"
     rm "$out/$name-machine.png" "$out/$name-driver.png"
 done
-echo "wrote $out/moundry.png, $out/overlays.png and ${names[*]/%/.png} in $out"
+# The dig-and-dump cycle as an animated WebP, recorded by the program
+# itself, at two thirds of the view's size and 15 frames a second.
+"$program" --record "$out/dig-and-dump.webp" --size 416x392 --fps 15 \
+    "$top/examples/dig-and-dump.moundry.json"
+echo "wrote $out/moundry.png, $out/dig-and-dump.webp, $out/overlays.png, $out/tool-drag.png and ${names[*]/%/.png} in $out"

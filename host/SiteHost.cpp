@@ -17,8 +17,8 @@ void SiteHost::requestClose() {
 }
 
 bool SiteHost::pressKey(int key, int state, const char* text) {
-    keyPressed.emit(key, state);
     if (key != FL_Escape && key != FL_Tab && escape.entryOpen()) return false;
+    keyPressed.emit(key, state);
     return shortcuts.run(key, state, text);
 }
 

@@ -82,9 +82,9 @@ public:
     void requestClose();
 
     // A key press the focused widget did not use: tells the listeners of
-    // keyPressed, then offers it to the key table, unless an entry is open,
-    // which keeps every key but Escape and Tab. Returns whether a binding
-    // took it.
+    // keyPressed, then offers it to the key table. An open entry keeps every
+    // key but Escape and Tab: neither the listeners nor the table see those.
+    // Returns whether a binding took it.
     bool pressKey(int key, int state, const char* text);
     // Binds Escape to the Escape order: it closes the innermost thing open,
     // and with nothing open goes on to the toolkit, which closes the window.

@@ -7,7 +7,8 @@
 
 ExampleMachine::ExampleMachine(const char* name, float x, float z, float orientation, float size)
     : Machine(name, 4) {
-    setStartPose(x, z, orientation, {{"size", 1, 20, size}});
+    setStartPose(x, z, orientation,
+                 {{"size", 1, 20, size, "edge length of the cube", "world units"}});
 }
 
 void ExampleMachine::draw() {

@@ -7,6 +7,7 @@ Machine::Machine(const char* name, unsigned count)
       name(name),
       parameterNames(count),
       parameterRanges(count, std::make_pair(0.0f, 0.0f)),
+      parameterMeanings(count),
       owner(nullptr) {
     parameterNames[0] = "X";
     parameterNames[1] = "Z";
@@ -14,6 +15,9 @@ Machine::Machine(const char* name, unsigned count)
     parameterRanges[0] = {-100.0f, 100.0f};
     parameterRanges[1] = {-100.0f, 100.0f};
     parameterRanges[2] = {0.0f, 360.0f};
+    parameterMeanings[0] = {"position along the site's X axis", "world units"};
+    parameterMeanings[1] = {"position along the site's Z axis", "world units"};
+    parameterMeanings[2] = {"heading", "degrees"};
 }
 
 bool Machine::getToolPosition(float&, float&, float&) {
@@ -35,6 +39,7 @@ void Machine::setStartPose(float x, float z, float heading, std::initializer_lis
     for (const Joint& joint : joints) {
         parameterNames[i] = joint.label;
         parameterRanges[i] = {joint.minimum, joint.maximum};
+        parameterMeanings[i] = {joint.meaning, joint.unit};
         parameters[i] = joint.start;
         ++i;
     }

@@ -44,6 +44,13 @@ public:
     std::string name;
     std::vector<std::string> parameterNames;
     std::vector<std::pair<float, float>> parameterRanges;
+    // What each parameter means and its unit, as its slider's tooltip says
+    // it ("boom angle, positive raises it", "degrees"); empty when unknown.
+    struct Meaning {
+        std::string meaning;
+        std::string unit;
+    };
+    std::vector<Meaning> parameterMeanings;
     MoundryWindow* owner;
     // The frames draw() marks at the base and at each pivot, kept while the
     // joint frame overlay records them.
@@ -52,12 +59,14 @@ public:
     PartFrames partFrames;
 
 protected:
-    // One joint: its slider's label and range, and the value it starts at
-    // (which may lie outside the range).
+    // One joint: its slider's label and range, the value it starts at
+    // (which may lie outside the range), and what it means, in which unit.
     struct Joint {
         const char* label;
         float minimum, maximum;
         float start;
+        const char* meaning = "";
+        const char* unit = "";
     };
 
     // Sets the start position (x, z), the heading, and the joints from

@@ -6,7 +6,9 @@
 // A machine's rigid parts as its draw() passes them: before the first
 // primitive of a part ("Boom", "Bucket", "Bed", ...) the draw code names the
 // part, and everything it draws from there up to the next name belongs to
-// that part and moves with it. Naming does nothing, and makes no GL call,
+// that part and moves with it. A part fixed to another one (a wheel to the
+// chassis) names that part as the body it rides with, so the two are
+// measured as one solid. Naming does nothing, and makes no GL call,
 // while `reading` is Off, as it is in every draw of the view; the clearance
 // reads the frames (Frames) and, once per machine, the parts' triangles
 // through GL feedback (Shapes).
@@ -21,12 +23,14 @@ public:
 
     struct Part {
         const char* name;
+        const char* body;      // the part it rides with, or null
         double modelview[16];  // column-major, as GL keeps it
     };
 
     // Called by draw(): what follows belongs to the part `name`, in the
-    // current modelview matrix.
-    void mark(const char* name);
+    // current modelview matrix, fixed to the last part named `body` when
+    // one is given.
+    void mark(const char* name, const char* body = nullptr);
 
     Reading reading = Off;
     std::vector<Part> parts;  // the caller clears it before a draw

@@ -95,8 +95,3 @@ void OffscreenContext::makeCurrent(int width, int height) {
     if (!eglMakeCurrent(display, pbuffer, pbuffer, context))
         throw eglFailure("cannot make the offscreen context current");
 }
-
-void OffscreenContext::makeCurrentWithoutSurface() {
-    if (!eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context))
-        throw eglFailure("cannot make the offscreen context current");
-}

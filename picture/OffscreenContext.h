@@ -18,10 +18,6 @@ public:
     // `width` x `height` (made anew when the size changes); throws
     // std::runtime_error when it cannot. No window's context may be current.
     void makeCurrent(int width, int height);
-    // Makes the context current with no surface at all: GL then refuses
-    // every primitive at once but keeps its matrices, which is all that
-    // reading where a machine's parts stand needs, and far quicker.
-    void makeCurrentWithoutSurface();
 
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;

@@ -28,14 +28,15 @@ void attachPictures(SiteHost& host, const SiteDocument& siteFile) {
     host.shortcuts.add(FL_Print, 0, PictureHelp, [&] { savePictureOfView(host, siteFile); });
 }
 
-std::string pictureFileName(const std::string& folder, std::time_t when) {
+std::string pictureFileName(const std::string& folder, std::time_t when,
+                            const std::string& extension) {
     std::tm local{};
     ::localtime_r(&when, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &local);
     const std::string stem = (folder == "." ? "" : folder + "/") + "moundry-" + stamp;
-    std::string name = stem + ".png";
-    for (int n = 2; exists(name); ++n) name = stem + "-" + std::to_string(n) + ".png";
+    std::string name = stem + extension;
+    for (int n = 2; exists(name); ++n) name = stem + "-" + std::to_string(n) + extension;
     return name;
 }
 

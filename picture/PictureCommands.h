@@ -17,7 +17,9 @@ void attachPictures(SiteHost& host, const SiteDocument& siteFile);
 std::string savePictureOfView(SiteHost& host, const SiteDocument& siteFile);
 
 // The name a picture taken at `when` (local time) gets in `folder`, with
-// "-2", "-3", ... added when a file of that name is there already.
-std::string pictureFileName(const std::string& folder, std::time_t when);
+// "-2", "-3", ... added when a file of that name is there already; a
+// recording gets the same name with its own extension.
+std::string pictureFileName(const std::string& folder, std::time_t when,
+                            const std::string& extension = ".png");
 
 #endif

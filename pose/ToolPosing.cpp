@@ -3,10 +3,15 @@
 #include "edit/EditHistory.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
+#include "pose/ToolDrag.h"
 #include "pose/ToolTargetEntry.h"
+#include "render/OrbitCamera.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
+#include <FL/gl.h>
+#include <GL/glu.h>
 
 #include <cstdio>
 #include <utility>
@@ -16,8 +21,44 @@ namespace {
 constexpr KeyHelp TargetHelp{"Keys", "T", "type a target for the chosen machine's tool",
                              "T types a tool target"};
 
+constexpr KeyHelp DragHelp{"Mouse (world view only)", "Ctrl+left-drag",
+                           "drag the chosen machine's tool (Shift: upright)",
+                           "Ctrl+left-drag moves the chosen machine's tool (Shift: upright)"};
+
 // How far into the view the entry opens, from its top left corner.
 constexpr int EntryInset = 10;
+
+// The world camera's line through the view's pixel (x, y), from the near
+// plane to the far one, as the view draws it.
+ViewRay viewRay(SiteHost& host, double x, double y) {
+    host.makeViewCurrent();
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    host.worldCamera().setProjection(true);
+    GLdouble modelview[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(GLenum(mode));
+
+    const int height = host.viewHeight();
+    const GLint viewport[4] = {0, 0, host.viewWidth(), height};
+    const double windowY = height - y;
+    ViewRay ray{};
+    double far[3];
+    gluUnProject(x, windowY, 0, modelview, projection, viewport, &ray.origin[0], &ray.origin[1],
+                 &ray.origin[2]);
+    gluUnProject(x, windowY, 1, modelview, projection, viewport, &far[0], &far[1], &far[2]);
+    for (int i = 0; i < 3; ++i) ray.direction[i] = far[i] - ray.origin[i];
+    return ray;
+}
 
 }  // namespace
 
@@ -31,6 +72,10 @@ void ToolPosing::attach(SiteHost& onHost, EditHistory& onHistory, Fl_Widget& ove
     host->shortcuts.add('t', 0, TargetHelp, [this] { openEntry(); });
     host->escape.add(
         EscapeOrder::Entry, [this] { return entry && entry->shown(); }, [this] { entry->hide(); });
+    host->shortcuts.describe(DragHelp);
+    host->pointer.add([this](int event) { return pointerEvent(event); });
+    host->layers.add(
+        ViewLayers::World, [this] { return dragging(); }, [this](int, int) { drag->draw(); });
 }
 
 void ToolPosing::openEntry() {
@@ -52,13 +97,54 @@ std::optional<ToolPose> ToolPosing::poseTo(Machine& machine, ToolPoint target) {
     if (pose->parameters != machine.parameters) {
         std::vector<float> before = std::move(machine.parameters);
         machine.parameters = pose->parameters;
-        // A step of its own, not part of a run of slider keys.
-        history->endGesture();
-        history->record({{{&machine, std::move(before), machine.parameters}}, {}, {}, {}});
+        recordPose(machine, std::move(before));
     }
     host->showParameters();
     if (!pose->reached()) host->showNotice(outOfReachText(pose->miss));
     return pose;
+}
+
+int ToolPosing::pointerEvent(int event) {
+    const double x = Fl::event_x(), y = Fl::event_y();
+    switch (event) {
+    case FL_PUSH: {
+        if (Fl::event_button() != FL_LEFT_MOUSE || !Fl::event_state(FL_CTRL)) return 0;
+        Machine* machine = host->chosenMachine();
+        if (!machine || host->viewpoint() != SiteState::World) return 0;
+        const std::optional<ToolPoint> tool =
+            ToolPoseSolver::toolPointAt(*machine, machine->parameters);
+        if (!tool) return 0;
+        const ToolDrag::Plane plane =
+            Fl::event_state(FL_SHIFT) ? ToolDrag::FacingCamera : ToolDrag::Horizontal;
+        const ViewRay sight = viewRay(*host, host->viewWidth() / 2.0, host->viewHeight() / 2.0);
+        drag = std::make_unique<ToolDrag>(*machine, *tool, plane, sight);
+        host->redrawView();
+        return 1;
+    }
+    case FL_DRAG:
+        if (!drag) return 0;
+        // The world camera's line: a viewpoint pressed during the drag
+        // leaves the tool where it is.
+        if (host->viewpoint() == SiteState::World && drag->moveTo(viewRay(*host, x, y)))
+            host->showParameters();
+        else
+            host->redrawView();
+        return 1;
+    case FL_RELEASE: {
+        if (!drag) return 0;
+        const std::unique_ptr<ToolDrag> ended = std::move(drag);
+        if (ended->machine.parameters != ended->before) recordPose(ended->machine, ended->before);
+        host->redrawView();
+        return 1;
+    }
+    default: return 0;
+    }
+}
+
+void ToolPosing::recordPose(Machine& machine, std::vector<float> before) {
+    // A step of its own, not part of a run of slider keys.
+    history->endGesture();
+    history->record({{{&machine, std::move(before), machine.parameters}}, {}, {}, {}});
 }
 
 std::string ToolPosing::outOfReachText(float miss) {

@@ -6,23 +6,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class EditHistory;
 class Fl_Widget;
 class Machine;
 class SiteHost;
+class ToolDrag;
 class ToolTargetEntry;
 
 // Posing the chosen machine by its tool point. T opens an entry for the
 // tool's target (x y z); Enter solves the joints for it as one undo step.
 // A target out of reach is solved as near as it can be, and the notice says
-// by how much it misses.
+// by how much it misses. Ctrl+left-drag in the world view drags the tool
+// point in the horizontal plane through it (with Shift, the vertical plane
+// facing the camera), the joints and sliders following at each motion; the
+// release is one undo step. While the drag lasts the view shows its target.
 class ToolPosing {
 public:
     ToolPosing();
     ~ToolPosing();
 
-    // Binds T and its help, and puts the entry into the Escape order. The
+    // Binds T and its help, puts the entry into the Escape order, takes the
+    // view's Ctrl+left-drags and draws the drag's marker over the site. The
     // entry opens over `anchor`'s top left corner (the site view).
     void attach(SiteHost& host, EditHistory& history, Fl_Widget& anchor);
 
@@ -39,9 +45,20 @@ public:
     // by 3.2".
     static std::string outOfReachText(float miss);
 
+    // A mouse event over the view (Fl::event_x() and Fl::event_y() in its
+    // pixels): a Ctrl+left press in the world view with a machine chosen
+    // starts a drag, which keeps every event up to its release. Returns
+    // non-zero when it took the event.
+    int pointerEvent(int event);
+    bool dragging() const { return drag != nullptr; }
+
     std::unique_ptr<ToolTargetEntry> entry;  // made when first opened
+    std::unique_ptr<ToolDrag> drag;          // the drag under way, if any
 
 private:
+    // Records the machine's change from `before` as one undo step.
+    void recordPose(Machine& machine, std::vector<float> before);
+
     SiteHost* host = nullptr;
     EditHistory* history = nullptr;
     Fl_Widget* anchor = nullptr;

@@ -32,13 +32,23 @@ bool EncoderThread::full() {
     return queue.size() >= QueueLength;
 }
 
+void EncoderThread::close() {
+    std::lock_guard<std::mutex> guard(lock);
+    closing = true;
+    changed.notify_all();
+}
+
+bool EncoderThread::closed() {
+    std::lock_guard<std::mutex> guard(lock);
+    rethrow();
+    return finished;
+}
+
 void EncoderThread::finish() {
-    {
-        std::unique_lock<std::mutex> guard(lock);
-        changed.wait(guard, [this] { return (queue.empty() && !busy) || failure; });
-        rethrow();
-    }
-    writer.finish();
+    close();
+    std::unique_lock<std::mutex> guard(lock);
+    changed.wait(guard, [this] { return finished || failure; });
+    rethrow();
 }
 
 double EncoderThread::encodeSeconds() {
@@ -49,29 +59,35 @@ double EncoderThread::encodeSeconds() {
 void EncoderThread::run() {
     std::unique_lock<std::mutex> guard(lock);
     for (;;) {
-        changed.wait(guard, [this] { return stopping || !queue.empty(); });
+        changed.wait(guard, [this] { return stopping || closing || !queue.empty(); });
         if (stopping) return;
-        RecordedFrame frame = std::move(queue.front());
-        queue.pop_front();
-        busy = true;
-        changed.notify_all();  // a place in line is free
+        const bool last = queue.empty();  // closing, every frame encoded
+        RecordedFrame frame;
+        if (!last) {
+            frame = std::move(queue.front());
+            queue.pop_front();
+            changed.notify_all();  // a place in line is free
+        }
         guard.unlock();
         const auto start = std::chrono::steady_clock::now();
         std::exception_ptr error;
         try {
-            writer.add(frame);
+            if (last)
+                writer.finish();
+            else
+                writer.add(frame);
         } catch (...) {
             error = std::current_exception();
         }
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         guard.lock();
-        busy = false;
         spent += took.count();
         if (error) {
             failure = error;
             queue.clear();
         }
+        finished = last && !error;
         changed.notify_all();
-        if (failure) return;
+        if (failure || finished) return;
     }
 }

@@ -10,9 +10,9 @@
 #include <thread>
 
 // Hands a recording's frames to its writer on a thread of its own, so that
-// the next frame is drawn while the last one is encoded. A few frames wait
-// in line at most; the writer's first error comes back from the next push()
-// or from finish().
+// the next frame is drawn while the last one is encoded, and finishes the
+// writer there too. A few frames wait in line at most; the writer's first
+// error comes back from the next push(), closed() or finish().
 class EncoderThread {
 public:
     // Frames drawn but not yet encoded, at most: enough to ride out a slow
@@ -29,7 +29,12 @@ public:
     void push(RecordedFrame frame);
     // Whether push() would wait now.
     bool full();
-    // Waits until every frame is encoded, then finishes the writer.
+    // After the last frame: the writer is finished once every frame is
+    // encoded, without waiting for it here.
+    void close();
+    // Whether the writer is finished (after close()).
+    bool closed();
+    // close(), and waits until the writer is finished.
     void finish();
 
     // The time the writer has spent on frames so far, in seconds.
@@ -44,7 +49,8 @@ private:
     std::condition_variable changed;
     std::deque<RecordedFrame> queue;
     bool stopping = false;
-    bool busy = false;
+    bool closing = false;
+    bool finished = false;
     std::exception_ptr failure;
     double spent = 0;
     std::thread worker;

@@ -42,6 +42,10 @@ public:
     bool waiting() { return encoder.full(); }
     // Waits for the encoder and gives the file its name.
     void finish();
+    // The same without waiting, for a caller that must not block: close()
+    // after the last step, then closed() until it is true.
+    void close() { encoder.close(); }
+    bool closed() { return encoder.closed(); }
 
     int total() const { return frames; }
     int done() const { return next; }

@@ -40,6 +40,14 @@ installed_checks() {
         fail "the start picture differs with a display and without one"
     log "installed moundry --screenshot: the start picture, the same with a display and without"
 
+    # A video, through the module the installed program loads from its
+    # library folder.
+    env -u DISPLAY /usr/bin/moundry --record "$scratch/dig.mp4" --size 64 --fps 5 \
+        "$examples/dig-and-dump.moundry.json"
+    [ "$(od -A n -c -j 4 -N 4 "$scratch/dig.mp4" | tr -d ' ')" = ftyp ] ||
+        fail "the installed moundry --record wrote no MP4"
+    log "installed moundry --record: an MP4, through $(ls /usr/lib/*/moundry/moundry-mp4.so)"
+
     # The file type, by name and by content.
     local site type
     for site in "$examples"/*.moundry.json; do

@@ -8,25 +8,44 @@
 #         kept in $MOUNDRY_FRESH_CACHE (default /var/cache/moundry-fresh)
 #         and made again when missing or older than a week
 #   root  a fresh copy of it for this run, with the committed HEAD cloned
-#         into /root/moundry
+#         into /root/moundry; apt's downloads are kept beside the base
+#         root (archives/), so a run fetches only packages it has not seen
 #   run   `bash scripts/run.sh --screenshot OUT` under an Xvfb started here;
 #         OUT must be the start picture
 #   test  `bash scripts/test.sh`, the whole suite
+#   package  `bash scripts/desktop-check.sh --install`: builds the Debian
+#         package, checks it with lintian and the desktop's tools, installs
+#         it with apt and checks the installed program, file type, desktop
+#         entry and thumbnailer; then the installed `moundry --screenshot`
+#         must write the very start picture the run command wrote
 # Every mount and process the check made is removed at the end, when a
 # stage fails and when the check is interrupted.
 #
-# Usage: bash scripts/fresh-check.sh (as root, or through sudo)
+# Usage: bash scripts/fresh-check.sh [STAGE...]   (as root, or through sudo)
+#   with no stage named, all of them; naming some (run, test, package) runs
+#   base and root, then those, to try one stage again (package compares with
+#   the start picture an earlier run stage kept)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
 
-STAGES=(base root run test)
+STAGES=(base root run test package)
+if [ $# -gt 0 ]; then
+    for stage in "$@"; do
+        case " ${STAGES[*]:2} " in
+        *" $stage "*) ;;
+        *) echo "fresh-check: no stage $stage (the stages: ${STAGES[*]})" >&2 && exit 2 ;;
+        esac
+    done
+    STAGES=(base root "$@")
+fi
 
 cache=${MOUNDRY_FRESH_CACHE:-/var/cache/moundry-fresh}
 base=$cache/bookworm-minbase-git
 max_age_days=7
 work=
 root=
+holder=
 making_base=
 xvfb_pid=
 mounts=()
@@ -64,14 +83,53 @@ host_mirror() {
 
 # Runs a command line inside the root, as root in /, with a clean
 # environment; VAR=value words before it are added to that environment. The
-# command runs in the background and is waited for, so that an interrupt
-# reaches the clean-up at once.
+# command enters the root's own mount namespace, where the root is the
+# namespace's root, not a chroot: the kernel refuses user namespaces to a
+# chrooted process, and the thumbnail factory's bubblewrap needs one. It
+# runs in the background and is waited for, so that an interrupt reaches the
+# clean-up at once.
 in_root() {
     local command=${*: -1}
-    chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
+    nsenter --mount="/proc/$holder/ns/mnt" -- /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         "${@:1:$#-1}" bash -c "cd / && $command" &
     wait $!
+}
+
+# Makes the root's mount namespace: a process in a private copy of the
+# host's mounts that moves the root (with what is mounted inside it) to the
+# namespace's /, drops the host's folders and then only holds the namespace
+# open; in_root enters it.
+hold_root_namespace() {
+    unshare --mount --propagation private -- bash -c '
+        mount --rbind "$1" "$1" && cd "$1" && mkdir -p .host && pivot_root . .host &&
+            cd / && umount -l /.host && rmdir /.host && exec sleep infinity' hold "$root" &
+    holder=$!
+    local i
+    for ((i = 0; i < 100; i++)); do
+        [ "$(readlink "/proc/$holder/exe" 2>/dev/null)" = /usr/bin/sleep ] && return 0
+        kill -0 "$holder" 2>/dev/null || fail "the root's mount namespace could not be made"
+        sleep 0.1
+    done
+    fail "the root's mount namespace was not ready in 10 s"
+}
+
+# Ends every process in the root's mount namespace, the holder last.
+end_processes_in_root() {
+    local namespace signal pid pids
+    namespace=$(readlink "/proc/$holder/ns/mnt") || return 0
+    for signal in TERM KILL; do
+        pids=()
+        for pid in /proc/[0-9]*; do
+            [ "${pid#/proc/}" != "$holder" ] &&
+                [ "$(readlink "$pid/ns/mnt" 2>/dev/null)" = "$namespace" ] && pids+=("${pid#/proc/}")
+        done
+        [ ${#pids[@]} -eq 0 ] && break
+        kill -s "$signal" "${pids[@]}" 2>/dev/null || true
+        sleep 1
+    done
+    kill -KILL "$holder" 2>/dev/null || true
+    wait "$holder" 2>/dev/null || true
 }
 
 # Mounts something at a path inside the root and remembers it for the
@@ -84,7 +142,7 @@ in_root_mount() {
     mounts+=("$target")
 }
 
-# Ends every process whose root is the given folder.
+# Ends every process whose root is the given folder (debootstrap's chroot).
 end_processes_in() {
     local signal pid pids
     for signal in TERM KILL; do
@@ -98,14 +156,14 @@ end_processes_in() {
     done
 }
 
-# Ends every process whose root is the fresh root, then the Xvfb, unmounts
+# Ends every process in the fresh root, then the Xvfb, unmounts
 # everything in the reverse order of mounting and removes the copy. A base
 # root left half made (debootstrap interrupted) loses its processes and
 # mounts too; the next run makes it again.
 cleanup() {
     local status=$?
     trap - EXIT INT TERM HUP
-    [ -n "$root" ] && end_processes_in "$root"
+    [ -n "$holder" ] && end_processes_in_root
     if [ -n "$making_base" ]; then
         kill -TERM -- "-$making_base" 2>/dev/null || true
         wait "$making_base" 2>/dev/null || true
@@ -161,7 +219,7 @@ stage_base() {
         log "base root from $(date -u -r "$base.made" '+%Y-%m-%d %H:%M') UTC, in $base"
     else
         log "making the base root in $base (debootstrap from $mirror)"
-        rm -rf "$base" "$base.new" "$base.made"
+        rm -rf "$base" "$base.new" "$base.made" "$cache/archives"
         # In a process group of its own, which the clean-up can end whole.
         setsid debootstrap --variant=minbase --include=git bookworm "$base.new" "$mirror" \
             >"$cache/debootstrap.log" 2>&1 &
@@ -200,6 +258,18 @@ stage_root() {
     # files there, and the root shares the host's abstract X sockets, so the
     # test command's Xvfb must see the host's displays to pick a free one.
     in_root_mount tmp --bind /tmp
+    # The packages apt downloads, kept between runs beside the base root:
+    # every run still installs them all itself, but fetches only what is new.
+    # One run at a time holds them; another at the same time fetches its own.
+    exec 9>"$cache/archives.lock"
+    if flock -n 9; then
+        mkdir -p "$cache/archives/partial"
+        in_root_mount var/cache/apt/archives --bind "$cache/archives"
+    else
+        log "another run holds the downloaded packages: this one fetches its own"
+    fi
+
+    hold_root_namespace
 
     cp -L /etc/resolv.conf /etc/hosts "$root/etc/"
     rm -f "$root/etc/apt/sources.list"
@@ -252,7 +322,8 @@ stage_run() {
     [ "${header:0:16}" = 89504e470d0a1a0a ] || fail "the picture is not a PNG"
     [ "${header:32:16}" = 000002710000024e ] ||
         fail "the picture is not 625 x 590 (IHDR $((16#${header:32:8})) x $((16#${header:40:8})))"
-    log "the start picture: 625 x 590, $(stat -c %s "$picture") bytes"
+    cp "$picture" "$cache/start.png"
+    log "the start picture: 625 x 590, $(stat -c %s "$picture") bytes (kept as $cache/start.png)"
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
     xvfb_pid=
@@ -261,6 +332,18 @@ stage_run() {
 # The test command, whole, with no display: it starts its own Xvfb.
 stage_test() {
     in_root 'cd /root/moundry && bash scripts/test.sh'
+}
+
+# The Debian package, built, checked, installed with apt and checked again
+# as a desktop sees it; then the installed program, found on the PATH as a
+# user starts it, writes the start picture with no display at all.
+stage_package() {
+    in_root 'cd /root/moundry && bash scripts/desktop-check.sh --install'
+    in_root 'moundry --screenshot /root/installed-start.png'
+    [ -s "$cache/start.png" ] || fail "no start picture of a run stage to compare with"
+    cmp -s "$root/root/installed-start.png" "$cache/start.png" ||
+        fail "the installed moundry --screenshot wrote another picture than the run command"
+    log "the installed moundry --screenshot: the same start picture as the run command"
 }
 
 # --- the run -----------------------------------------------------------------

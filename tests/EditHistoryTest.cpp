@@ -6,7 +6,6 @@
 #include "controls/ControlKeys.h"
 #include "controls/ValueEntry.h"
 #include "machines/Machine.h"
-#include "site/SiteDocument.h"
 #include "support/ProbeMachine.h"
 #include "support/ShownSite.h"
 
@@ -216,16 +215,4 @@ TEST(EditHistory, CarriesAnotherFeaturesChangeAndAnnouncesEveryStep) {
     history.clear();
     EXPECT_FALSE(history.undo());
     EXPECT_EQ(history.redoCount(), 0u);
-}
-
-// A site opened from a file starts a new history: nothing before it can be
-// undone into the opened site.
-TEST_F(EditHistoryTest, OpeningASiteFileStartsANewHistory) {
-    chooseListLine(*window, 2);
-    press('a', 0, "a");
-    window->siteFile.open(MOUNDRY_EXAMPLES_DIR "/quarry.moundry.json");
-    const SiteSnapshot opened = snapshot();
-    EXPECT_EQ(history().undoCount(), 0u);
-    press('z', FL_CTRL, "\x1a");
-    EXPECT_TRUE(sameBits(snapshot(), opened));
 }

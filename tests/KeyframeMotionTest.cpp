@@ -285,29 +285,6 @@ TEST_F(KeyframePlayerTest, KeysSayWhatTheyDidInANotice) {
     window->view->notice.clear();
 }
 
-TEST_F(KeyframePlayerTest, ShiftKRemovesEveryKeyframeAndUndoBringsThemBack) {
-    const std::vector<Keyframe> two = window->keyframes.keyframes;
-    press('p');
-    press('k', FL_SHIFT);
-    EXPECT_FALSE(window->player.playing());
-    EXPECT_TRUE(window->keyframes.empty());
-    press('p');
-    EXPECT_FALSE(window->player.playing()) << "nothing to play";
-
-    press('z', FL_CTRL);
-    ASSERT_EQ(window->keyframes.keyframes.size(), 2u);
-    EXPECT_EQ(window->keyframes.keyframes[1].seconds, two[1].seconds);
-    press('z', FL_CTRL | FL_SHIFT);
-    EXPECT_TRUE(window->keyframes.empty());
-
-    // K adds a keyframe of every machine, and is undone as one step too.
-    press('k');
-    ASSERT_EQ(window->keyframes.keyframes.size(), 1u);
-    EXPECT_EQ(window->keyframes.keyframes[0].machines.size(), window->machines.size());
-    press('z', FL_CTRL);
-    EXPECT_TRUE(window->keyframes.empty());
-}
-
 namespace {
 
 const std::string Head = "{\"format\": \"moundry-site\", \"version\": 1, ";

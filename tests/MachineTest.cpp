@@ -53,6 +53,7 @@ TEST(Machine, EveryListHasCountEntries) {
         EXPECT_EQ(machine.parameters.size(), count);
         EXPECT_EQ(machine.parameterNames.size(), count);
         EXPECT_EQ(machine.parameterRanges.size(), count);
+        EXPECT_EQ(machine.parameterMeanings.size(), count);
         EXPECT_EQ(machine.parameterNames[count - 1], count == 3 ? "Orientation" : "");
     }
 }
@@ -77,13 +78,23 @@ TEST(Machine, BaseHasNoToolAndNoDriversView) {
 }
 
 TEST(Machine, JointTableSetsThePoseAndEachJointInOrderAndMustFillTheCount) {
-    const TableMachine machine(5, {{"Lift", 1, 90, 0}, {"Tilt", -5, 5, 2.5f}});
+    const TableMachine machine(
+        5, {{"Lift", 1, 90, 0, "lift of the arms", "degrees"}, {"Tilt", -5, 5, 2.5f}});
     EXPECT_EQ(machine.parameters, (std::vector<float>{1, 2, 3, 0, 2.5f}));
     EXPECT_EQ(machine.parameterNames,
               (std::vector<std::string>{"X", "Z", "Orientation", "Lift", "Tilt"}));
     const std::vector<std::pair<float, float>> ranges = {
         {-100, 100}, {-100, 100}, {0, 360}, {1, 90}, {-5, 5}};
     EXPECT_EQ(machine.parameterRanges, ranges);
+    // Each joint's meaning and unit travel with it; the base names its own
+    // three, and a joint given none has none.
+    const auto meaningAt = [&](int i) {
+        const Machine::Meaning& m = machine.parameterMeanings[std::size_t(i)];
+        return m.meaning + " / " + m.unit;
+    };
+    EXPECT_EQ(meaningAt(2), "heading / degrees");
+    EXPECT_EQ(meaningAt(3), "lift of the arms / degrees");
+    EXPECT_EQ(meaningAt(4), " / ");
 
     EXPECT_THROW(TableMachine(5, {{"Lift", 1, 90, 0}}), std::logic_error);
     EXPECT_THROW(TableMachine(4, {{"Lift", 1, 90, 0}, {"Tilt", -5, 5, 0}}), std::logic_error);

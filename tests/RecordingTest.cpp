@@ -7,12 +7,14 @@
 #include "recording/MotionRecording.h"
 #include "recording/PngFramesWriter.h"
 #include "recording/RecordTarget.h"
+#include "recording/ViewRecording.h"
 #include "scene/SiteState.h"
 #include "site/SiteFormat.h"
 #include "support/DrawnPicture.h"
 #include "support/ProgramRun.h"
 #include "support/ShownWindows.h"
 
+#include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 #include <webp/demux.h>
@@ -407,6 +409,129 @@ TEST_F(Recording, FailedRecordingLeavesNoFile) {
             EXPECT_EQ(leftBehind(), std::vector<std::string>{});
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The window's recording (Ctrl+F12), on the program's window with the
+// moving site open.
+class WindowRecording : public Recording {
+protected:
+    void SetUp() override {
+        Recording::SetUp();
+        // The site's own poses lie away from every keyframe's.
+        window = movingSite();
+        before = captureSite(*window);
+    }
+
+    // Runs the toolkit's loop until the notice starts with `text`.
+    bool waitForNotice(const std::string& text) {
+        for (int i = 0; i < 3000; ++i) {
+            if (window->view->notice.text.compare(0, text.size(), text) == 0) return true;
+            Fl::wait(0.01);
+        }
+        return false;
+    }
+
+    // Where a band laid out just above the progress bar starts: the bar's
+    // height while it shows, 0 otherwise.
+    int aboveProgress() {
+        static const BottomLayout::Place probe =
+            window->bottom.add(BottomLayout::Progress + 1, [] { return 0; });
+        return window->bottom.band(probe, window->viewWidth()).y;
+    }
+
+    MoundryWindow* window = nullptr;
+    SiteState before;
+};
+
+// Ctrl+F12 records the view as shown beside the site file while the loop
+// runs on, with its progress bar in the bottom layout but not in the frames,
+// and leaves the site as it was: the same animation as --record gives.
+TEST_F(WindowRecording, CtrlF12RecordsTheViewBesideTheSiteAndChangesNothing) {
+    ASSERT_FALSE(window->siteFile.changedSinceSaved());
+    EXPECT_EQ(aboveProgress(), 0);
+    EXPECT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
+    ASSERT_TRUE(window->recording.running());
+    EXPECT_GT(aboveProgress(), 0) << "the progress bar takes its place";
+    ASSERT_TRUE(waitForNotice("Recording saved to " + folder.string() + "/moundry-"));
+    EXPECT_EQ(aboveProgress(), 0);
+    const std::vector<std::string> written = leftBehind();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].substr(written[0].size() - 5), ".webp");
+    EXPECT_TRUE(captureSite(*window) == before) << "every machine back where it was";
+    EXPECT_FALSE(window->siteFile.changedSinceSaved());
+
+    const fs::path command = folder / "command.webp";
+    const ProgramRun run = runProgram({"--record", command.string(), site}, folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(readFile(folder / written[0]) == readFile(command));
+}
+
+// Escape cancels a recording half way and leaves no file; the site, its
+// history and its changed mark are as they were, between frames too. With
+// no keyframes a notice says there is nothing to record.
+TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
+    window->chooseMachine(window->machines[1]);
+    window->addRock();  // a change of the site, not saved
+    before = captureSite(*window);
+    const std::size_t steps = window->editor.history.undoCount();
+    ASSERT_TRUE(window->siteFile.changedSinceSaved());
+
+    ASSERT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
+    // Each turn of the loop takes one frame at most, so the loop runs between
+    // frames and the recording can be stopped half way.
+    int turns = 0;
+    for (; turns < 500 && window->recording.running() && window->recording.done() < 3; ++turns)
+        Fl::wait(0);
+    ASSERT_TRUE(window->recording.running());
+    EXPECT_GE(turns, 3);
+    EXPECT_TRUE(captureSite(*window) == before) << "put back between frames";
+    EXPECT_TRUE(window->pressKey(FL_Escape, 0, ""));
+    EXPECT_FALSE(window->recording.running());
+    EXPECT_TRUE(window->shown()) << "Escape closed the recording, not the window";
+    EXPECT_EQ(window->view->notice.text, "Recording cancelled, nothing saved");
+    for (int i = 0; i < 20; ++i) Fl::wait(0.01);
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{});
+    EXPECT_TRUE(captureSite(*window) == before);
+    EXPECT_TRUE(window->siteFile.changedSinceSaved());
+    EXPECT_EQ(window->editor.history.undoCount(), steps);
+
+    window->keyframes.clear();
+    EXPECT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
+    EXPECT_FALSE(window->recording.running());
+    EXPECT_EQ(window->view->notice.text,
+              "Nothing to record: the site has no keyframes (K adds one)");
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{});
+}
+
+// A recording that cannot be started, or fails at its end (a folder has
+// taken the file's name meanwhile), says so and leaves no file of its own;
+// so does one that a site opened meanwhile cancels.
+TEST_F(WindowRecording, FailureOrAnotherSiteLeavesNoFile) {
+    EXPECT_FALSE(window->recording.start((folder / "missing" / "out.webp").string()));
+    EXPECT_EQ(window->view->notice.text.rfind("No recording saved: ", 0), 0u)
+        << window->view->notice.text;
+    window->view->notice.clear();
+
+    const fs::path target = folder / "taken.webp";
+    ASSERT_TRUE(window->recording.start(target.string()));
+    fs::create_directories(target / "inside");
+    ASSERT_TRUE(waitForNotice("No recording saved: "));
+    EXPECT_FALSE(window->recording.running());
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{"taken.webp"}) << "only the folder";
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_TRUE(captureSite(*window) == before);
+
+    // Another site opened while recording ends the recording of this one.
+    fs::remove_all(target);
+    ASSERT_TRUE(window->recording.start(target.string()));
+    window->siteFile.open(site);
+    EXPECT_FALSE(window->recording.running());
+    EXPECT_EQ(window->view->notice.text, "Recording cancelled, nothing saved");
+    EXPECT_EQ(leftBehind(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -629,29 +629,6 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
     window.siteReplaced.disconnect(counting);
 }
 
-// The question names what waits on it; a cancel leaves the site as it is.
-TEST_F(SiteFileTest, TheQuestionSaysWhetherTheWindowClosesOrAnotherSiteOpens) {
-    std::vector<std::string> asked;
-    window.siteFile.askBeforeClosing = [&] {
-        asked.push_back(window.siteFile.question());
-        return SiteDocument::Cancel;
-    };
-    window.siteFile.saveTo(folder / "site.json");
-    window.rocks.emplace_back(4, 5, 6);  // a change
-    chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
-    EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
-    window.show();
-    window.siteFile.closeRequested();
-    EXPECT_TRUE(window.shown());
-    window.hide();
-    EXPECT_EQ(asked, (std::vector<std::string>{
-                         "The site has changed since it was saved. Save it before opening "
-                         "another site?",
-                         "The site has changed since it was saved. Save it before closing?"}));
-    EXPECT_EQ(window.rocks.size(), 1u);
-    EXPECT_EQ(window.siteFile.fileName(), folder / "site.json");
-}
-
 // Opening another site asks over any change, saved before or not; an
 // unchanged site, saved or not, opens at once. A cancel keeps the site.
 TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {

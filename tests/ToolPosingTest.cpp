@@ -1,5 +1,6 @@
 // Posing the chosen machine by its tool point in the window: the typed
-// target (T), and the value boxes that show what a solve set.
+// target (T), the drag (Ctrl+left-drag) and the value boxes that show what a
+// solve set.
 
 #include "pose/ToolPosing.h"
 
@@ -8,12 +9,18 @@
 #include "controls/ControlKeys.h"
 #include "controls/ParameterSlider.h"
 #include "machines/Machine.h"
+#include "pose/ToolDrag.h"
 #include "pose/ToolTargetEntry.h"
+#include "support/GlTrace.h"
 #include "support/ShownSite.h"
+#include "support/WindowProjection.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
+#include <FL/Fl_Browser.H>
 #include <FL/Fl_Input.H>
+#include <FL/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -200,4 +207,185 @@ TEST_F(ToolPosingTest, ASiteSavedAfterASolveOpensToTheSamePose) {
     window->siteFile.open(path);
     std::filesystem::remove(path);
     EXPECT_TRUE(sameBits(snapshot(), solved));
+}
+
+namespace {
+
+// The drags of the tool point, sent to the view as the toolkit hands them.
+class ToolDragTest : public ToolPosingTest {
+protected:
+    void mouse(int event, double x, double y, int state) {
+        Fl::e_x = int(x);
+        Fl::e_y = int(y);
+        Fl::e_x_root = window->x() + window->view->x() + Fl::e_x;
+        Fl::e_y_root = window->y() + window->view->y() + Fl::e_y;
+        Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+        Fl::e_state = state | (event == FL_RELEASE ? 0 : FL_BUTTON1);
+        Fl::e_number = event;
+        if (event == FL_PUSH) window->handle(FL_PUSH);  // the window hears of every press
+        window->view->handle(event);
+        Fl::e_state = 0;
+    }
+    // Where the world camera shows the point, in the view's pixels (y down).
+    WindowPoint onScreen(ToolPoint p) {
+        withWorldCamera([&] { at = projectToWindow(p.x, p.y, p.z); });
+        return {at.x, window->view->h() - at.y, at.depth};
+    }
+    // The world camera's line of sight through the view's centre.
+    void lineOfSight(double direction[3]) {
+        withWorldCamera([&] {
+            GLdouble modelview[16], projection[16];
+            glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+            glGetDoublev(GL_PROJECTION_MATRIX, projection);
+            const GLint viewport[4] = {0, 0, window->view->w(), window->view->h()};
+            double near[3], far[3];
+            const double x = window->view->w() / 2.0, y = window->view->h() / 2.0;
+            gluUnProject(x, y, 0, modelview, projection, viewport, &near[0], &near[1], &near[2]);
+            gluUnProject(x, y, 1, modelview, projection, viewport, &far[0], &far[1], &far[2]);
+            for (int i = 0; i < 3; ++i) direction[i] = far[i] - near[i];
+        });
+    }
+    std::vector<GlCall> drawTraced() {
+        window->view->make_current();
+        startGlTrace();
+        window->view->draw();
+        return stopGlTrace();
+    }
+
+private:
+    template <typename Use>
+    void withWorldCamera(Use use) {
+        window->view->make_current();
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glViewport(0, 0, window->view->w(), window->view->h());
+        window->view->camera.setProjection(true);
+        use();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+    WindowPoint at{};
+};
+
+bool samePrefix(const std::vector<GlCall>& calls, const std::vector<GlCall>& prefix) {
+    if (calls.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (calls[i].name != prefix[i].name || calls[i].args != prefix[i].args) return false;
+    return true;
+}
+
+}  // namespace
+
+// Ctrl+left-drag moves the target under the pointer in the level plane
+// through the tool's press height; with Shift, in the upright plane facing the
+// camera. The joints and sliders follow each motion, and the release is one
+// undo step that gives back the exact pose of the press.
+TEST_F(ToolDragTest, TheToolFollowsThePointerInItsPlaneAndTheReleaseIsOneUndoStep) {
+    struct Case {
+        const char* name;
+        int state;
+        int line;
+    } cases[] = {{"level", FL_CTRL, 2},
+                 {"upright", FL_CTRL | FL_SHIFT, 2},
+                 {"level crane", FL_CTRL, 4},
+                 {"upright truck bed", FL_CTRL | FL_SHIFT, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSite();
+        Machine& machine = choose(c.line);
+        const SiteSnapshot before = snapshot();
+        const std::size_t steps = window->editor.history.undoCount();
+        const ToolPoint pressed = toolOf(machine);
+        const WindowPoint start = onScreen(pressed);
+        double sight[3];
+        lineOfSight(sight);
+
+        mouse(FL_PUSH, start.x, start.y, c.state);
+        ASSERT_TRUE(window->posing.dragging());
+        bool moved = false;
+        for (int step = 1; step <= 4; ++step) {
+            const double x = start.x + 4 * step, y = start.y - 3 * step;
+            mouse(FL_DRAG, x, y, c.state);
+            const ToolDrag& drag = *window->posing.drag;
+            // The target is under the pointer, in the drag's plane.
+            const WindowPoint target = onScreen(drag.target);
+            EXPECT_NEAR(target.x, x, 1.0);
+            EXPECT_NEAR(target.y, y, 1.0);
+            if (c.state & FL_SHIFT) {
+                const double flat = std::hypot(sight[0], sight[2]);
+                EXPECT_NEAR(((drag.target.x - pressed.x) * sight[0] +
+                             (drag.target.z - pressed.z) * sight[2]) /
+                                flat,
+                            0, 1e-3);
+            } else {
+                EXPECT_EQ(drag.target.y, pressed.y);
+            }
+            // The tool point is the machine's own, and the sliders show it.
+            EXPECT_EQ(distance(drag.tool, toolOf(machine)), 0.0);
+            for (int i = 0; i < window->boundSliderCount(machine); ++i)
+                EXPECT_EQ(window->sliders[std::size_t(i)]->value(),
+                          double(machine.parameters[std::size_t(i)]));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(machine.parameters[std::size_t(i)],
+                          before.parameters[std::size_t(c.line - 1)][std::size_t(i)]);
+            moved = moved || distance(drag.tool, pressed) > 0.1;
+        }
+        EXPECT_TRUE(moved) << "the joints followed";
+        mouse(FL_RELEASE, start.x + 16, start.y - 12, c.state);
+        EXPECT_FALSE(window->posing.dragging());
+        EXPECT_EQ(window->editor.history.undoCount(), steps + 1) << "the release is one step";
+        window->editor.undo();
+        EXPECT_TRUE(sameBits(snapshot(), before));
+    }
+}
+
+// While no drag is under way the view's pass is call for call the plain one;
+// during a drag the marker and its line are drawn after the whole site, and
+// once released nothing of them is left. A plain left click still picks,
+// and a Ctrl+left press with nothing chosen picks too.
+TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
+    Machine& excavator = choose(2);
+    const std::vector<GlCall> plain = drawTraced();
+    const WindowPoint start = onScreen(toolOf(excavator));
+    mouse(FL_PUSH, start.x, start.y, FL_CTRL);
+    mouse(FL_DRAG, start.x + 30, start.y, FL_CTRL);
+    const std::vector<GlCall> during = drawTraced();
+    const ToolDrag drag = *window->posing.drag;
+    mouse(FL_RELEASE, start.x + 30, start.y, FL_CTRL);
+    // Released, the pass is the plain one of the new pose: the drag's pass
+    // was that, then the marker.
+    const std::vector<GlCall> after = drawTraced();
+    EXPECT_EQ(after.size(), plain.size());
+    ASSERT_GT(during.size(), after.size());
+    EXPECT_TRUE(samePrefix(during, after));
+    const std::vector<GlCall> marker(during.begin() + std::ptrdiff_t(after.size()), during.end());
+    const std::vector<TracedPrimitive> lines = tracedPrimitives(marker);
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(lines[0].vertices.size(), distance(drag.tool, drag.target) > 0 ? 8u : 6u);
+    EXPECT_EQ(lines[0].vertices[0].x, drag.target.x - ToolDrag::MarkerSize);
+    EXPECT_EQ(lines[0].vertices[0].y, drag.target.y);
+    // Undone, the pass is call for call the one before the drag.
+    window->editor.undo();
+    const std::vector<GlCall> undone = drawTraced();
+    EXPECT_EQ(undone.size(), plain.size());
+    EXPECT_TRUE(samePrefix(undone, plain));
+
+    // A plain click picks the machine under it; so does a Ctrl+click with
+    // nothing chosen.
+    window->machineList->deselect();
+    window->machineList->do_callback();
+    ASSERT_EQ(window->chosenMachine(), nullptr);
+    for (int state : {0, FL_CTRL}) {
+        window->machineList->deselect();
+        window->machineList->do_callback();
+        const WindowPoint body = onScreen({excavator.parameters[0], 4, excavator.parameters[1]});
+        mouse(FL_PUSH, body.x, body.y, state);
+        mouse(FL_RELEASE, body.x, body.y, state);
+        EXPECT_EQ(window->chosenMachine(), &excavator) << state;
+        EXPECT_FALSE(window->posing.dragging());
+    }
 }

@@ -67,6 +67,11 @@ double TimelineStrip::secondsAt(int x) const {
     return start + (end - start) * along;
 }
 
+double TimelineStrip::timeAt(int x) const {
+    const double span = std::max(width - 2 * Inset, 1);
+    return start + (end - start) * ((x - (left + Inset)) / span);
+}
+
 float TimelineStrip::columnOf(double seconds) const {
     const double span = std::max(width - 2 * Inset, 1);
     return float(left + Inset + (seconds - start) / (end - start) * span);

@@ -28,6 +28,8 @@ public:
     // The time at pixel column x, within the span; the column of a time.
     double secondsAt(int x) const;
     float columnOf(double seconds) const;
+    // The time at pixel column x on the span's line drawn on past its ends.
+    double timeAt(int x) const;
     // The keyframe whose tick is within TickReach of (x, y), the nearest one
     // when several are; None when there is none.
     std::size_t tickAt(int x, int y, const KeyframeTrack& track) const;

@@ -85,7 +85,8 @@ Bulldozer::Bulldozer(const char* name, float x, float z, float heading, float bl
     : Machine(name, 4) {
     // The site starts the blade at 0, below the slider's minimum; it stays
     // there until the slider is moved.
-    setStartPose(x, z, heading, {{"Blade", 1, 90, blade}});
+    setStartPose(x, z, heading,
+                 {{"Blade", 1, 90, blade, "lift of the blade and push arms", "degrees"}});
 }
 
 void Bulldozer::draw() {

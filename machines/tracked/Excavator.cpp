@@ -102,10 +102,12 @@ Excavator::Excavator(const char* name, float x, float z, float heading, float sp
     : Machine(name, 7) {
     setStartPose(x, z, heading,
                  {
-                     {"Spin", -90, 90, spin},
-                     {"Arm", 0, 80, arm},
-                     {"Elbow", -60, 140, elbow},
-                     {"Bucket", -80, 140, bucket},
+                     {"Spin", -90, 90, spin, "turn of the upper works on the heading", "degrees"},
+                     {"Arm", 0, 80, arm, "boom angle, positive raises it", "degrees"},
+                     {"Elbow", -60, 140, elbow, "stick angle to the boom, positive folds it down",
+                      "degrees"},
+                     {"Bucket", -80, 140, bucket,
+                      "bucket angle to the stick, positive curls it down", "degrees"},
                  });
 }
 

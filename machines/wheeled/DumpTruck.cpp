@@ -13,7 +13,8 @@ DumpTruck::DumpTruck(const char* name, float x, float z, float heading, float be
     : Machine(name, 4) {
     // The slider starts at 1, while the truck itself starts with its bed flat
     // at 0: once the user touches the slider the bed cannot be made flat again.
-    setStartPose(x, z, heading, {{"Bucket", 1, 90, bed}});
+    setStartPose(x, z, heading,
+                 {{"Bucket", 1, 90, bed, "tip of the bed, positive lifts its front", "degrees"}});
 }
 
 void DumpTruck::draw() {
@@ -45,9 +46,9 @@ void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float be
         drawBed(bedAngle, normalLength);
 
         constexpr double AxleX[] = {2.7, -1.5, -4};
-        // Each wheel is a part of its own, all named "Wheel".
+        // Each wheel is a part of its own, all named "Wheel", fixed to the chassis.
         placeWheels(AxleX, [&] {
-            partFrames.mark("Wheel");
+            partFrames.mark("Wheel", "Chassis");
             drawWheel(normalLength);
         });
     });

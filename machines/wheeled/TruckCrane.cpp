@@ -20,14 +20,17 @@ TruckCrane::TruckCrane(const char* name, float x, float z, float heading, float 
                        float arm, float extension1, float extension2, float drop)
     : Machine(name, 8) {
     // The two section sliders carry these labels on screen, spelt so.
-    setStartPose(x, z, heading,
-                 {
-                     {"Spin", -180, 180, spinAngle},
-                     {"Arm", 0, 80, arm},
-                     {"Extention 1", 0, 10, extension1},
-                     {"Extention 2", 0, 10, extension2},
-                     {"Drop", 2, 22, drop},
-                 });
+    setStartPose(
+        x, z, heading,
+        {
+            {"Spin", -180, 180, spinAngle, "turn of the upper works on the heading", "degrees"},
+            {"Arm", 0, 80, arm, "boom angle, positive raises it", "degrees"},
+            {"Extention 1", 0, 10, extension1, "how far the first inner boom section slides out",
+             "model units"},
+            {"Extention 2", 0, 10, extension2, "how far the second inner boom section slides out",
+             "model units"},
+            {"Drop", 2, 22, drop, "cable length down to the hook", "model units"},
+        });
 }
 
 void TruckCrane::draw() {
@@ -64,9 +67,9 @@ void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float 
         glPopMatrix();
 
         constexpr double AxleX[] = {7.5, 5, 2.5, -1, -3.5};
-        // Each wheel is a part of its own, all named "Wheel".
+        // Each wheel is a part of its own, all named "Wheel", fixed to the chassis.
         placeWheels(AxleX, [&] {
-            partFrames.mark("Wheel");
+            partFrames.mark("Wheel", "Chassis");
             drawWheel(normalLength);
         });
     });

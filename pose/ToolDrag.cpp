@@ -1,0 +1,90 @@
+#include "pose/ToolDrag.h"
+
+#include "machines/Machine.h"
+
+#include <FL/gl.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr GLfloat LineWidth = 2;
+
+// A ray this close to running along the plane misses it.
+constexpr double Grazing = 1e-9;
+
+}  // namespace
+
+ToolDrag::ToolDrag(Machine& onMachine, ToolPoint at, Plane plane, const ViewRay& view)
+    : machine(onMachine),
+      before(onMachine.parameters),
+      target(at),
+      tool(at),
+      pressed(at),
+      normal{0, 1, 0} {
+    if (plane == Horizontal) return;
+    // The vertical plane facing the camera: its normal is the line of sight
+    // laid flat. Looking straight down, the plane holds the view's sideways
+    // direction instead: the flat line at right angles to it.
+    double x = view.direction[0], z = view.direction[2];
+    if (std::hypot(x, z) < 1e-6 * std::hypot(view.direction[0], view.direction[1], z)) {
+        x = 0;
+        z = 1;
+    }
+    const double length = std::hypot(x, z);
+    normal[0] = x / length;
+    normal[1] = 0;
+    normal[2] = z / length;
+}
+
+std::optional<ToolPoint> ToolDrag::meet(const ViewRay& ray, ToolPoint point, const double n[3]) {
+    const double along =
+        n[0] * ray.direction[0] + n[1] * ray.direction[1] + n[2] * ray.direction[2];
+    if (std::fabs(along) < Grazing) return std::nullopt;
+    const double toPlane = n[0] * (point.x - ray.origin[0]) + n[1] * (point.y - ray.origin[1]) +
+                           n[2] * (point.z - ray.origin[2]);
+    const double t = toPlane / along;
+    if (!(t > 0) || !std::isfinite(t)) return std::nullopt;
+    return ToolPoint{float(ray.origin[0] + t * ray.direction[0]),
+                     float(ray.origin[1] + t * ray.direction[1]),
+                     float(ray.origin[2] + t * ray.direction[2])};
+}
+
+bool ToolDrag::moveTo(const ViewRay& ray) {
+    std::optional<ToolPoint> hit = meet(ray, pressed, normal);
+    if (!hit) return false;
+    // The horizontal plane holds the press height exactly.
+    if (normal[1] == 1) hit->y = pressed.y;
+    target = *hit;
+    const std::optional<ToolPose> pose =
+        ToolPoseSolver::solve(machine, target, ToolPoseSolver::Search::Onward);
+    if (!pose || pose->parameters == machine.parameters) return false;
+    machine.parameters = pose->parameters;
+    tool = pose->tool;
+    return true;
+}
+
+void ToolDrag::draw() const {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glColor3f(0, 1, 1);  // cyan, unlike any machine, the floor or the sky
+    glLineWidth(LineWidth);
+    glBegin(GL_LINES);
+    // Three arms through the target, one along each axis.
+    for (int axis = 0; axis < 3; ++axis) {
+        GLfloat low[3] = {target.x, target.y, target.z};
+        GLfloat high[3] = {target.x, target.y, target.z};
+        low[axis] -= MarkerSize;
+        high[axis] += MarkerSize;
+        glVertex3f(low[0], low[1], low[2]);
+        glVertex3f(high[0], high[1], high[2]);
+    }
+    if (tool.x != target.x || tool.y != target.y || tool.z != target.z) {
+        glVertex3f(target.x, target.y, target.z);
+        glVertex3f(tool.x, tool.y, tool.z);
+    }
+    glEnd();
+    glPopAttrib();
+}

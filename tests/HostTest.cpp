@@ -1,0 +1,187 @@
+// The parts of the host every feature shares, with no window and no
+// display: Escape's order, the keys an open entry keeps, the close checks,
+// the bottom layout and the layers over the view; and every feature's keys
+// attached to one host, each in the help.
+
+#include "host/SiteHost.h"
+
+#include "controls/ControlKeys.h"
+#include "controls/HelpPanel.h"
+#include "edit/SiteEditor.h"
+#include "motion/KeyframePlayer.h"
+#include "motion/KeyframeTrack.h"
+#include "motion/MotionKeys.h"
+#include "overlays/OverlayKeys.h"
+#include "overlays/SiteOverlays.h"
+#include "picture/PictureCommands.h"
+#include "site/SiteDocument.h"
+#include "support/FakeSiteHost.h"
+
+#include <FL/Enumerations.H>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr KeyHelp EscapeHelp{"Keys", "Escape", "close what is open"};
+
+}  // namespace
+
+// Escape closes the innermost thing open, one a press: an entry, then a
+// question, then a recording, then the help; with nothing open it goes on
+// to the toolkit, which closes the window.
+TEST(SiteHost, EscapeClosesTheInnermostThingOpenThenLeavesTheWindowToTheToolkit) {
+    FakeSiteHost host;
+    std::string closed;
+    bool open[4] = {true, true, true, true};
+    const char* names[4] = {"entry ", "question ", "recording ", "help "};
+    // Added out of order: the level decides, not the order of attaching.
+    for (int level :
+         {EscapeOrder::Help, EscapeOrder::Recording, EscapeOrder::Entry, EscapeOrder::Question})
+        host.escape.add(
+            EscapeOrder::Level(level), [&, level] { return open[level]; },
+            [&, level] {
+                open[level] = false;
+                closed += names[level];
+            });
+    host.bindEscapeKey(EscapeHelp);
+
+    for (int press = 0; press < 4; ++press) EXPECT_TRUE(host.pressKey(FL_Escape, 0, "\x1b"));
+    EXPECT_EQ(closed, "entry question recording help ");
+    EXPECT_FALSE(host.pressKey(FL_Escape, 0, "\x1b")) << "nothing open: the window is next";
+
+    open[EscapeOrder::Help] = true;
+    EXPECT_TRUE(host.pressKey(FL_Escape, 0, "\x1b"));
+    EXPECT_EQ(closed, "entry question recording help help ");
+}
+
+// An open entry keeps every key but Escape and Tab: no binding runs and no
+// listener hears of them.
+TEST(SiteHost, AnOpenEntryKeepsEveryKeyButEscapeAndTab) {
+    FakeSiteHost host;
+    bool entryOpen = true;
+    host.escape.add(
+        EscapeOrder::Entry, [&] { return entryOpen; }, [&] { entryOpen = false; });
+    host.bindEscapeKey(EscapeHelp);
+    std::string ran, heard;
+    host.shortcuts.add('a', 0, {"Keys", "A", "a"}, [&] { ran += "a"; });
+    host.shortcuts.add(FL_Tab, 0, {"Keys", "Tab", "tab"}, [&] { ran += "tab"; });
+    host.keyPressed.connect([&](int key, int) { heard += key == FL_Tab ? "tab " : "key "; });
+
+    EXPECT_FALSE(host.pressKey('a', 0, "a"));
+    EXPECT_TRUE(host.pressKey(FL_Tab, 0, "\t"));
+    EXPECT_EQ(ran, "tab");
+    EXPECT_EQ(heard, "tab ");
+    EXPECT_TRUE(host.pressKey(FL_Escape, 0, "\x1b"));
+    EXPECT_FALSE(entryOpen);
+    EXPECT_TRUE(host.pressKey('a', 0, "a"));
+    EXPECT_EQ(ran, "taba");
+}
+
+// The window closes once every check agrees; the first that refuses stops
+// the close and the checks after it are not asked.
+TEST(SiteHost, TheWindowClosesOnlyWhenEveryCheckAgrees) {
+    FakeSiteHost host;
+    std::string asked;
+    bool firstAgrees = false;
+    host.addCloseCheck([&] {
+        asked += "first ";
+        return firstAgrees;
+    });
+    host.addCloseCheck([&] {
+        asked += "second ";
+        return true;
+    });
+    host.requestClose();
+    EXPECT_FALSE(host.closed);
+    EXPECT_EQ(asked, "first ");
+    firstAgrees = true;
+    host.requestClose();
+    EXPECT_TRUE(host.closed);
+    EXPECT_EQ(asked, "first first second ");
+}
+
+// Shown places stack upward from the bottom edge by rank, whatever order
+// they were taken in; a hidden place takes no room and one shown alone sits
+// on the edge.
+TEST(BottomLayout, ShownPlacesStackByRankAndHiddenOnesTakeNoRoom) {
+    BottomLayout layout;
+    int notice = 24, strip = 0, progress = 12;
+    const auto noticePlace = layout.add(BottomLayout::Notice, [&] { return notice; });
+    const auto stripPlace = layout.add(BottomLayout::Strip, [&] { return strip; });
+    const auto progressPlace = layout.add(BottomLayout::Progress, [&] { return progress; });
+
+    struct Case {
+        int strip, progress;
+        int stripY, progressY, noticeY;
+    } cases[] = {
+        {0, 0, 0, 0, 0},
+        {40, 0, 0, 40, 40},
+        {0, 12, 0, 0, 12},
+        {40, 12, 0, 40, 52},
+    };
+    for (const Case& c : cases) {
+        strip = c.strip;
+        progress = c.progress;
+        SCOPED_TRACE("strip " + std::to_string(strip) + ", progress " + std::to_string(progress));
+        EXPECT_EQ(layout.band(stripPlace, 600).y, c.stripY);
+        EXPECT_EQ(layout.band(progressPlace, 600).y, c.progressY);
+        const BottomLayout::Band band = layout.band(noticePlace, 600);
+        EXPECT_EQ(band.y, c.noticeY);
+        EXPECT_EQ(band.x, 0);
+        EXPECT_EQ(band.width, 600);
+        EXPECT_EQ(band.height, notice);
+    }
+}
+
+// Active layers draw in rank order, an inactive one is never called, and a
+// picture leaves out the layers kept out of pictures.
+TEST(ViewLayers, ActiveLayersDrawInRankOrderAndPicturesLeaveOutTheNotice) {
+    ViewLayers layers;
+    std::string drawn;
+    bool helpShown = false;
+    layers.add(
+        ViewLayers::Bottom, [] { return true; }, [&](int, int) { drawn += "notice "; }, false);
+    layers.add(
+        ViewLayers::Panels, [&] { return helpShown; }, [&](int, int) { drawn += "help "; });
+    layers.add(
+        ViewLayers::World, [] { return true; },
+        [&](int width, int height) { drawn += std::to_string(width * height) + " "; });
+
+    layers.draw(3, 2, false);
+    EXPECT_EQ(drawn, "6 notice ");
+    drawn.clear();
+    helpShown = true;
+    layers.draw(3, 2, true);
+    EXPECT_EQ(drawn, "6 help ");
+}
+
+// Every feature attached to one host binds its keys without a clash, and
+// every binding is on a line of the help.
+TEST(SiteHost, EveryFeaturesKeysAttachToOneHostAndAreInTheHelp) {
+    FakeSiteHost host;
+    SiteEditor editor(host);
+    SiteDocument siteFile;
+    SiteOverlays overlays;
+    KeyframeTrack keyframes;
+    KeyframePlayer player(host, keyframes);
+    HelpPanel help;
+    attachControlKeys(host, editor);
+    siteFile.attach(host);
+    attachPictures(host, siteFile);
+    attachOverlays(host, overlays);
+    attachMotion(host, editor.history, keyframes, player);
+    help.attach(host);
+    host.bindEscapeKey(EscapeHelp);
+
+    const std::vector<HelpPanel::Line> lines = HelpPanel::linesOf(host.shortcuts);
+    for (const ShortcutKeys::Binding& binding : host.shortcuts.bindings()) {
+        bool shown = false;
+        for (const HelpPanel::Line& line : lines)
+            shown = shown || (std::string(line.keys) == binding.help.keys &&
+                              std::string(line.does) == binding.help.does);
+        EXPECT_TRUE(shown) << ShortcutKeys::keyName(binding.key, binding.modifiers, binding.text);
+    }
+    EXPECT_THROW(attachOverlays(host, overlays), std::logic_error) << "J bound twice";
+}

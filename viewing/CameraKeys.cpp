@@ -1,0 +1,66 @@
+#include "viewing/CameraKeys.h"
+
+#include "host/SiteHost.h"
+#include "render/OrbitCamera.h"
+#include "viewing/SiteBounds.h"
+
+#include <FL/Enumerations.H>
+
+namespace {
+
+constexpr KeyHelp FrameHelp{"Keys", "F, Shift+F", "frame the chosen machine, the whole site",
+                            "F frames the chosen machine"};
+constexpr KeyHelp PlanHelp{"Keys", "V, Shift+V", "look down on the site, level from the side"};
+constexpr KeyHelp OrbitHelp{"Keys", "O", "right-drag: arcball or level orbit"};
+constexpr KeyHelp MiddleHelp{"Mouse (world view only)", "middle-drag", "pan the world camera",
+                             "middle-drag pans"};
+
+// Shows the world camera, moved by `move`, and redraws.
+template <typename Move>
+void moveWorldCamera(SiteHost& host, Move move) {
+    if (host.viewpoint() != SiteState::World) host.setViewpoint(SiteState::World);
+    move(host.worldCamera());
+    host.redrawView();
+}
+
+// Gives the level orbit's wheel the site as it stands now, to keep inside
+// the far plane.
+void measureSite(SiteHost& host) {
+    OrbitCamera& camera = host.worldCamera();
+    if (camera.levelOrbit && host.viewShown()) camera.site = siteBox(host);
+}
+
+}  // namespace
+
+void attachCameraKeys(SiteHost& host) {
+    host.worldCamera().middleButtonPans = true;
+    host.siteChanged.connect([&host] { measureSite(host); });
+    host.siteReplaced.connect([&host] { measureSite(host); });
+    host.shortcuts.describe(MiddleHelp);
+    host.shortcuts.add('f', 0, FrameHelp, [&host] {
+        Machine* machine = host.chosenMachine();
+        if (!machine) {
+            host.showNotice("F frames the chosen machine: choose one first (Shift+F: the site)");
+            return;
+        }
+        const SceneBox box = machineBox(host, *machine);
+        moveWorldCamera(host, [&](OrbitCamera& camera) { camera.frame(box); });
+    });
+    host.shortcuts.add('f', FL_SHIFT, FrameHelp, [&host] {
+        const SceneBox box = siteBox(host);
+        moveWorldCamera(host, [&](OrbitCamera& camera) { camera.frame(box); });
+    });
+    host.shortcuts.add('v', 0, PlanHelp,
+                       [&host] { moveWorldCamera(host, [](OrbitCamera& c) { c.planView(); }); });
+    host.shortcuts.add('v', FL_SHIFT, PlanHelp,
+                       [&host] { moveWorldCamera(host, [](OrbitCamera& c) { c.sideView(); }); });
+    host.shortcuts.add('o', 0, OrbitHelp, [&host] {
+        OrbitCamera& camera = host.worldCamera();
+        camera.levelOrbit = !camera.levelOrbit;
+        measureSite(host);
+        host.showNotice(
+            camera.levelOrbit
+                ? "Level orbit: right-drag turns about the vertical and tilts (O: arcball)"
+                : "Arcball: right-drag turns the site freely (O: level orbit)");
+    });
+}
