@@ -4,6 +4,7 @@
 #include "app/SiteRoster.h"
 #include "controls/ValueEntry.h"
 #include "machines/Machine.h"
+#include "pose/ToolTargetEntry.h"
 #include "recovery/RecoveryFormat.h"
 #include "site/SiteFileError.h"
 #include "site/SiteFormat.h"
@@ -114,6 +115,21 @@ std::string typedValue(const std::uint8_t* data, std::size_t size) {
     if (value < std::min(low, high) || value > std::max(low, high))
         return "a value outside the range was taken";
     if (value != std::strtod(text.c_str(), nullptr)) return "the value taken is not the one typed";
+    return "";
+}
+
+std::string toolTarget(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    ToolPoint point{0, 0, 0};
+    std::string message;
+    if (!ToolTargetEntry::parse(text.c_str(), point, message))
+        return message.empty() ? "a refusal with no message" : "";
+    if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return "a target that is not finite was taken";
+    // The point shown reads back as a target too.
+    ToolPoint shown{0, 0, 0};
+    if (!ToolTargetEntry::parse(ToolTargetEntry::pointText(point).c_str(), shown, message))
+        return "the shown target is refused: " + message;
     return "";
 }
 

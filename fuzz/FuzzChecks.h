@@ -37,6 +37,10 @@ std::string commandLine(const std::uint8_t* data, std::size_t size);
 // message otherwise.
 std::string typedValue(const std::uint8_t* data, std::size_t size);
 
+// A typed tool target: three finite numbers, taken as the floats the text
+// reads as, each within reach of a float; refused with a message otherwise.
+std::string toolTarget(const std::uint8_t* data, std::size_t size);
+
 // A recovery file's text: refused with a SiteFileError, or read into a
 // recovered site whose site saves and reads back equal, and which writes
 // back to a recovery file that reads the same.

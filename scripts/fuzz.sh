@@ -5,9 +5,9 @@
 #   bash scripts/fuzz.sh [SECONDS] [TARGET...]
 #
 # SECONDS is each target's time (default 60); the targets are site-reader,
-# command-line, typed-value and recovery-reader (default all). Each starts
-# from its seeds in fuzz/corpus/TARGET and keeps what it learns in
-# build-fuzz/corpus/TARGET. An input that finds a fault is written to
+# command-line, typed-value, tool-target and recovery-reader (default all).
+# Each starts from its seeds in fuzz/corpus/TARGET and keeps what it learns
+# in build-fuzz/corpus/TARGET. An input that finds a fault is written to
 # build-fuzz/found/TARGET/ and the run fails: add the input to
 # fuzz/regressions/TARGET/, where the ordinary tests check it from then on.
 set -euo pipefail
@@ -20,7 +20,7 @@ need_packages "${BUILD_PACKAGES[@]}" "${SANITIZER_PACKAGES[@]}"
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(site-reader command-line typed-value recovery-reader)
+[ ${#targets[@]} -gt 0 ] || targets=(site-reader command-line typed-value tool-target recovery-reader)
 
 build=$top/build-fuzz
 sanitizer_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=OFF \

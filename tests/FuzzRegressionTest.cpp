@@ -36,9 +36,8 @@ TEST(FuzzRegressionTest, SeedsAndInputsThatFoundFaultsPassEveryCheck) {
         const char* target;
         Check check;
     } targets[] = {
-        {"site-reader", FuzzChecks::siteText},
-        {"command-line", FuzzChecks::commandLine},
-        {"typed-value", FuzzChecks::typedValue},
+        {"site-reader", FuzzChecks::siteText},         {"command-line", FuzzChecks::commandLine},
+        {"typed-value", FuzzChecks::typedValue},       {"tool-target", FuzzChecks::toolTarget},
         {"recovery-reader", FuzzChecks::recoveryText},
     };
     for (const auto& target : targets) {
