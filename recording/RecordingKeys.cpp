@@ -56,6 +56,12 @@ void attachRecording(SiteHost& host, const SiteDocument& siteFile, KeyframePlaye
     host.escape.add(
         EscapeOrder::Recording, [&] { return recording.running(); }, [&] { recording.cancel(); });
     host.siteReplaced.connect([&] { recording.cancel(); });
+    // A window closed while it records leaves no file either: the program
+    // ends without taking the rest of the frames.
+    host.addCloseCheck([&] {
+        recording.cancel();
+        return true;
+    });
 
     const BottomLayout::Place place = host.bottom.add(
         BottomLayout::Progress, [&] { return recording.running() ? BarHeight : 0; });

@@ -11,7 +11,7 @@ class ViewRecording;
 // F12's pictures are, beside the site's file (in the current folder for a
 // site never saved). While it records, a progress bar shows in its place at
 // the bottom of the view (left out of the frames), Escape cancels it, and
-// opening another site cancels it too.
+// opening another site or closing the window cancels it too.
 void attachRecording(SiteHost& host, const SiteDocument& siteFile, KeyframePlayer& player,
                      ViewRecording& recording);
 

@@ -6,11 +6,11 @@
 #include "support/CameraEvents.h"
 #include "support/GlTestContext.h"
 #include "support/ShownWindows.h"
+#include "support/WindowProjection.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -217,22 +217,21 @@ TEST(CameraFraming, FramingFitsTheBoxInTheViewAroundItsMiddle) {
         EXPECT_EQ(camera.panX, 0);
         EXPECT_EQ(camera.panY, 0);
         EXPECT_GE(camera.distance, OrbitCamera::NearestDistance);
-        const Matrices m = matricesOf(camera);
-        double x, y, z;
-        gluProject(box.centre(0), box.centre(1), box.centre(2), m.modelview, m.projection,
-                   m.viewport, &x, &y, &z);
-        EXPECT_NEAR(x, 300, 1e-3);
-        EXPECT_NEAR(y, 200, 1e-3);
+        const Matrices m = matricesOf(camera);  // now current, with the view's viewport
+        glViewport(m.viewport[0], m.viewport[1], m.viewport[2], m.viewport[3]);
+        const WindowPoint middle = projectToWindow(box.centre(0), box.centre(1), box.centre(2));
+        EXPECT_NEAR(middle.x, 300, 1e-3);
+        EXPECT_NEAR(middle.y, 200, 1e-3);
         for (int corner = 0; corner < 8; ++corner) {
-            gluProject(corner & 1 ? box.max[0] : box.min[0], corner & 2 ? box.max[1] : box.min[1],
-                       corner & 4 ? box.max[2] : box.min[2], m.modelview, m.projection, m.viewport,
-                       &x, &y, &z);
-            EXPECT_GT(x, 0);
-            EXPECT_LT(x, 600);
-            EXPECT_GT(y, 0);
-            EXPECT_LT(y, 400);
-            EXPECT_GT(z, 0) << "beyond the near plane";
-            EXPECT_LT(z, 1) << "before the far plane";
+            const WindowPoint p = projectToWindow(corner & 1 ? box.max[0] : box.min[0],
+                                                  corner & 2 ? box.max[1] : box.min[1],
+                                                  corner & 4 ? box.max[2] : box.min[2]);
+            EXPECT_GT(p.x, 0);
+            EXPECT_LT(p.x, 600);
+            EXPECT_GT(p.y, 0);
+            EXPECT_LT(p.y, 400);
+            EXPECT_GT(p.depth, 0) << "beyond the near plane";
+            EXPECT_LT(p.depth, 1) << "before the far plane";
         }
     }
     // An empty box changes nothing; a set-up brings the origin back.

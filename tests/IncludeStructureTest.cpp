@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -27,19 +28,21 @@ bool isCodeFolder(const std::string& name) {
 }
 
 struct Include {
-    std::string file;    // the including file, from the top of the tree
-    std::string folder;  // the top folder it includes from
+    std::string file;      // the including file, from the top of the tree
+    std::string included;  // the file it includes, from the top of the tree
 };
 
-// Every include of a file of another top folder, by the including folder.
-std::map<std::string, std::vector<Include>> includesByFolder() {
-    const std::regex include(R"(^\s*#\s*include\s*"([A-Za-z0-9_]+)/)");
-    std::map<std::string, std::vector<Include>> found;
+std::string topFolder(const std::string& path) {
+    return path.substr(0, path.find('/'));
+}
+
+// Every include of a file of the program's own code.
+std::vector<Include> programIncludes() {
+    const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    std::vector<Include> found;
     const fs::path top = MOUNDRY_SOURCE_DIR;
     for (const fs::directory_entry& folder : fs::directory_iterator(top)) {
-        const std::string name = folder.path().filename().string();
-        if (!folder.is_directory() || !isCodeFolder(name)) continue;
-        found[name];
+        if (!folder.is_directory() || !isCodeFolder(folder.path().filename().string())) continue;
         for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder.path())) {
             const std::string ext = file.path().extension().string();
             if (!file.is_regular_file() || (ext != ".h" && ext != ".cpp")) continue;
@@ -47,35 +50,42 @@ std::map<std::string, std::vector<Include>> includesByFolder() {
             std::string line;
             std::smatch match;
             while (std::getline(in, line))
-                if (std::regex_search(line, match, include) && match[1] != name &&
-                    fs::is_directory(top / match[1].str()))
-                    found[name].push_back({fs::relative(file.path(), top).string(), match[1]});
+                if (std::regex_search(line, match, include) &&
+                    fs::is_regular_file(top / match[1].str()))
+                    found.push_back({fs::relative(file.path(), top).string(), match[1]});
         }
     }
     return found;
 }
 
-// A loop of folders that include each other, as "a -> b -> a", or "".
-std::string loopFrom(const std::string& folder,
-                     const std::map<std::string, std::set<std::string>>& below,
-                     std::map<std::string, int>& state, std::vector<std::string>& path) {
-    state[folder] = 1;  // on the path
-    path.push_back(folder);
-    for (const std::string& next : below.at(folder)) {
-        if (state[next] == 1) {
-            std::string loop;
-            for (auto at = std::find(path.begin(), path.end(), next); at != path.end(); ++at)
-                loop += *at + " -> ";
-            return loop + next;
+using Graph = std::map<std::string, std::set<std::string>>;
+
+// A loop in the graph, as "a -> b -> a", or "" for none.
+std::string firstLoop(Graph graph) {
+    for (const auto& [from, to] : Graph(graph))
+        for (const std::string& next : to) graph[next];  // a node with no arrow of its own
+    std::map<std::string, int> state;                    // 0 not seen, 1 on the path, 2 done
+    std::vector<std::string> path;
+    std::string loop;
+    const std::function<bool(const std::string&)> visit = [&](const std::string& node) {
+        state[node] = 1;
+        path.push_back(node);
+        for (const std::string& next : graph[node]) {
+            if (state[next] == 1) {
+                for (auto at = std::find(path.begin(), path.end(), next); at != path.end(); ++at)
+                    loop += *at + " -> ";
+                loop += next;
+                return true;
+            }
+            if (state[next] == 0 && visit(next)) return true;
         }
-        if (state[next] == 0) {
-            const std::string loop = loopFrom(next, below, state, path);
-            if (!loop.empty()) return loop;
-        }
-    }
-    state[folder] = 2;  // done, no loop through it
-    path.pop_back();
-    return "";
+        state[node] = 2;
+        path.pop_back();
+        return false;
+    };
+    for (const auto& [node, to] : graph)
+        if (state[node] == 0 && visit(node)) break;
+    return loop;
 }
 
 }  // namespace
@@ -83,32 +93,22 @@ std::string loopFrom(const std::string& folder,
 // No file outside app/ includes a header of app/: features reach the window
 // only through the host it implements.
 TEST(IncludeStructure, OnlyTheWindowsFolderIncludesIt) {
-    const auto includes = includesByFolder();
-    ASSERT_TRUE(includes.count("app")) << "the tree was not found";
-    ASSERT_TRUE(includes.count("host"));
-    for (const auto& [folder, list] : includes)
-        for (const Include& include : list)
-            EXPECT_NE(include.folder, "app") << include.file << " includes a header of app/";
+    const std::vector<Include> includes = programIncludes();
+    ASSERT_GT(includes.size(), 100u) << "the tree was not found";
+    for (const Include& include : includes) {
+        if (topFolder(include.file) == "app") continue;
+        EXPECT_NE(topFolder(include.included), "app")
+            << include.file << " includes " << include.included;
+    }
 }
 
 // The folders' includes run one way: no folder includes, through any others,
 // a folder that includes it back.
 TEST(IncludeStructure, FoldersIncludeEachOtherInNoLoop) {
-    std::map<std::string, std::set<std::string>> below;
-    for (const auto& [folder, list] : includesByFolder()) {
-        below[folder];
-        for (const Include& include : list) below[folder].insert(include.folder);
+    Graph folders;
+    for (const Include& include : programIncludes()) {
+        const std::string from = topFolder(include.file), to = topFolder(include.included);
+        if (from != to) folders[from].insert(to);
     }
-    for (const auto& [folder, list] : below)
-        for (const std::string& other : list) below[other];  // a folder with no code of its own
-    // The first loop found is named; the search stops there.
-    std::map<std::string, int> state;
-    std::string loop;
-    for (const auto& [folder, list] : below) {
-        if (state[folder]) continue;
-        std::vector<std::string> path;
-        loop = loopFrom(folder, below, state, path);
-        if (!loop.empty()) break;
-    }
-    EXPECT_EQ(loop, "") << "folders that include each other";
+    EXPECT_EQ(firstLoop(folders), "") << "folders that include each other";
 }

@@ -12,6 +12,7 @@
 #include "site/SiteFormat.h"
 #include "support/DrawnPicture.h"
 #include "support/ProgramRun.h"
+#include "support/ShownSite.h"
 #include "support/ShownWindows.h"
 
 #include <FL/Enumerations.H>
@@ -532,6 +533,38 @@ TEST_F(WindowRecording, FailureOrAnotherSiteLeavesNoFile) {
     EXPECT_FALSE(window->recording.running());
     EXPECT_EQ(window->view->notice.text, "Recording cancelled, nothing saved");
     EXPECT_EQ(leftBehind(), std::vector<std::string>{});
+}
+
+// Closing the window while it records (a window of its own, since it goes)
+// ends the recording and leaves no file.
+class ClosingWhileRecording : public ShownSiteTest {
+protected:
+    void SetUp() override {
+        ShownSiteTest::SetUp();
+        folder = fs::temp_directory_path() / ("moundry-close-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream((folder / "moving.json").string()) << MovingSite;
+    }
+    void TearDown() override {
+        ShownSiteTest::TearDown();
+        fs::remove_all(folder);
+    }
+    fs::path folder;
+};
+
+TEST_F(ClosingWhileRecording, LeavesNoFile) {
+    window->siteFile.open((folder / "moving.json").string());
+    ASSERT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
+    for (int i = 0; i < 100 && window->recording.done() < 2; ++i) Fl::wait(0);
+    ASSERT_TRUE(window->recording.running());
+    window->requestClose();
+    EXPECT_FALSE(window->shown());
+    EXPECT_FALSE(window->recording.running());
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"moving.json"});
 }
 
 }  // namespace
