@@ -220,21 +220,20 @@ protected:
 };
 
 TEST_F(SiteRecoveryTest, ChangesAreKeptWithinTheDelayAndASaveRemovesThem) {
-    RecoveryWriter& writer = *window->recovery.writer();
     const std::string own = window->recovery.store()->ownFile();
     press('2');
-    // A long run of changes, one every 0.1 s: written while it goes on.
-    const auto start = std::chrono::steady_clock::now();
-    int firstWriteAfter = -1;
-    for (int i = 0; i < 30 && firstWriteAfter < 0; ++i) {
+    // A long run of changes, one every 0.1 s: the write is asked for once
+    // the delay has passed since the first of them, however many follow
+    // (each loop waits at least 0.1 s, so a slow machine only makes fewer).
+    int changes = 0;
+    bool asked = false;
+    for (; changes < 30 && !asked; ++changes) {
         press('a');
         runFor(0.1);
-        if (writer.written() > 0) firstWriteAfter = i;
+        asked = !window->recovery.writePending();
     }
-    const double took =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_GE(firstWriteAfter, 0) << "nothing written during 3 s of changes";
-    EXPECT_LT(took, SiteRecovery::WriteDelay + 1);
+    ASSERT_TRUE(asked) << "no write asked for during 3 s of changes";
+    EXPECT_LE(changes, int(SiteRecovery::WriteDelay / 0.1 + 0.5) + 1);
     window->recovery.writer()->finish();
     const RecoveredSite kept = RecoveryFormat::read(fileText(own), window->siteFile.startSite());
     EXPECT_GE(kept.site.rocks.size(), 1u);
