@@ -11,6 +11,8 @@
 //   Pick/rocks:N           one left-click pick on the excavator, full site,
 //                          alternated with one frame of the same site
 //                          ("ref_us"); "vs_frame" is the pick over the frame
+//   Pick/moved/rocks:N     the same, with the excavator's boom moved before
+//                          each pick, so the pick reads where it stands anew
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
@@ -114,7 +116,7 @@ void excavatorOnScreen(MoundryWindow* site, int& x, int& y) {
     y = view->h() - 1 - int(at.y);
 }
 
-void pick(benchmark::State& state, MoundryWindow* site, int rockCount) {
+void pick(benchmark::State& state, MoundryWindow* site, int rockCount, bool moved) {
     useRocks(site, rockCount);
     int x = 0, y = 0;
     excavatorOnScreen(site, x, y);
@@ -122,13 +124,21 @@ void pick(benchmark::State& state, MoundryWindow* site, int rockCount) {
         state.SkipWithError("the pick misses the excavator");
         return;
     }
-    timeAgainst(state, noSetup(),
-                TimedDraw{[&] { benchmark::DoNotOptimize(machineAt(*site, x, y)); }},
+    // The boom (parameter 4) between two angles, back where it started after
+    // an even number of moves.
+    std::vector<float>& excavator = site->machines[1]->parameters;
+    const float boom = excavator[4];
+    int moves = 0;
+    const UntimedSetup move{[&] {
+        if (moved) excavator[4] = boom + float(++moves % 2);
+    }};
+    timeAgainst(state, move, TimedDraw{[&] { benchmark::DoNotOptimize(machineAt(*site, x, y)); }},
                 TimedDraw{[&] {
                     site->view->make_current();
                     site->view->draw();
                 }},
                 "vs_frame");
+    excavator[4] = boom;
 }
 
 void registerCases(MoundryWindow* site) {
@@ -143,11 +153,18 @@ void registerCases(MoundryWindow* site) {
     benchmark::RegisterBenchmark("RedoClearRocks/rocks:100000", clearRocksTimed, site, 100000,
                                  false)
         ->Unit(benchmark::kMicrosecond);
-    for (int rocks : {0, 10000, 100000})
-        benchmark::RegisterBenchmark(("Pick/rocks:" + std::to_string(rocks)).c_str(), pick, site,
-                                     rocks)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseManualTime();
+    // A pick takes microseconds and its reference frame up to a third of a
+    // second, so each case runs a fixed number of pairs rather than until
+    // the picks add up to the minimum time.
+    const std::pair<int, int> pickRuns[] = {{0, 2000}, {10000, 200}, {100000, 30}};
+    for (bool moved : {false, true})
+        for (const auto& [rocks, pairs] : pickRuns)
+            benchmark::RegisterBenchmark(
+                ((moved ? "Pick/moved/rocks:" : "Pick/rocks:") + std::to_string(rocks)).c_str(),
+                pick, site, rocks, moved)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseManualTime()
+                ->Iterations(pairs);
 }
 
 }  // namespace

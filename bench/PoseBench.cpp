@@ -29,10 +29,9 @@
 #include "bench/FrameTiming.h"
 #include "machines/Machine.h"
 #include "pose/ToolPoseSolver.h"
+#include "pose/WorldCameraView.h"
 
 #include <FL/Fl.H>
-#include <FL/gl.h>
-#include <GL/glu.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -114,27 +113,6 @@ void solveEach(benchmark::State& state, Machine* machine, bool reachable) {
     if (reachable) state.counters["worst_miss"] = worstMiss;
 }
 
-// Where the world camera shows the point, in the view's pixels (y down).
-void onScreen(MoundryWindow* site, ToolPoint p, double& x, double& y) {
-    site->view->make_current();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    site->view->camera.setProjection(true);
-    GLdouble modelview[16], projection[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    const GLint viewport[4] = {0, 0, site->view->w(), site->view->h()};
-    double depth = 0;
-    gluProject(p.x, p.y, p.z, modelview, projection, viewport, &x, &y, &depth);
-    y = site->view->h() - y;
-}
-
 // One event of a Ctrl+left-drag over the view, as the toolkit hands it.
 void pointer(MoundryWindow* site, int event, double x, double y) {
     Fl::e_x = int(std::lround(x));
@@ -150,8 +128,9 @@ void pointer(MoundryWindow* site, int event, double x, double y) {
 // The release's undo step is taken back at the end.
 void dragEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
     site->selectMachine(machine);
-    double x0 = 0, y0 = 0;
-    onScreen(site, toolAt(*machine, machine->parameters), x0, y0);
+    const ToolPoint tool = toolAt(*machine, machine->parameters);
+    const ViewPixel pressed = WorldCameraView(*site).pixelOf(tool.x, tool.y, tool.z);
+    const double x0 = pressed.x, y0 = pressed.y;
     pointer(site, FL_PUSH, x0, y0);
     double x = x0, y = y0;
     long event = 0;

@@ -12,10 +12,12 @@
 #include "scene/SiteState.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class Machine;
+class MachineSolids;
 class OrbitCamera;
 
 // What the program's features stand on: the site (its machines, rocks and
@@ -98,6 +100,10 @@ public:
     BottomLayout bottom;     // the bands at the bottom of the view
     ViewLayers layers;       // what features draw over the site
     ViewPointer pointer;     // the mouse over the view, before its own handling
+    // The machines as solids where they stand, made by the first pick and
+    // kept with the site's machines (shared, so this header needs only the
+    // name).
+    std::shared_ptr<MachineSolids> machineSolids;
 
     // The user changed the site: a step recorded, undone or redone.
     Signal<> siteChanged;

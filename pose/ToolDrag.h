@@ -2,17 +2,12 @@
 #define MOUNDRY_POSE_TOOLDRAG_H
 
 #include "pose/ToolPoseSolver.h"
+#include "pose/WorldCameraView.h"
 
 #include <optional>
 #include <vector>
 
 class Machine;
-
-// A line through the view from the eye: a point on it and its direction.
-struct ViewRay {
-    double origin[3];
-    double direction[3];
-};
 
 // One drag of a machine's tool point, from press to release. The target
 // moves in a plane through the tool point at the press: the horizontal one,

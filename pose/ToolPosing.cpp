@@ -5,13 +5,10 @@
 #include "machines/Machine.h"
 #include "pose/ToolDrag.h"
 #include "pose/ToolTargetEntry.h"
-#include "render/OrbitCamera.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
-#include <FL/gl.h>
-#include <GL/glu.h>
 
 #include <cstdio>
 #include <utility>
@@ -27,38 +24,6 @@ constexpr KeyHelp DragHelp{"Mouse (world view only)", "Ctrl+left-drag",
 
 // How far into the view the entry opens, from its top left corner.
 constexpr int EntryInset = 10;
-
-// The world camera's line through the view's pixel (x, y), from the near
-// plane to the far one, as the view draws it.
-ViewRay viewRay(SiteHost& host, double x, double y) {
-    host.makeViewCurrent();
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    host.worldCamera().setProjection(true);
-    GLdouble modelview[16], projection[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GLenum(mode));
-
-    const int height = host.viewHeight();
-    const GLint viewport[4] = {0, 0, host.viewWidth(), height};
-    const double windowY = height - y;
-    ViewRay ray{};
-    double far[3];
-    gluUnProject(x, windowY, 0, modelview, projection, viewport, &ray.origin[0], &ray.origin[1],
-                 &ray.origin[2]);
-    gluUnProject(x, windowY, 1, modelview, projection, viewport, &far[0], &far[1], &far[2]);
-    for (int i = 0; i < 3; ++i) ray.direction[i] = far[i] - ray.origin[i];
-    return ray;
-}
 
 }  // namespace
 
@@ -116,8 +81,8 @@ int ToolPosing::pointerEvent(int event) {
         if (!tool) return 0;
         const ToolDrag::Plane plane =
             Fl::event_state(FL_SHIFT) ? ToolDrag::FacingCamera : ToolDrag::Horizontal;
-        const ViewRay sight = viewRay(*host, host->viewWidth() / 2.0, host->viewHeight() / 2.0);
-        drag = std::make_unique<ToolDrag>(*machine, *tool, plane, sight);
+        drag = std::make_unique<ToolDrag>(*machine, *tool, plane,
+                                          WorldCameraView(*host).lineOfSight());
         host->redrawView();
         return 1;
     }
@@ -125,7 +90,8 @@ int ToolPosing::pointerEvent(int event) {
         if (!drag) return 0;
         // The world camera's line: a viewpoint pressed during the drag
         // leaves the tool where it is.
-        if (host->viewpoint() == SiteState::World && drag->moveTo(viewRay(*host, x, y)))
+        if (host->viewpoint() == SiteState::World &&
+            drag->moveTo(WorldCameraView(*host).rayAt(x, y)))
             host->showParameters();
         else
             host->redrawView();

@@ -183,6 +183,7 @@ TEST_F(ToolPosingTest, EnterSolvesAsOneUndoStepAndABadEntryChangesNothing) {
 
 TEST_F(ToolPosingTest, AnOutOfReachTargetIsSolvedAsNearAsItCanBeAndSaysByHowMuch) {
     Machine& crane = choose(4);
+    EXPECT_EQ(valueBox(5), "0") << "the extension's start value 0.5 shows as it always has";
     const ToolPoint tool = toolOf(crane);
     ASSERT_TRUE(typeTarget(pointText({tool.x, tool.y + 400, tool.z})));
     const ToolPoint reached = toolOf(crane);

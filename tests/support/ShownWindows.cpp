@@ -17,10 +17,12 @@ public:
     void draw() override {}
 };
 
-// Shows the window and waits, five seconds at most, until its site view is
-// mapped.
+// Shows the window and waits until the X server has exposed it (before
+// that the toolkit draws none of it, so every widget would keep its damage)
+// and, five seconds at most, until its site view is mapped.
 void showUntilViewMapped(MoundryWindow* window) {
     window->show();
+    window->wait_for_expose();
     for (int i = 0; i < 100 && !window->view->shown(); ++i) Fl::wait(0.05);
     Fl::check();
 }

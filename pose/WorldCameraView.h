@@ -1,0 +1,40 @@
+#ifndef MOUNDRY_POSE_WORLDCAMERAVIEW_H
+#define MOUNDRY_POSE_WORLDCAMERAVIEW_H
+
+class SiteHost;
+
+// A line through the view from the eye: a point on it and its direction.
+struct ViewRay {
+    double origin[3];
+    double direction[3];
+};
+
+// A point as the view shows it: its pixel (y down, as the toolkit counts)
+// and its depth, 0 on the near plane and 1 on the far one.
+struct ViewPixel {
+    double x, y, depth;
+};
+
+// The world camera as the view draws it: its matrices and the view's size,
+// read once from GL, and the lines and pixels they give. The drag of the
+// tool point turns the pointer into a line through the site with it.
+class WorldCameraView {
+public:
+    // Reads the world camera's matrices in the view's GL context (made
+    // current), leaving GL's matrices as they were.
+    explicit WorldCameraView(SiteHost& host);
+
+    // The line through the view's pixel (x, y), from the near plane on.
+    ViewRay rayAt(double x, double y) const;
+    // The line of sight through the view's centre.
+    ViewRay lineOfSight() const;
+    // Where the view shows the world point (x, y, z).
+    ViewPixel pixelOf(double x, double y, double z) const;
+
+private:
+    double modelview[16];
+    double projection[16];
+    int viewport[4];
+};
+
+#endif
