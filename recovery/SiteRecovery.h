@@ -23,7 +23,9 @@ class SiteHost;
 // like never touch the recovery folder.
 class SiteRecovery {
 public:
-    static constexpr double WriteDelay = 1.0;
+    // A quarter of the 2 s a kill may cost: the rest is left for writing a
+    // large site on a busy machine.
+    static constexpr double WriteDelay = 0.5;
 
     ~SiteRecovery();
 
