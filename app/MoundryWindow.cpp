@@ -5,6 +5,7 @@
 #include "app/SiteDisplay.h"
 #include "app/SiteSnapshot.h"
 #include "app/SliderKeys.h"
+#include "clearance/ClearanceKeys.h"
 #include "controls/ControlKeys.h"
 #include "controls/ParameterSlider.h"
 #include "controls/ValueEntry.h"
@@ -128,6 +129,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     attachRecording(*this, siteFile, player, recording);
     posing.attach(*this, editor.history, *view);
     attachCameraKeys(*this);
+    attachClearance(*this, clearance, player);
     recovery.attach(*this, editor.history, siteFile, player);
     siteTitle.attach(*this, *this, siteFile);
     addDesktopKeys(this);

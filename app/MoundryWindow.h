@@ -2,6 +2,7 @@
 #define MOUNDRY_APP_MOUNDRYWINDOW_H
 
 #include "app/SiteTitle.h"
+#include "clearance/ClearanceView.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
 #include "host/SiteHost.h"
@@ -112,6 +113,7 @@ public:
     SiteDocument siteFile;       // the open site file, saving and opening
     ToolPosing posing;           // posing the chosen machine by its tool point
     ViewRecording recording;     // Ctrl+F12's recording of the keyframes
+    ClearanceView clearance;     // how far apart the machines are (C, Shift+C)
     SiteRecovery recovery;       // unsaved work kept for a crash or a close
     SiteTitle siteTitle;         // the title: the site's file, and whether it changed
     bool userResizable = false;  // a desktop window, which the user may resize

@@ -6,12 +6,21 @@
 //                          parts' poses read and the distances worked out
 //   Clearance/dig-and-dump the same, each iteration at the next of the
 //                          example cycle's sampled times (every 1/100 s)
+//   Frame/still            the site view's whole draw pass with every
+//                          machine's clearance shown (Shift+C), alternated
+//                          frame by frame with the same pass with none shown
+//                          ("ref_us"); "vs_hidden" is the ratio of the two
+//   Frame/moving           the same with the excavator turning a little every
+//                          frame, as in playback, so its three pairs are
+//                          measured again each time
 //   Check/dig-and-dump     the program's moundry --check of the example cycle
 //                          with no display, start to exit
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "bench/BenchSite.h"
+#include "bench/FrameTiming.h"
+#include "clearance/ClearanceView.h"
 #include "clearance/MachineClearance.h"
 #include "clearance/SiteShapes.h"
 #include "machines/Machine.h"
@@ -66,6 +75,23 @@ void cycle(benchmark::State& state, MoundryWindow* site) {
     site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
 }
 
+void frame(benchmark::State& state, MoundryWindow* site, bool moving) {
+    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
+    Machine* excavator = site->machines[1];
+    float& spin = excavator->parameters[3];
+    auto drawWith = [site, moving, &spin](bool shown) {
+        return TimedDraw{[site, shown, moving, &spin] {
+            if (moving) spin = spin < 90 ? spin + 0.5f : -90;
+            site->clearance.shown = shown ? ClearanceView::EveryMachine : ClearanceView::Hidden;
+            site->view->make_current();
+            site->view->draw();
+        }};
+    };
+    timeAgainst(state, noSetup(), drawWith(true), drawWith(false), "vs_hidden");
+    site->clearance.shown = ClearanceView::Hidden;
+    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
+}
+
 // The program itself, as a script runs it, with no display.
 void check(benchmark::State& state) {
     const std::string command = std::string("env -u DISPLAY '") + MOUNDRY_PROGRAM + "' --check '" +
@@ -83,6 +109,10 @@ void registerCases(MoundryWindow* site) {
     benchmark::RegisterBenchmark("Clearance/start", startSite, site)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Clearance/dig-and-dump", cycle, site)
         ->Unit(benchmark::kMicrosecond);
+    for (bool moving : {false, true})
+        benchmark::RegisterBenchmark(moving ? "Frame/moving" : "Frame/still", frame, site, moving)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime();
     benchmark::RegisterBenchmark("Check/dig-and-dump", check)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the README's pictures from the real program: the whole window at
-# start, the overlays over the dig-and-dump example, a drag of a tool point,
+# start, the overlays and the clearance over the dig-and-dump example, a
+# drag of a tool point,
 # each machine in its chase ("machine") and driver's view (written by the
 # program's --screenshot from a site file that chooses them), and the
 # dig-and-dump cycle recorded.
@@ -52,6 +53,19 @@ sleep 5.6
 import -window root -crop 625x590+55+55 +repage "$out/overlays.png"
 kill $pid
 
+# The clearance over the dig-and-dump cycle: every machine's shown, the
+# cycle played until the bucket comes down on the truck (7.8 s in, past the
+# clash's notice at 7.59 s), the view grabbed.
+"$program" "$top/examples/dig-and-dump.moundry.json" >/dev/null &
+pid=$!
+xdotool search --sync --name '^Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key shift+c p
+sleep 7.8
+import -window root -crop 625x590+55+55 +repage "$out/clearance.png"
+kill $pid
+
 # A drag of the excavator's tool point out past its reach toward the dump
 # truck: Ctrl held, the left button down, the pointer moved in steps, the
 # window grabbed before the release (the marker and its line show only while
@@ -96,4 +110,4 @@ done
 # itself, at two thirds of the view's size and 15 frames a second.
 "$program" --record "$out/dig-and-dump.webp" --size 416x392 --fps 15 \
     "$top/examples/dig-and-dump.moundry.json"
-echo "wrote $out/moundry.png, $out/dig-and-dump.webp, $out/overlays.png, $out/tool-drag.png and ${names[*]/%/.png} in $out"
+echo "wrote $out/moundry.png, $out/dig-and-dump.webp, $out/overlays.png, $out/clearance.png, $out/tool-drag.png and ${names[*]/%/.png} in $out"

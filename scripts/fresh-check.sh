@@ -161,7 +161,7 @@ end_processes_in() {
 # root left half made (debootstrap interrupted) loses its processes and
 # mounts too; the next run makes it again.
 cleanup() {
-    local status=$?
+    local status=$? started=$SECONDS
     trap - EXIT INT TERM HUP
     [ -n "$holder" ] && end_processes_in_root
     if [ -n "$making_base" ]; then
@@ -189,7 +189,9 @@ cleanup() {
             rm -rf "$work"
         fi
     fi
+    timings+=("$(printf '%-8s %4d s' clean-up $((SECONDS - started)))")
     report_timings
+    log "in all: $((SECONDS / 60)) min $((SECONDS % 60)) s"
     if [ $status -eq 0 ]; then
         log "PASS: both README commands work in a fresh Debian 12 root"
     else
@@ -362,5 +364,5 @@ for stage in "${STAGES[@]}"; do
     log "stage $stage"
     started=$SECONDS
     "stage_$stage"
-    timings+=("$(printf '%-6s %4d s' "$stage" $((SECONDS - started)))")
+    timings+=("$(printf '%-8s %4d s' "$stage" $((SECONDS - started)))")
 done

@@ -43,12 +43,14 @@ std::vector<TracedPrimitive> tracedPrimitives(const std::vector<GlCall>& calls) 
             open = false;
         } else if (n.rfind("glNormal", 0) == 0) {
             for (int i = 0; i < 3; ++i) normal[i] = call.args[i];
-        } else if (n.rfind("glColor", 0) == 0) {
+        } else if (n.rfind("glColor", 0) == 0 && n != "glColorMaterial" && n != "glColorMask") {
             for (int i = 0; i < 3; ++i) colour[i] = call.args[i];
         } else if (n.rfind("glVertex", 0) == 0 && open) {
-            primitives.back().vertices.push_back({call.args[0], call.args[1], call.args[2],
-                                                  normal[0], normal[1], normal[2], colour[0],
-                                                  colour[1], colour[2]});
+            // glVertex2* leaves z at 0.
+            const double z = call.args.size() > 2 ? call.args[2] : 0;
+            primitives.back().vertices.push_back({call.args[0], call.args[1], z, normal[0],
+                                                  normal[1], normal[2], colour[0], colour[1],
+                                                  colour[2]});
         }
     }
     return primitives;

@@ -1,0 +1,255 @@
+#include "clearance/ClearanceView.h"
+
+#include "host/SiteHost.h"
+#include "machines/Machine.h"
+#include "render/ViewOverlay.h"
+
+#include <FL/Enumerations.H>
+#include <FL/gl.h>
+#include <GL/glu.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr float LineColour[3] = {0.2f, 0.9f, 1};
+constexpr float ClashColour[3] = {1, 0, 0};
+constexpr float LineWidth = 2;
+constexpr float OutlineWidth = 2;
+// A label stands this many pixels right of and above its point.
+constexpr float LabelGap = 4;
+
+// Keeps the GL state the clearance changes and puts it back on leaving.
+class DrawingState {
+public:
+    DrawingState() {
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_TEXTURE_2D);
+    }
+    ~DrawingState() { glPopAttrib(); }
+};
+
+void vertex(const Point3& p) {
+    glVertex3d(p.x, p.y, p.z);
+}
+
+// A text written over the view, its first glyph's origin at (x, y) in the
+// view's pixels.
+struct Label {
+    float x, y;
+    std::string text;
+    const float* colour;
+};
+
+// Where a world point shows in the view, in the view's pixels, under the
+// current matrices; false when it is not in front of the eye.
+class ViewProjection {
+public:
+    ViewProjection() {
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+    }
+    bool project(const Point3& p, float& x, float& y) const {
+        GLdouble wx, wy, depth;
+        if (gluProject(p.x, p.y, p.z, modelview, projection, viewport, &wx, &wy, &depth) !=
+                GL_TRUE ||
+            depth < 0 || depth > 1)
+            return false;
+        x = float(wx - viewport[0]);
+        y = float(wy - viewport[1]);
+        return true;
+    }
+
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+};
+
+// Every label in one flat pass over the view, each on a black shadow so
+// that "clash" reads over a red machine too.
+void writeLabels(const ViewProjection& view, const std::vector<Label>& labels) {
+    if (labels.empty()) return;
+    drawOverView(view.viewport[2], view.viewport[3], [&] {
+        chooseOverlayFont(FL_HELVETICA_BOLD, 14);
+        for (const Label& label : labels) {
+            glColor3f(0, 0, 0);
+            drawWords(label.text.c_str(), label.x + 1, label.y - 1);
+            glColor3f(label.colour[0], label.colour[1], label.colour[2]);
+            drawWords(label.text.c_str(), label.x, label.y);
+        }
+    });
+}
+
+// An edge's two ends, the lesser first, as one key.
+std::array<double, 6> edgeKey(const Point3& a, const Point3& b) {
+    const std::array<double, 3> p{a.x, a.y, a.z}, q{b.x, b.y, b.z};
+    return p < q ? std::array<double, 6>{a.x, a.y, a.z, b.x, b.y, b.z}
+                 : std::array<double, 6>{b.x, b.y, b.z, a.x, a.y, a.z};
+}
+
+Point3 minus(const Point3& a, const Point3& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+Point3 unitNormal(const Point3* t) {
+    const Point3 u = minus(t[1], t[0]), v = minus(t[2], t[0]);
+    const Point3 n{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    return {n.x / length, n.y / length, n.z / length};
+}
+
+}  // namespace
+
+void ClearanceView::toggle(SiteHost& host, Scope scope) {
+    shown = shown == scope ? Hidden : scope;
+    host.redrawView();
+}
+
+bool ClearanceView::shows(const SiteHost& host, const Figure& figure) const {
+    if (shown == EveryMachine) return true;
+    if (shown == Hidden) return false;
+    const std::vector<Machine*>& machines = host.siteMachines();
+    const Machine* chosen = host.chosenMachine();
+    return machines[figure.first] == chosen || machines[figure.second] == chosen;
+}
+
+std::string ClearanceView::label(const Clearance& clearance) {
+    if (clearance.clash) return "clash";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", clearance.distance);
+    return text;
+}
+
+const std::vector<ClearanceView::Figure>& ClearanceView::figures(SiteHost& host) {
+    const std::vector<Machine*>& machines = host.siteMachines();
+    if (posed.size() != machines.size()) {
+        posed.assign(machines.size(), PosedMachine{nullptr, {}});
+        standing.assign(machines.size(), {});
+        worked.clear();
+    }
+    // Each machine that stands anywhere else than at the last figures is
+    // read again, and only the pairs it is in are measured again.
+    std::vector<bool> moved(machines.size(), false);
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        Machine& machine = *machines[i];
+        if (posed[i].shape && standing[i] == machine.parameters) continue;
+        const MachineShape& shape = shapes.shapeOf(machine);
+        posed[i] = {&shape, readPartPoses(machine, shape)};
+        standing[i] = machine.parameters;
+        moved[i] = true;
+    }
+    if (worked.empty()) {
+        for (std::size_t i = 0; i < posed.size(); ++i)
+            for (std::size_t j = i + 1; j < posed.size(); ++j)
+                worked.push_back({i, j, clearanceBetween(posed[i], posed[j])});
+    } else {
+        for (Figure& figure : worked)
+            if (moved[figure.first] || moved[figure.second])
+                figure.clearance = clearanceBetween(posed[figure.first], posed[figure.second]);
+    }
+    return worked;
+}
+
+void ClearanceView::tellClashes(SiteHost& host, const std::vector<bool>& clashedBefore) {
+    const std::vector<Machine*>& machines = host.siteMachines();
+    std::string told;
+    for (std::size_t k = 0; k < worked.size(); ++k) {
+        const Figure& figure = worked[k];
+        if (!figure.clearance.clash || !shows(host, figure)) continue;
+        if (wasPlaying && k < clashedBefore.size() && clashedBefore[k]) continue;
+        if (!told.empty()) told += "; ";
+        told += machines[figure.first]->name + " " + figure.clearance.parts[0] + " / " +
+                machines[figure.second]->name + " " + figure.clearance.parts[1];
+    }
+    if (told.empty()) return;
+    char at[48];
+    std::snprintf(at, sizeof at, "Clash at %.2f s: ", playTime());
+    host.showNotice(at + told);
+}
+
+const std::vector<Point3>& ClearanceView::outlineOf(const MachineShape& shape, std::size_t part) {
+    const auto key = std::make_pair(&shape, part);
+    auto found = outlines.find(key);
+    if (found != outlines.end()) return found->second;
+
+    // Each edge with the faces it borders; an edge between two faces of one
+    // plane (inside a polygon split into triangles) is no outline.
+    const std::vector<Point3>& corners = shape.parts[part].corners;
+    std::map<std::array<double, 6>, std::vector<Point3>> faces;
+    for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+        const Point3 normal = unitNormal(&corners[t]);
+        for (int k = 0; k < 3; ++k)
+            faces[edgeKey(corners[t + k], corners[t + (k + 1) % 3])].push_back(normal);
+    }
+    std::vector<Point3> edges;
+    for (const auto& [edge, normals] : faces) {
+        bool flat = normals.size() == 2;
+        if (flat) {
+            const Point3& n = normals[0];
+            const Point3& m = normals[1];
+            flat = std::fabs(std::fabs(n.x * m.x + n.y * m.y + n.z * m.z) - 1) < 1e-6;
+        }
+        if (flat) continue;
+        edges.push_back({edge[0], edge[1], edge[2]});
+        edges.push_back({edge[3], edge[4], edge[5]});
+    }
+    return outlines.emplace(key, std::move(edges)).first->second;
+}
+
+void ClearanceView::draw(SiteHost& host) {
+    std::vector<bool> clashedBefore;
+    for (const Figure& figure : worked) clashedBefore.push_back(figure.clearance.clash);
+    const std::vector<Figure>& now = figures(host);
+    const bool isPlaying = playing();
+    if (isPlaying) tellClashes(host, clashedBefore);
+    wasPlaying = isPlaying;
+
+    DrawingState state;
+    // 1. The outlines of clashing parts, over the machines.
+    glLineWidth(OutlineWidth);
+    glColor3f(ClashColour[0], ClashColour[1], ClashColour[2]);
+    glBegin(GL_LINES);
+    for (const Figure& figure : now) {
+        if (!figure.clearance.clash || !shows(host, figure)) continue;
+        const std::size_t machine[2] = {figure.first, figure.second};
+        for (int side = 0; side < 2; ++side) {
+            const PosedMachine& m = posed[machine[side]];
+            for (std::size_t part : figure.clearance.clashing[side])
+                for (const Point3& p : outlineOf(*m.shape, part)) vertex(m.poses[part].apply(p));
+        }
+    }
+    glEnd();
+
+    // 2. The lines between the nearest points.
+    glLineWidth(LineWidth);
+    glColor3f(LineColour[0], LineColour[1], LineColour[2]);
+    glBegin(GL_LINES);
+    for (const Figure& figure : now) {
+        if (figure.clearance.clash || !shows(host, figure)) continue;
+        vertex(figure.clearance.nearest[0]);
+        vertex(figure.clearance.nearest[1]);
+    }
+    glEnd();
+
+    // 3. Their distances, beside each line's middle, or "clash".
+    const ViewProjection view;
+    std::vector<Label> labels;
+    for (const Figure& figure : now) {
+        if (!shows(host, figure)) continue;
+        const Point3& a = figure.clearance.nearest[0];
+        const Point3& b = figure.clearance.nearest[1];
+        Label label{0, 0, ClearanceView::label(figure.clearance),
+                    figure.clearance.clash ? ClashColour : LineColour};
+        if (!view.project({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}, label.x, label.y))
+            continue;
+        label.x += LabelGap;
+        label.y += LabelGap;
+        labels.push_back(std::move(label));
+    }
+    writeLabels(view, labels);
+}

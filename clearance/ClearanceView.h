@@ -1,0 +1,73 @@
+#ifndef MOUNDRY_CLEARANCE_CLEARANCEVIEW_H
+#define MOUNDRY_CLEARANCE_CLEARANCEVIEW_H
+
+#include "clearance/MachineClearance.h"
+#include "clearance/SiteShapes.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+class SiteHost;
+
+// The clearance over the site view (C, Shift+C): for the chosen machine, or
+// for every machine, a line from its nearest point to each other machine's
+// with the distance written beside it, and the parts of two machines that
+// clash outlined in red with "clash" beside them. It is worked out in the
+// draw pass whenever a machine stands anywhere else than at the last one, so
+// it follows every change (sliders, opened files, undo, playback). During
+// playback a clash that begins leaves a notice naming the machines, their
+// parts and the time; the playback goes on.
+class ClearanceView {
+public:
+    enum Scope { Hidden, ChosenMachine, EveryMachine };
+
+    // One pair of machines, in list order, and their clearance.
+    struct Figure {
+        std::size_t first, second;
+        Clearance clearance;
+    };
+
+    // Shows the clearance for `scope`, or hides it when it shows that scope
+    // already; then asks the view to redraw.
+    void toggle(SiteHost& host, Scope scope);
+    bool active() const { return shown != Hidden; }
+
+    // Every pair of the host's machines where they stand now, in list order
+    // (the order --check prints them in), measured again only where one of
+    // its machines moved since the last call. A GL context must be current.
+    const std::vector<Figure>& figures(SiteHost& host);
+    // Whether the view shows the pair: one of its machines is shown.
+    bool shows(const SiteHost& host, const Figure& figure) const;
+
+    // Called by the site view's draw pass after the machines, only while
+    // active(), with the camera's modelview current.
+    void draw(SiteHost& host);
+
+    // What is written beside a pair's line: "12.41", or "clash".
+    static std::string label(const Clearance& clearance);
+
+    Scope shown = Hidden;
+    // Whether the keyframes are playing, and the time they have reached.
+    std::function<bool()> playing = [] { return false; };
+    std::function<double()> playTime = [] { return 0.0; };
+
+private:
+    // Tells of every shown pair that clashes now and did not in the frame
+    // before, or when the playback has just begun.
+    void tellClashes(SiteHost& host, const std::vector<bool>& clashedBefore);
+    // The edges of a part that are not between two faces of one plane: the
+    // outline its faces make, each edge as two points in the part's frame.
+    const std::vector<Point3>& outlineOf(const MachineShape& shape, std::size_t part);
+
+    SiteShapes shapes;
+    std::vector<std::vector<float>> standing;  // each machine's parameters the figures are for
+    std::vector<PosedMachine> posed;           // each machine's parts, standing so
+    std::vector<Figure> worked;
+    bool wasPlaying = false;
+    std::map<std::pair<const MachineShape*, std::size_t>, std::vector<Point3>> outlines;
+};
+
+#endif
