@@ -58,6 +58,13 @@ bool isGeometryOption(const std::string& option) {
     return !name.empty() && std::string("geometry").compare(0, name.size(), name) == 0;
 }
 
+// Whether the toolkit reads `option` as -title: it takes any abbreviation
+// down to -ti.
+bool isTitleOption(const std::string& option) {
+    const std::string name = option.substr(option.find_first_not_of('-'));
+    return name.size() >= 2 && std::string("title").compare(0, name.size(), name) == 0;
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(int argc, char** argv) {
@@ -94,6 +101,8 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         } else if (arg == "--version") {
             command.action = Version;
             return command;
+        } else if (arg == "--recover") {
+            command.recover = true;
         } else if (arg == "--screenshot" || startsWith(arg, "--screenshot=")) {
             if (arg == "--screenshot") {
                 if (i + 1 == argc) return wrong("--screenshot needs the picture's file name");
@@ -151,6 +160,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
                 return wrong("unknown option '" + arg + "', or its value is missing or wrong");
             for (int k = first; k < i; ++k) command.toolkitArguments.push_back(argv[k]);
             if (i - first == 2 && isGeometryOption(arg)) command.geometry = argv[first + 1];
+            if (i - first == 2 && isTitleOption(arg)) command.titleGiven = true;
             --i;  // the loop steps over the last word the toolkit took
         } else {
             return wrong("unknown option '" + arg + "'");
@@ -194,6 +204,8 @@ std::string CommandLine::usage(const std::string& program) {
            "  --check FILE         print the clearance between every two machines of the\n"
            "                       site file, over its whole keyframed motion, and exit:\n"
            "                       status 0 when nothing clashes, 3 when something does\n"
+           "  --recover            start with the newest site kept for recovery (a site\n"
+           "                       file given as well is opened instead)\n"
            "\n"
            "The toolkit's standard options:\n"
            "  -display HOST:N.S    the X display to use\n"

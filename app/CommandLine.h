@@ -49,10 +49,12 @@ public:
     std::string check;       // --check FILE: the site file to check
     std::string record;      // --record OUT: the recording to write
     int fps = DefaultFps;    // --fps N: the recording's frames a second
+    bool recover = false;    // --recover: start with the newest kept site
     int sizeWidth = 0;       // --size WxH, or N as N x 0; 0 x 0: not given
     int sizeHeight = 0;
-    std::string geometry;  // -geometry's value, when given
-    std::string problem;   // for Wrong
+    std::string geometry;     // -geometry's value, when given
+    bool titleGiven = false;  // -title TEXT: the window keeps that title
+    std::string problem;      // for Wrong
 
 private:
     std::vector<std::string> toolkitArguments;

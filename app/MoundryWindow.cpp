@@ -132,6 +132,8 @@ MoundryWindow::MoundryWindow(int x, int y)
     timeline.attach();
     attachCameraKeys(*this);
     attachClearance(*this, clearance, player);
+    recovery.attach(*this, editor.history, siteFile, player);
+    siteTitle.attach(*this, *this, siteFile);
     addDesktopKeys(this);
     help.attach(*this);
     addSliderKeys(*this);
@@ -144,6 +146,7 @@ MoundryWindow::~MoundryWindow() {
     // this window's viewpoint buttons: hide while the window is still whole,
     // not later in the toolkit's own destructor.
     hide();
+    if (valueEntry) remove(valueEntry);
     delete valueEntry;
 }
 
@@ -155,6 +158,13 @@ int MoundryWindow::handle(int event) {
         pressKey(Fl::event_key(), Fl::event_state(), Fl::event_text()))
         return 1;
     return Fl_Double_Window::handle(event);
+}
+
+void MoundryWindow::draw() {
+    Fl_Double_Window::draw();
+    // A slider drawn again on its own (a playback moves it) paints over the
+    // entry lying on it: the entry goes on top again.
+    if (valueEntry && valueEntry->visible() && !(damage() & FL_DAMAGE_ALL)) draw_child(*valueEntry);
 }
 
 void MoundryWindow::resize(int x, int y, int w, int h) {
@@ -315,6 +325,8 @@ void MoundryWindow::redrawView() {
 void machineChosenCallback(Fl_Widget*, void* data) {
     MoundryWindow* window = static_cast<MoundryWindow*>(data);
     const int line = window->machineList->value();
+    // Choosing a machine stops the keyframes where they are.
+    window->player.stop();
     if (line == 0) {
         window->selectMachine(nullptr);
         return;

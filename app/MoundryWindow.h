@@ -1,6 +1,7 @@
 #ifndef MOUNDRY_APP_MOUNDRYWINDOW_H
 #define MOUNDRY_APP_MOUNDRYWINDOW_H
 
+#include "app/SiteTitle.h"
 #include "clearance/ClearanceView.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
@@ -10,6 +11,7 @@
 #include "overlays/SiteOverlays.h"
 #include "pose/ToolPosing.h"
 #include "recording/ViewRecording.h"
+#include "recovery/SiteRecovery.h"
 #include "scene/Rock.h"
 #include "site/SiteDocument.h"
 #include "timeline/Timeline.h"
@@ -57,6 +59,9 @@ public:
     // host's keys before the toolkit's own handling; tells the host of every
     // mouse press.
     int handle(int event) override;
+    // Draws the window; an open value entry is drawn over the sliders it
+    // covers even when only they changed.
+    void draw() override;
     // The view takes the window's new size but the panel's width; the panel
     // keeps its size at the right edge.
     void resize(int x, int y, int w, int h) override;
@@ -102,7 +107,7 @@ public:
     std::vector<Rock> rocks;
     SiteEditor editor;           // the window's changes as undo steps
     HelpPanel help;              // the keys and gestures over the view (F1)
-    ValueEntry* valueEntry;      // made when first opened, a window of its own
+    ValueEntry* valueEntry;      // made when first opened, over the panel
     SiteOverlays overlays;       // joint frames and reach envelopes
     KeyframeTrack keyframes;     // the machines' keyframed poses, in rising time
     KeyframePlayer player;       // plays `keyframes` on the toolkit's timeout
@@ -111,6 +116,8 @@ public:
     ToolPosing posing;           // posing the chosen machine by its tool point
     ViewRecording recording;     // Ctrl+F12's recording of the keyframes
     ClearanceView clearance;     // how far apart the machines are (C, Shift+C)
+    SiteRecovery recovery;       // unsaved work kept for a crash or a close
+    SiteTitle siteTitle;         // the title: the site's file, and whether it changed
     bool userResizable = false;  // a desktop window, which the user may resize
 };
 

@@ -7,6 +7,8 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Valuator.H>
 
+#include <algorithm>
+
 namespace {
 
 // How many slider steps Page Up and Page Down move.
@@ -54,14 +56,19 @@ double pageDown(Fl_Valuator& s) {
 // one step of the history of its own, not part of a key run.
 void openValueEntry(MoundryWindow& window) {
     Fl_Valuator* slider = focusedSlider(window);
-    if (!window.valueEntry) window.valueEntry = new ValueEntry;
-    window.valueEntry->open(slider, window.x() + slider->x(),
-                            window.y() + slider->y() + slider->h(),
-                            [&window, slider](double value) {
-                                window.editor.history.endGesture();
-                                moveSlider(slider, value);
-                                window.editor.history.endGesture();
-                            });
+    if (!window.valueEntry) {
+        window.valueEntry = new ValueEntry;
+        window.add(window.valueEntry);  // last: over the panel
+    }
+    // Below the slider, over the panel; above it where the window ends.
+    int y = slider->y() + slider->h();
+    if (y + ValueEntry::Height > window.h()) y = slider->y() - ValueEntry::Height;
+    const int x = std::max(0, std::min(slider->x(), window.w() - ValueEntry::Width));
+    window.valueEntry->open(slider, x, std::max(0, y), [&window, slider](double value) {
+        window.editor.history.endGesture();
+        moveSlider(slider, value);
+        window.editor.history.endGesture();
+    });
 }
 
 }  // namespace
@@ -78,5 +85,10 @@ void addSliderKeys(MoundryWindow& window) {
     keys.add(FL_KP_Enter, 0, EnterHelp, [&window] { openValueEntry(window); });
     window.escape.add(
         EscapeOrder::Entry, [&window] { return window.valueEntry && window.valueEntry->shown(); },
-        [&window] { window.valueEntry->hide(); });
+        [&window] { window.valueEntry->close(); });
+    // A click outside the open entry closes it, as Escape does.
+    window.pointerPressed.connect([&window] {
+        ValueEntry* entry = window.valueEntry;
+        if (entry && entry->shown() && !Fl::event_inside(entry)) entry->close();
+    });
 }

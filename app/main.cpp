@@ -6,6 +6,7 @@
 #include "app/Screenshot.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
+#include "recovery/RecoveryStore.h"
 #include "site/SiteFileError.h"
 
 #include <FL/Fl.H>
@@ -35,10 +36,17 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", command.program.c_str(), error.what());
             return 1;
         }
+    } else if (command.recover) {
+        window->recovery.restoreNewest();
     }
     if (!command.record.empty()) return recordMotion(window, command);
     if (!command.screenshot.empty()) return writeScreenshot(window, command);
+    // Only a run with the window keeps unsaved work for recovery: a picture
+    // depends on the site and the options alone.
+    window->recovery.start(RecoveryStore::defaultFolder());
+    if (command.titleGiven) window->siteTitle.keepGiven();
     command.show(window);
     Fl::run();
+    window->recovery.finish();
     return 0;
 }

@@ -25,32 +25,44 @@ void submitCallback(Fl_Widget*, void* entry) {
 
 }  // namespace
 
-ValueEntry::ValueEntry() : Fl_Double_Window(320, 34, "Exact value") {
-    input = new Fl_Input(5, 5, 100, 24);
+ValueEntry::ValueEntry() : Fl_Group(0, 0, Width, Height) {
+    box(FL_UP_BOX);
+    heading = new Fl_Box(4, 3, Width - 8, 16);
+    heading->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+    heading->labelsize(12);
+    heading->labelfont(FL_HELVETICA_BOLD);
+    input = new Fl_Input(4, 20, Width - 8, 22);
     input->when(FL_WHEN_ENTER_KEY_ALWAYS);
     input->callback(submitCallback, this);
-    message = new Fl_Box(110, 5, 205, 24);
-    message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    // Two lines of room: a message wraps rather than run past the window.
+    message = new Fl_Box(4, 43, Width - 8, 28);
+    message->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     message->labelcolor(FL_RED);
-    message->labelsize(12);
+    message->labelsize(11);
     end();
-    set_modal();
+    hide();
 }
 
-void ValueEntry::open(Fl_Valuator* target, int screenX, int screenY, Take onTake) {
+void ValueEntry::open(Fl_Valuator* target, int x, int y, Take onTake) {
     slider = target;
     take = std::move(onTake);
     title = std::string(target->label() ? target->label() : "Value") + ": " +
             numberText(target->minimum()) + " to " + numberText(target->maximum());
-    label(title.c_str());
+    heading->label(title.c_str());
     input->value(numberText(target->value()).c_str());
     input->position(0, input->size());  // all selected: typing replaces it
     messageText.clear();
     message->label("Enter takes it, Escape closes");
     message->labelcolor(FL_DARK3);
-    position(screenX, screenY);
+    position(x, y);
     show();
+    redraw();
     input->take_focus();
+}
+
+void ValueEntry::close() {
+    hide();
+    if (slider) slider->take_focus();
 }
 
 bool ValueEntry::submit() {
@@ -61,7 +73,7 @@ bool ValueEntry::submit() {
         message->redraw_label();
         return false;
     }
-    hide();
+    close();
     take(value);
     return true;
 }

@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_CONTROLS_VALUEENTRY_H
 #define MOUNDRY_CONTROLS_VALUEENTRY_H
 
-#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
 
 #include <functional>
 #include <string>
@@ -10,19 +10,28 @@ class Fl_Box;
 class Fl_Input;
 class Fl_Valuator;
 
-// A small window that takes an exact value for one slider, opened by Enter
-// on a focused slider. A number within the slider's range is taken as typed,
-// not rounded to the slider's step; anything else gets a message beside the
-// input and changes nothing. Escape closes it.
-class ValueEntry : public Fl_Double_Window {
+// A small box inside the main window that takes an exact value for one
+// slider, opened by Enter on a focused slider: a heading naming the slider
+// and its range ("Spin: -90 to 90"), the input, and a hint below it. A
+// number within the slider's range is taken as typed, not rounded to the
+// slider's step; anything else gets a message in place of the hint and
+// changes nothing. Escape closes it, and so does a click outside it.
+class ValueEntry : public Fl_Group {
 public:
     using Take = std::function<void(double)>;
+    // Its size in pixels: as wide as a slider.
+    static constexpr int Width = 160;
+    static constexpr int Height = 74;
 
     ValueEntry();
 
-    // Shows the input at this screen position for the slider, holding its
-    // current value; `take` receives an accepted value.
-    void open(Fl_Valuator* slider, int screenX, int screenY, Take take);
+    // Shows the entry with its top-left corner at (x, y) of the window it
+    // is in, for the slider, holding its current value; `take` receives an
+    // accepted value.
+    void open(Fl_Valuator* slider, int x, int y, Take take);
+    bool shown() const { return visible(); }
+    // Closes it, giving the keyboard back to its slider.
+    void close();
 
     // Checks the typed text (called by Enter in the input): takes a valid
     // value and closes, or shows why not. Returns whether it was taken.
@@ -33,6 +42,7 @@ public:
     static bool parse(const char* text, double low, double high, double& value,
                       std::string& message);
 
+    Fl_Box* heading;
     Fl_Input* input;
     Fl_Box* message;
 

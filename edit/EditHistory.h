@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 class Machine;
@@ -44,8 +45,10 @@ public:
 
     explicit EditHistory(std::vector<Rock>& rocks, std::size_t limit = DefaultLimit);
 
-    // Records a change already made on the site, as a step of its own.
-    void record(EditStep step);
+    // Records a change already made on the site, as a step of its own,
+    // named as an undo or a redo says it ("Add Rock"); without a name, the
+    // step is named by what it changed (nameOf).
+    void record(EditStep step, std::string name = "");
 
     // Records one change of a slider gesture: while the same gesture goes on
     // (the same source and kind, nothing recorded since and endGesture not
@@ -63,23 +66,40 @@ public:
     // Forgets every step (a site opened from a file starts a new history).
     void clear();
 
+    // The name of the step an undo or a redo would take (empty: none).
+    std::string undoName() const;
+    std::string redoName() const;
+    // What a step changed, as the user knows it: the label of the one
+    // parameter it changed ("Elbow"), the machine whose pose it changed,
+    // "Add Rock" or "Clear Rocks"; "change" for anything else.
+    static std::string nameOf(const EditStep& step);
+
     std::size_t undoCount() const { return done.size(); }
     std::size_t redoCount() const { return undone.size(); }
 
     // Calls `listener` after every step recorded, undone or redone: every
     // change the user makes to the site.
     void whenChanged(std::function<void()> listener);
+    // Calls `listener` before a step is recorded, undone or redone, while
+    // the history is as it was: what is under way (a playback) may end and
+    // record its own step first.
+    void whenAboutToChange(std::function<void()> listener);
 
 private:
+    void changing() const;
     void changed() const;
 
     std::vector<Rock>& rocks;
     std::size_t limit;
     std::deque<EditStep> done;
     std::vector<EditStep> undone;
+    // The names of the steps in `done` and `undone`, in the same order.
+    std::deque<std::string> doneNames;
+    std::vector<std::string> undoneNames;
     const void* gestureSource = nullptr;
     int gestureKind = 0;
     std::vector<std::function<void()>> listeners;
+    std::vector<std::function<void()>> aboutToChange;
 };
 
 #endif

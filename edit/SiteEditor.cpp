@@ -5,6 +5,7 @@
 
 #include <FL/Fl.H>
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -60,7 +61,7 @@ void SiteEditor::homeMachine(Machine* machine) {
     EditStep step;
     step.parameters.push_back({machine, machine->parameters, *start});
     machine->parameters = *start;
-    history.record(std::move(step));
+    history.record(std::move(step), "home pose");
     showSite();
 }
 
@@ -77,19 +78,29 @@ void SiteEditor::resetSite() {
         rocks.clear();
     }
     if (step.parameters.empty() && step.rocks.removed.empty()) return;
-    history.record(std::move(step));
+    history.record(std::move(step), "site reset");
     showSite();
 }
 
 bool SiteEditor::undo() {
-    if (!history.undo()) return false;
+    const std::string name = history.undoName();
+    if (!history.undo()) {
+        host.showNotice("nothing to undo");
+        return false;
+    }
     showSite();
+    host.showNotice("undo: " + name);
     return true;
 }
 
 bool SiteEditor::redo() {
-    if (!history.redo()) return false;
+    const std::string name = history.redoName();
+    if (!history.redo()) {
+        host.showNotice("nothing to redo");
+        return false;
+    }
     showSite();
+    host.showNotice("redo: " + name);
     return true;
 }
 

@@ -39,7 +39,8 @@ public:
     void resetSite();
 
     // Take back or make again one step, then show the chosen machine's
-    // parameters on the sliders and redraw; false when there was none.
+    // parameters on the sliders and redraw, and say in a notice which step
+    // ("undo: Add Rock"); false, and a notice, when there was none.
     bool undo();
     bool redo();
 

@@ -13,6 +13,8 @@ public:
     static constexpr double Seconds = 4;
     // The height of its dark band, in pixels.
     static constexpr int BandHeight = 24;
+    // The room left and right of the text, in pixels.
+    static constexpr int TextMargin = 8;
 
     ~ViewNotice();
 
@@ -22,15 +24,21 @@ public:
     void clear();
     bool shown() const { return !text.empty(); }
     // Draws the text in a dark band at height `bottom` of a view of this
-    // size, leaving GL's state as it found it.
+    // size, leaving GL's state as it found it. A text wider than the view is
+    // shortened to fit, ending in "...", and given whole on standard error.
     void draw(int width, int height, int bottom = 0) const;
+    // The text as it fits in `width` pixels, as `measure` gives a text's
+    // width: whole, or its longest start that fits with "..." after it.
+    static std::string fitted(const std::string& text, int width,
+                              const std::function<double(const std::string&)>& measure);
 
     std::string text;
     // Asks the view to draw again (set by the view that shows the notice).
     std::function<void()> redraw;
 
 private:
-    bool wasShown = false;  // a notice never shown has nothing to take away
+    bool wasShown = false;            // a notice never shown has nothing to take away
+    mutable bool toldInFull = false;  // the shortened text was given whole
 };
 
 #endif

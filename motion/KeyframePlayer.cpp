@@ -17,6 +17,7 @@ KeyframePlayer::KeyframePlayer(SiteHost& host, const KeyframeTrack& track)
 }
 
 KeyframePlayer::~KeyframePlayer() {
+    ended = nullptr;  // what it would tell may be gone already
     stop();
 }
 
@@ -41,6 +42,7 @@ void KeyframePlayer::stop() {
     if (!running) return;
     running = false;
     Fl::remove_timeout(tick, this);
+    if (ended) ended();
 }
 
 void KeyframePlayer::seek(double seconds) {

@@ -40,6 +40,8 @@ public:
     double position = 0;
     // Seconds from any fixed start; steady by default, tests set their own.
     std::function<double()> clock;
+    // Called when a playback ends: at its end, a pause or a stop.
+    std::function<void()> ended;
 
 private:
     // The timeout: one step, and the next timeout while playing.

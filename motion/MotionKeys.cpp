@@ -2,11 +2,15 @@
 
 #include "edit/EditHistory.h"
 #include "host/SiteHost.h"
+#include "machines/Machine.h"
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 
 #include <FL/Enumerations.H>
 
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,15 +21,9 @@ constexpr KeyHelp KeyframeHelp{"Keys", "K, Shift+K", "add a keyframe, remove eve
 constexpr KeyHelp PlayHelp{"Keys", "P, Shift+P", "play keyframes once, in a loop; pause",
                            "P plays them"};
 
-// Shift, Control, Caps Lock, Meta and Alt, which are pressed on their own
-// on the way to a key.
-bool isModifierKey(int key) {
-    return key >= FL_Shift_L && key <= FL_Alt_R;
-}
-
 // Replaces the keyframes as one step of the undo history.
 void replaceKeyframes(EditHistory& history, KeyframeTrack& track, KeyframePlayer& player,
-                      std::vector<Keyframe> keyframes) {
+                      std::vector<Keyframe> keyframes, const std::string& name) {
     auto show = [&track, &player](const std::vector<Keyframe>& shown) {
         player.rewind();
         track.keyframes = shown;
@@ -35,7 +33,15 @@ void replaceKeyframes(EditHistory& history, KeyframeTrack& track, KeyframePlayer
     EditStep step;
     step.undoOther = [show, before] { show(before); };
     step.redoOther = [show, keyframes] { show(keyframes); };
-    history.record(std::move(step));
+    history.record(std::move(step), name);
+}
+
+// "keyframe 3 at 2.0 s", for the notice after K.
+std::string keyframeAdded(const KeyframeTrack& track) {
+    char text[64];
+    std::snprintf(text, sizeof text, "keyframe %zu at %.1f s", track.keyframes.size(),
+                  track.endSeconds());
+    return text;
 }
 
 }  // namespace
@@ -45,18 +51,47 @@ void attachMotion(SiteHost& host, EditHistory& history, KeyframeTrack& track,
     host.shortcuts.add('k', 0, KeyframeHelp, [&] {
         KeyframeTrack added = track;
         added.add(host.siteMachines());
-        replaceKeyframes(history, track, player, std::move(added.keyframes));
+        replaceKeyframes(history, track, player, std::move(added.keyframes), "keyframe");
+        host.showNotice(keyframeAdded(track));
     });
     host.shortcuts.add('k', FL_SHIFT, KeyframeHelp, [&] {
-        if (!track.empty()) replaceKeyframes(history, track, player, {});
+        const std::size_t count = track.keyframes.size();
+        if (count == 0) return;
+        replaceKeyframes(history, track, player, {}, "keyframes removed");
+        host.showNotice(std::to_string(count) + (count == 1 ? " keyframe" : " keyframes") +
+                        " removed");
     });
-    host.shortcuts.add(PlayKey, 0, PlayHelp, [&player] { player.playOrPause(false); });
-    host.shortcuts.add(PlayKey, FL_SHIFT, PlayHelp, [&player] { player.playOrPause(true); });
+    // A playback, from its start to its end, a pause or a stop, is one step
+    // of the history: the machines' poses before it, which an undo gives
+    // back.
+    auto before = std::make_shared<std::vector<std::vector<float>>>();
+    auto play = [&host, &player, before](bool looping) {
+        if (!player.playing()) {
+            before->clear();
+            for (const Machine* machine : host.siteMachines())
+                before->push_back(machine->parameters);
+        }
+        player.playOrPause(looping);
+    };
+    host.shortcuts.add(PlayKey, 0, PlayHelp, [play] { play(false); });
+    host.shortcuts.add(PlayKey, FL_SHIFT, PlayHelp, [play] { play(true); });
+    player.ended = [&host, &history, before] {
+        const std::vector<Machine*>& machines = host.siteMachines();
+        EditStep step;
+        for (std::size_t i = 0; i < before->size() && i < machines.size(); ++i)
+            if ((*before)[i] != machines[i]->parameters)
+                step.parameters.push_back({machines[i], (*before)[i], machines[i]->parameters});
+        before->clear();
+        if (!step.parameters.empty()) history.record(std::move(step), "playback");
+    };
 
-    // Any change the user makes to the site stops the keyframes where they
-    // are, and so does any key but the play key.
-    host.siteChanged.connect([&player] { player.stop(); });
-    host.keyPressed.connect([&player](int key, int) {
-        if (key != PlayKey && !isModifierKey(key)) player.stop();
+    // Only what changes the site stops the keyframes where they are: a
+    // change recorded, undone or redone (ending the playback's own step
+    // first), and a site opened, which keeps no step of the one it replaced.
+    // Keys that change only what is shown leave the playback running.
+    history.whenAboutToChange([&player] { player.stop(); });
+    host.siteReplaced.connect([&player, before] {
+        before->clear();
+        player.stop();
     });
 }

@@ -9,6 +9,8 @@
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace {
@@ -63,7 +65,7 @@ void SiteDocument::attach(SiteHost& siteHost) {
     start.viewpoint = SiteState::World;
     start.keyframes.clear();
 
-    host->addCloseCheck([this] { return mayDiscardChanges("closing"); });
+    host->addCloseCheck([this] { return mayDiscardChanges("closing", changedSinceSaved()); });
     host->shortcuts.add('s', FL_CTRL, SaveHelp, [this] { save(); });
     host->shortcuts.add('s', FL_CTRL | FL_SHIFT, SaveHelp, [this] { saveAs(); });
     host->shortcuts.add('o', FL_CTRL, OpenHelp, [this] { openChosen(); });
@@ -89,7 +91,7 @@ void SiteDocument::open(const std::string& fileName) {
 }
 
 void SiteDocument::openChosen() {
-    if (!mayDiscardChanges("opening another site")) return;
+    if (!mayDiscardChanges("opening another site", hasUnsavedWork())) return;
     const std::string chosen = chooseFile(false);
     if (chosen.empty()) return;
     try {
@@ -100,17 +102,32 @@ void SiteDocument::openChosen() {
 }
 
 bool SiteDocument::save() {
-    return savedOrReported(path.empty() ? chooseFile(true) : path);
+    return savedOrReported(path.empty() ? withSiteExtension(chooseFile(true)) : path);
 }
 
 bool SiteDocument::saveAs() {
-    return savedOrReported(chooseFile(true));
+    return savedOrReported(withSiteExtension(chooseFile(true)));
+}
+
+std::string SiteDocument::withSiteExtension(const std::string& fileName) {
+    const std::size_t slash = fileName.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    // A dot after the name's first letter starts an extension (".site" is a
+    // hidden name without one). A name that is there already (a file the
+    // user chose to replace) stays as chosen.
+    struct stat there;
+    if (fileName.empty() || nameStart == fileName.size() ||
+        fileName.find('.', nameStart + 1) != std::string::npos ||
+        ::lstat(fileName.c_str(), &there) == 0)
+        return fileName;
+    return fileName + SiteExtension;
 }
 
 bool SiteDocument::savedOrReported(const std::string& fileName) {
     if (fileName.empty()) return false;  // the chooser was cancelled
     try {
         saveTo(fileName);
+        host->showNotice("saved " + fileName.substr(fileName.rfind('/') + 1));
         return true;
     } catch (const SiteFileError& error) {
         report(std::string("The site was not saved.\n") + error.what());
@@ -123,18 +140,38 @@ void SiteDocument::saveTo(const std::string& fileName) {
     saveSiteFile(fileName, site);
     path = fileName;
     saved = site;
+    wasSaved.emit();
 }
 
 bool SiteDocument::changedSinceSaved() const {
     return !path.empty() && host->captureSite() != saved;
 }
 
+bool SiteDocument::hasUnsavedWork() const {
+    return host->captureSite() != (path.empty() ? start : saved);
+}
+
+void SiteDocument::setSavedState(const Saved& state) {
+    path = state.path;
+    saved = state.site;
+}
+
+void SiteDocument::adoptRestored(const std::string& fileName) {
+    path = fileName;
+    // No site has no machines: the restored one differs from this until it
+    // is saved.
+    saved = SiteState();
+}
+
 std::string SiteDocument::question() const {
+    if (path.empty())
+        return std::string("The site has changes that were never saved. Save it before ") +
+               nextStep + "?";
     return std::string("The site has changed since it was saved. Save it before ") + nextStep + "?";
 }
 
-bool SiteDocument::mayDiscardChanges(const char* before) {
-    if (!changedSinceSaved()) return true;
+bool SiteDocument::mayDiscardChanges(const char* before, bool changed) {
+    if (!changed) return true;
     nextStep = before;
     switch (askBeforeClosing()) {
     case Save: return save();

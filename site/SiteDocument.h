@@ -1,6 +1,7 @@
 #ifndef MOUNDRY_SITE_SITEDOCUMENT_H
 #define MOUNDRY_SITE_SITEDOCUMENT_H
 
+#include "host/Signal.h"
 #include "scene/SiteState.h"
 
 #include <functional>
@@ -13,11 +14,15 @@ class SiteHost;
 // site as it was then, and the commands Ctrl+S (save), Ctrl+Shift+S (save
 // under a new name) and Ctrl+O (open). Closing the window asks first when a
 // site that came from a file, or was saved, has changed since; a site never
-// saved closes at once. A file opened replaces the site as a whole (the
-// host's siteReplaced).
+// saved closes at once (its recovery file keeps it). Opening another site
+// asks first over any change, saved before or not. A file opened replaces
+// the site as a whole (the host's siteReplaced).
 class SiteDocument {
 public:
     enum CloseChoice { Cancel, Save, Discard };
+    // What a name chosen for saving without an extension of its own gets,
+    // so that the open dialog's filter and the desktop know the file.
+    static constexpr const char* SiteExtension = ".moundry.json";
 
     // Binds the keys and the check before the window closes, and notes the
     // site's start (what a file leaving something out gets): the world
@@ -36,6 +41,10 @@ public:
     // Ctrl+O: asks for a file and opens it; a bad file is reported and the
     // site stays.
     void openChosen();
+    // The name chosen for saving, with SiteExtension when it has no
+    // extension and names nothing yet ("quarry" saves as
+    // "quarry.moundry.json").
+    static std::string withSiteExtension(const std::string& fileName);
     // Ctrl+S: saves to the site's file, asking for a name the first time.
     // Returns whether the site was saved; a failure is reported.
     bool save();
@@ -47,6 +56,25 @@ public:
 
     // Whether the site came from a file or was saved, and differs from it now.
     bool changedSinceSaved() const;
+    // Whether the site holds anything a close would lose: it differs from
+    // its file, or (never saved) from the start site.
+    bool hasUnsavedWork() const;
+    // The site the window starts with, which a file's left-out values get.
+    const SiteState& startSite() const { return start; }
+
+    // The file the site belongs to and the site as saved there, so that an
+    // undo can give back what a restore replaced.
+    struct Saved {
+        std::string path;
+        SiteState site;
+    };
+    Saved savedState() const { return {path, saved}; }
+    void setSavedState(const Saved& state);
+    // The site shown now was brought back from recovery: it belongs to
+    // `fileName` (empty: none) and is unsaved until the next save.
+    void adoptRestored(const std::string& fileName);
+    // Emitted after the site was saved to its file.
+    Signal<> wasSaved;
     // The window's close request (the title bar, Escape): closes it unless
     // the user keeps a changed site.
     void closeRequested();
@@ -68,7 +96,7 @@ public:
 private:
     // Asks to save a changed site before it is replaced or closed (`before`
     // says which, as the question puts it); returns whether to go on.
-    bool mayDiscardChanges(const char* before);
+    bool mayDiscardChanges(const char* before, bool changed);
     // Saves to the file (none: a cancelled chooser) and reports a failure.
     bool savedOrReported(const std::string& fileName);
 

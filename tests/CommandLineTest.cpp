@@ -137,6 +137,29 @@ TEST(PictureSize, SizeTakesABoxOrAnExactSizeAndRefusesTheRest) {
     }
 }
 
+// The toolkit's -title, in any of the forms it reads, keeps the window's
+// title as given; --recover is noted.
+TEST(CommandLineWords, TitleAndRecoverAreNoted) {
+    const struct {
+        std::vector<std::string> words;
+        bool titleGiven, recover;
+    } cases[] = {{{"-title", "Mine"}, true, false},
+                 {{"-ti", "Mine"}, true, false},
+                 {{"-geometry", "500x600"}, false, false},
+                 {{"--recover"}, false, true},
+                 {{}, false, false}};
+    for (const auto& c : cases) {
+        std::vector<std::string> words{"moundry"};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(&word[0]);
+        const CommandLine command = CommandLine::parse(int(argv.size()), argv.data());
+        ASSERT_EQ(command.action, CommandLine::Run) << command.problem;
+        EXPECT_EQ(command.titleGiven, c.titleGiven) << words.back();
+        EXPECT_EQ(command.recover, c.recover) << words.back();
+    }
+}
+
 TEST(StartPicture, ScreenshotOfTheStartSiteIsWhatTheViewShowsAtStart) {
     const ViewPicture shown = drawnPicture(*shownSite()->view);
 

@@ -215,6 +215,13 @@ TEST_F(ControlKeysTest, TypedValueReachesTheMachineUnroundedAndABadOneChangesNot
     press(FL_Enter, 0, "\r");
     ASSERT_NE(window->valueEntry, nullptr);
     ValueEntry& entry = *window->valueEntry;
+    // Inside the main window, over the panel, its heading and hint within
+    // the window's edges.
+    EXPECT_EQ(entry.parent(), window);
+    EXPECT_GE(entry.x(), window->panel->x());
+    EXPECT_LE(entry.x() + entry.w(), window->w());
+    EXPECT_LE(entry.y() + entry.h(), window->h());
+    EXPECT_STREQ(entry.heading->label(), "Extention 1: 0 to 10");
 
     entry.input->value("eleven");
     EXPECT_FALSE(entry.submit());
@@ -230,5 +237,17 @@ TEST_F(ControlKeysTest, TypedValueReachesTheMachineUnroundedAndABadOneChangesNot
 
     window->editor.undo();
     EXPECT_EQ(crane->parameters[5], 3) << "the typed value is one step of its own";
+
+    // The lowest bound slider's entry stays inside the window; a click
+    // outside the entry closes it.
+    Fl::focus(window->sliders[7]);
+    press(FL_Enter, 0, "\r");
+    ASSERT_TRUE(entry.shown());
+    EXPECT_LE(entry.y() + entry.h(), window->h());
+    EXPECT_GE(entry.y(), 0);
+    Fl::e_x = 10;
+    Fl::e_y = 10;
+    window->pointerPressed.emit();
+    EXPECT_FALSE(entry.shown());
     Fl::focus(nullptr);
 }

@@ -18,10 +18,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // The folders of the program's own code: every top folder but the tests, the
-// benchmarks, the build trees and what holds no code of the program.
+// fuzz targets (which, like the tests, drive the program's parts from
+// outside), the benchmarks, the build trees and what holds no code of the
+// program.
 bool isCodeFolder(const std::string& name) {
-    static const std::set<std::string> others = {"tests", "bench", "docs",   "examples",
-                                                 "data",  "cmake", "scripts"};
+    static const std::set<std::string> others = {"tests",    "fuzz", "bench", "docs",
+                                                 "examples", "data", "cmake", "scripts"};
     return name[0] != '.' && name.rfind("build", 0) != 0 && !others.count(name);
 }
 

@@ -2,7 +2,9 @@
 #include "motion/KeyframeTrack.h"
 
 #include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
 #include "app/SiteSnapshot.h"
+#include "host/ShortcutKeys.h"
 #include "machines/Machine.h"
 #include "machines/tracked/Excavator.h"
 #include "site/SiteDocument.h"
@@ -189,7 +191,7 @@ TEST_F(KeyframePlayerTest, AnyChangeByTheUserStopsThePlaybackWhereItIs) {
          }},
         {"Add Rock", [&] { window->addRockButton->do_callback(); }},
         {"Clear Rocks", [&] { window->clearRocksButton->do_callback(); }},
-        {"a key", [&] { press('j'); }},
+        {"choosing the machine again", [&] { press('2'); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
@@ -201,12 +203,86 @@ TEST_F(KeyframePlayerTest, AnyChangeByTheUserStopsThePlaybackWhereItIs) {
         EXPECT_FALSE(window->player.playing());
         runFor(0.5);
         EXPECT_FLOAT_EQ(arm(), 40);
-        if (std::string(change.what) == "a key") press('j');  // the joint frames off again
     }
-    // Shift alone, on its way to Shift+P, is no change.
-    press('p');
-    press(FL_Shift_L);
+}
+
+// Keys that change only what is shown (viewpoints, overlays, the help) leave
+// the playback running, Shift+P's loop too.
+TEST_F(KeyframePlayerTest, KeysThatOnlyShowLeaveThePlaybackRunning) {
+    press('p', FL_SHIFT);
+    const struct {
+        int key, state;
+        const char* text;
+    } shows[] = {{'m', 0, "m"},        {'d', 0, "d"},        {'w', 0, "w"},
+                 {'j', 0, "j"},        {'j', FL_SHIFT, "J"}, {'e', 0, "e"},
+                 {'e', FL_SHIFT, "E"}, {FL_F + 1, 0, ""},    {FL_Shift_L, 0, ""}};
+    for (const auto& show : shows) {
+        press(show.key, show.state, show.text);
+        EXPECT_TRUE(window->player.playing()) << ShortcutKeys::keyName(show.key, show.state);
+    }
+    // Each toggled twice: as before.
+    for (const auto& show : shows) press(show.key, show.state, show.text);
+    press('w');
     EXPECT_TRUE(window->player.playing());
+}
+
+// A playback, from P to its pause or its end, is one step: an undo brings
+// back every machine's pose from before it, a redo the pose it left.
+TEST_F(KeyframePlayerTest, APlaybackIsOneUndoStep) {
+    ASSERT_FLOAT_EQ(arm(), 80);
+    press('p');
+    runFor(0.5);
+    press('p');  // paused at 20
+    ASSERT_FLOAT_EQ(arm(), 20);
+    press('z', FL_CTRL);
+    EXPECT_FLOAT_EQ(arm(), 80);
+    EXPECT_DOUBLE_EQ(window->sliders[4]->value(), 80);
+    EXPECT_EQ(window->view->notice.text, "undo: playback");
+    press('z', FL_CTRL | FL_SHIFT);
+    EXPECT_FLOAT_EQ(arm(), 20);
+
+    // Played to its end, then undone while nothing plays.
+    press('p');
+    runFor(5);
+    ASSERT_FALSE(window->player.playing());
+    ASSERT_FLOAT_EQ(arm(), 80);
+    press('z', FL_CTRL);
+    EXPECT_FLOAT_EQ(arm(), 20);
+
+    // Ctrl+Z during the playback ends it and takes it back at once.
+    press('p');
+    runFor(1);
+    ASSERT_FLOAT_EQ(arm(), 40);
+    press('z', FL_CTRL);
+    EXPECT_FALSE(window->player.playing());
+    EXPECT_FLOAT_EQ(arm(), 20);
+}
+
+// K, Shift+K, an undo and a redo say in a notice what they did; the
+// buttons and sliders say nothing.
+TEST_F(KeyframePlayerTest, KeysSayWhatTheyDidInANotice) {
+    window->view->notice.clear();
+    press('k');
+    EXPECT_EQ(window->view->notice.text, "keyframe 3 at 3.0 s");
+    press('k', FL_SHIFT);
+    EXPECT_EQ(window->view->notice.text, "3 keyframes removed");
+
+    window->view->notice.clear();
+    window->addRockButton->do_callback();
+    window->sliders[5]->value(window->sliders[5]->value() + 7);  // the Elbow
+    window->sliders[5]->do_callback();
+    EXPECT_FALSE(window->view->notice.shown());
+    press('z', FL_CTRL);
+    EXPECT_EQ(window->view->notice.text, "undo: Elbow");
+    press('z', FL_CTRL);
+    EXPECT_EQ(window->view->notice.text, "undo: Add Rock");
+    press('z', FL_CTRL);
+    EXPECT_EQ(window->view->notice.text, "undo: keyframes removed");
+    press('y', FL_CTRL);
+    EXPECT_EQ(window->view->notice.text, "redo: keyframes removed");
+    press('z', FL_CTRL | FL_SHIFT);
+    EXPECT_EQ(window->view->notice.text, "redo: Add Rock");
+    window->view->notice.clear();
 }
 
 namespace {

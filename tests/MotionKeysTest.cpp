@@ -94,9 +94,10 @@ TEST_F(MotionKeysTest, PlaybackPosesTheMachinesByTheClockAndShowsTheirParameters
     EXPECT_FALSE(player.playing());
 }
 
-// A change to the site and any key but P stop the playback where it is;
-// a modifier pressed on its way to Shift+P does not.
-TEST_F(MotionKeysTest, AChangeOrAnyKeyButPStopsThePlayback) {
+// A change to the site stops the playback where it is; a key that changes
+// nothing on the site does not, nor a modifier pressed on its way to
+// Shift+P.
+TEST_F(MotionKeysTest, AChangeStopsThePlaybackAndOtherKeysDoNot) {
     struct Stop {
         const char* what;
         std::function<void()> make;
@@ -108,8 +109,6 @@ TEST_F(MotionKeysTest, AChangeOrAnyKeyButPStopsThePlayback) {
              editor.rockAdded();
          }},
         {"an undo", [&] { press('z', FL_CTRL); }},
-        {"a key no one binds", [&] { press('q'); }},
-        {"a bound key", [&] { press('w'); }},
     };
     for (const Stop& stop : stops) {
         SCOPED_TRACE(stop.what);
@@ -124,7 +123,8 @@ TEST_F(MotionKeysTest, AChangeOrAnyKeyButPStopsThePlayback) {
     }
     player.rewind();
     press('p');
-    press(FL_Shift_L);
-    press(FL_Control_R);
-    EXPECT_TRUE(player.playing());
+    for (int key : {int('q'), int('w'), int(FL_Shift_L), int(FL_Control_R)}) {
+        press(key);
+        EXPECT_TRUE(player.playing()) << key;
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "host/ViewNotice.h"
 #include "picture/ViewPicture.h"
 #include "support/DrawnPicture.h"
 #include "support/ShownWindows.h"
@@ -92,6 +93,39 @@ TEST_F(PictureTest, AFailedWriteIsReportedInTheNotice) {
         "No picture saved: cannot write " + (folder / "gone").string() + "/moundry-";
     EXPECT_EQ(window->view->notice.text.rfind(expected, 0), 0u) << window->view->notice.text;
     EXPECT_NE(window->view->notice.text.find(": No such file or directory"), std::string::npos);
+
+    // Too long for the view: shortened there, and given whole on standard
+    // error, once.
+    const std::string text = window->view->notice.text;
+    testing::internal::CaptureStderr();
+    window->view->notice.show(text);
+    window->makeViewCurrent();
+    for (int i = 0; i < 2; ++i)
+        window->view->notice.draw(window->viewWidth(), window->viewHeight());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "moundry: " + text + "\n");
+    window->view->notice.clear();
+}
+
+// A notice wider than the view ends in "..." where it fits, cut at a whole
+// character.
+TEST(NoticeText, ALongNoticeIsShortenedToFit) {
+    // Ten pixels an ASCII character, and as much for a character of two.
+    auto measure = [](const std::string& text) {
+        double width = 0;
+        for (unsigned char c : text) width += (c & 0xC0) == 0x80 ? 0 : 10;
+        return width;
+    };
+    const struct {
+        const char* text;
+        int width;
+        const char* shown;
+    } cases[] = {{"saved quarry.json", 170, "saved quarry.json"},
+                 {"saved quarry.json", 169, "saved quarry...."},
+                 {"Read-only file system", 80, "Read-..."},
+                 {"caf\u00e9 bar", 70, "caf\u00e9..."},
+                 {"abc", 10, "..."}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ViewNotice::fitted(c.text, c.width, measure), c.shown) << c.text << c.width;
 }
 
 TEST_F(PictureTest, AShownViewDrawnAtAnotherSizeKeepsItsOwnSizeAndBuffers) {

@@ -4,12 +4,14 @@
 #include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
 #include "app/SiteSnapshot.h"
+#include "app/SiteTitle.h"
 #include "machines/Machine.h"
 #include "site/AtomicFile.h"
 #include "site/SiteDocument.h"
 #include "site/SiteFileError.h"
 #include "site/SiteFormat.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
 #include <gtest/gtest.h>
@@ -625,6 +627,110 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
     EXPECT_EQ(window.rocks.size(), 5u);
     EXPECT_EQ(opens, 1);
     window.siteReplaced.disconnect(counting);
+}
+
+// Opening another site asks over any change, saved before or not; an
+// unchanged site, saved or not, opens at once. A cancel keeps the site.
+TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
+    const std::string quarry = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
+    std::vector<std::string> asked;
+    window.siteFile.askBeforeClosing = [&] {
+        asked.push_back(window.siteFile.question());
+        return answer;
+    };
+    chosenName = quarry;
+    struct Case {
+        bool everSaved;
+        SiteDocument::CloseChoice answer;
+        bool opens;
+    };
+    for (const Case& c :
+         {Case{false, SiteDocument::Cancel, false}, Case{false, SiteDocument::Discard, true},
+          Case{true, SiteDocument::Cancel, false}}) {
+        restoreSite(window, startSite());
+        window.siteFile.restart();
+        if (c.everSaved) window.siteFile.saveTo(folder / "site.json");
+        window.rocks.emplace_back(4, 5, 6);  // a change
+        answer = c.answer;
+        EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
+        EXPECT_EQ(window.siteFile.fileName() == quarry, c.opens) << c.everSaved << c.answer;
+        EXPECT_EQ(window.rocks.size(), c.opens ? 5u : 1u);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{
+                         "The site has changes that were never saved. Save it before opening "
+                         "another site?",
+                         "The site has changes that were never saved. Save it before opening "
+                         "another site?",
+                         "The site has changed since it was saved. Save it before opening "
+                         "another site?"}));
+    // Nothing changed: no question.
+    restoreSite(window, startSite());
+    window.siteFile.restart();
+    asked.clear();
+    EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(window.siteFile.fileName(), quarry);
+}
+
+// The title names the site's file and says whether it changed since;
+// without a file it is the program's name, whatever changes.
+TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
+    EXPECT_EQ(SiteTitle::of("", true), "Moundry");
+    EXPECT_EQ(SiteTitle::of("/a/quarry.moundry.json", false), "quarry.moundry.json \u2014 Moundry");
+    EXPECT_EQ(SiteTitle::of("quarry.json", true), "*quarry.json \u2014 Moundry");
+
+    window.siteTitle.update();
+    EXPECT_STREQ(window.label(), "Moundry");
+    window.rocks.emplace_back(4, 5, 6);
+    window.editor.rockAdded();  // a step: the title looks again soon after
+    Fl::wait(SiteTitle::ChangeDelay + 0.1);
+    EXPECT_STREQ(window.label(), "Moundry");
+
+    const fs::path file = folder / "pit.moundry.json";
+    window.siteFile.saveTo(file);
+    EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
+    window.rocks.emplace_back(7, 8, 9);
+    window.editor.rockAdded();
+    for (int i = 0; i < 10 && window.label()[0] != '*'; ++i) Fl::wait(0.05);
+    EXPECT_STREQ(window.label(), "*pit.moundry.json \u2014 Moundry");
+    window.editor.undo();  // back to the site as saved
+    for (int i = 0; i < 10 && window.label()[0] == '*'; ++i) Fl::wait(0.05);
+    EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
+    window.siteFile.open((fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string());
+    EXPECT_STREQ(window.label(), "quarry.moundry.json \u2014 Moundry");
+
+    window.siteFile.restart();
+    window.siteTitle.update();
+    EXPECT_STREQ(window.label(), "Moundry");
+}
+
+// A name chosen for saving without an extension gets the site files' own;
+// Ctrl+S says in a notice where the site went.
+TEST_F(SiteFileTest, ANameWithoutAnExtensionGetsTheSiteFilesOwn) {
+    const struct {
+        const char* chosen;
+        const char* saved;
+    } cases[] = {{"/a/quarry", "/a/quarry.moundry.json"},
+                 {"quarry", "quarry.moundry.json"},
+                 {"/a/quarry.json", "/a/quarry.json"},
+                 {"/a.b/quarry", "/a.b/quarry.moundry.json"},
+                 {"/a/.quarry", "/a/.quarry.moundry.json"},
+                 {"/a/quarry.moundry.json", "/a/quarry.moundry.json"},
+                 {"", ""}};
+    for (const auto& c : cases) EXPECT_EQ(SiteDocument::withSiteExtension(c.chosen), c.saved);
+
+    chosenName = (folder / "pit").string();
+    EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL));
+    EXPECT_TRUE(fs::exists(folder / "pit.moundry.json"));
+    EXPECT_FALSE(fs::exists(folder / "pit"));
+    EXPECT_EQ(window.siteFile.fileName(), (folder / "pit.moundry.json").string());
+    EXPECT_EQ(window.view->notice.text, "saved pit.moundry.json");
+    window.view->notice.clear();
+    // A name there already is the file the user chose to replace.
+    writeFile(folder / "kept", "");
+    chosenName = (folder / "kept").string();
+    EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL | FL_SHIFT));
+    EXPECT_EQ(window.siteFile.fileName(), chosenName);
 }
 
 TEST_F(SiteFileTest, ClosingAsksOnlyForAChangedSiteFromAFile) {

@@ -371,6 +371,7 @@ TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
     EXPECT_EQ(lines[0].vertices[0].y, drag.target.y);
     // Undone, the pass is call for call the one before the drag.
     window->editor.undo();
+    window->view->notice.clear();  // the undo's notice, drawn over the site
     const std::vector<GlCall> undone = drawTraced();
     EXPECT_EQ(undone.size(), plain.size());
     EXPECT_TRUE(samePrefix(undone, plain));

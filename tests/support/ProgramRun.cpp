@@ -17,6 +17,9 @@ pid_t startProgram(const std::vector<std::string>& arguments, const std::filesys
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(outFd, 1);
         ::dup2(errFd, 2);
+        // The program keeps unsaved work beside its output, never in the
+        // home of the user running the tests.
+        ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
         for (const std::string& change : environment) {
             const std::size_t equals = change.find('=');
             if (equals == std::string::npos)

@@ -18,9 +18,10 @@ struct ProgramRun {
 };
 
 // Runs the program with these arguments, its standard output and error each
-// caught in a file in `folder`, in this process's environment changed by
-// `environment`: "NAME=value" sets a variable, a bare "NAME" removes it
-// ("DISPLAY": no display).
+// caught in a file in `folder`, in this process's environment with
+// XDG_STATE_HOME set to `folder`/state (where it keeps unsaved work) and
+// changed by `environment`: "NAME=value" sets a variable, a bare "NAME"
+// removes it ("DISPLAY": no display).
 ProgramRun runProgram(const std::vector<std::string>& arguments,
                       const std::filesystem::path& folder,
                       const std::vector<std::string>& environment = {});

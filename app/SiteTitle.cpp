@@ -1,0 +1,46 @@
+#include "app/SiteTitle.h"
+
+#include "host/SiteHost.h"
+#include "site/SiteDocument.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <cstring>
+
+SiteTitle::~SiteTitle() {
+    Fl::remove_timeout(updateLater, this);
+}
+
+std::string SiteTitle::of(const std::string& fileName, bool changed) {
+    if (fileName.empty()) return "Moundry";
+    const std::string name = fileName.substr(fileName.rfind('/') + 1);
+    return (changed ? "*" : "") + name + " \u2014 Moundry";
+}
+
+void SiteTitle::attach(Fl_Window& siteWindow, SiteHost& host, SiteDocument& siteDocument) {
+    window = &siteWindow;
+    document = &siteDocument;
+    host.siteReplaced.connect([this] { update(); });
+    siteDocument.wasSaved.connect([this] { update(); });
+    host.siteChanged.connect([this] {
+        if (pending) return;
+        pending = true;
+        Fl::add_timeout(ChangeDelay, updateLater, this);
+    });
+}
+
+void SiteTitle::updateLater(void* title) {
+    static_cast<SiteTitle*>(title)->update();
+}
+
+void SiteTitle::update() {
+    Fl::remove_timeout(updateLater, this);
+    pending = false;
+    if (given) return;
+    const std::string& file = document->fileName();
+    const std::string title = of(file, !file.empty() && document->changedSinceSaved());
+    // A window never given a file keeps the label it was made with.
+    if (window->label() && title == window->label()) return;
+    window->copy_label(title.c_str());
+}

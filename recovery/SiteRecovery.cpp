@@ -1,0 +1,168 @@
+#include "recovery/SiteRecovery.h"
+
+#include "edit/EditHistory.h"
+#include "host/SiteHost.h"
+#include "motion/KeyframePlayer.h"
+#include "site/SiteDocument.h"
+#include "site/SiteFileError.h"
+
+#include <FL/Fl.H>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string localTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local;
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return text;
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr KeyHelp RestoreHelp{"Keys", "Ctrl+R", "restore the newest unsaved site kept"};
+
+}  // namespace
+
+SiteRecovery::~SiteRecovery() {
+    Fl::remove_timeout(writeNow, this);
+}
+
+void SiteRecovery::attach(SiteHost& siteHost, EditHistory& edits, SiteDocument& siteDocument,
+                          KeyframePlayer& keyframePlayer) {
+    host = &siteHost;
+    history = &edits;
+    document = &siteDocument;
+    player = &keyframePlayer;
+    host->shortcuts.add('r', FL_CTRL, RestoreHelp, [this] { restoreNewest(); });
+    host->siteChanged.connect([this] { changed(); });
+    // A save or an open leaves nothing unsaved: the file goes at once.
+    document->wasSaved.connect([this] {
+        if (files) keepOrDiscard();
+    });
+    host->siteReplaced.connect([this] {
+        if (files) keepOrDiscard();
+    });
+}
+
+bool SiteRecovery::start(const std::string& folder) {
+    files = std::make_unique<RecoveryStore>(folder);
+    if (!files->open()) {
+        std::fprintf(stderr, "moundry: no recovery of unsaved work: %s\n", files->problem.c_str());
+        files.reset();
+        return false;
+    }
+    background = std::make_unique<RecoveryWriter>(*files);
+    lastTask = Nothing;
+    for (const std::string& left : files->leftByUncleanEnd) {
+        try {
+            const RecoveredSite kept = RecoveryFormat::read(fileText(left), document->startSite());
+            host->showNotice("An unsaved site from " + RecoveryFormat::clockTime(kept.written) +
+                             " was kept: Ctrl+R restores it");
+            break;
+        } catch (const SiteFileError&) {
+            // Named and moved aside when Ctrl+R comes to it.
+        }
+    }
+    // A site restored before the start (--recover) is kept from now on.
+    if (document->hasUnsavedWork()) changed();
+    return true;
+}
+
+void SiteRecovery::changed() {
+    if (!files || pending) return;
+    // Armed by the first change, never moved by later ones: each change is
+    // written at most WriteDelay seconds after it was made.
+    pending = true;
+    Fl::add_timeout(WriteDelay, writeNow, this);
+}
+
+void SiteRecovery::writeNow(void* recovery) {
+    SiteRecovery* self = static_cast<SiteRecovery*>(recovery);
+    self->pending = false;
+    self->keepOrDiscard();
+}
+
+void SiteRecovery::keepOrDiscard() {
+    if (document->hasUnsavedWork()) {
+        background->write(current());
+        lastTask = Kept;
+    } else {
+        background->discard();
+        lastTask = Discarded;
+    }
+}
+
+RecoveredSite SiteRecovery::current() const {
+    return {document->fileName(), localTimeNow(), host->captureSite()};
+}
+
+bool SiteRecovery::restoreNewest() {
+    RecoveryStore fallback(RecoveryStore::defaultFolder());
+    const RecoveryStore& store = files ? *files : fallback;
+    for (const std::string& path : store.keptFiles()) {
+        RecoveredSite kept;
+        try {
+            kept = RecoveryFormat::read(fileText(path), document->startSite());
+        } catch (const SiteFileError& error) {
+            std::string message = path + " cannot be read (" + error.what() + ")";
+            try {
+                message += "; moved aside to " + store.moveAside(path);
+            } catch (const std::exception& moving) {
+                message += "; " + std::string(moving.what());
+            }
+            std::fprintf(stderr, "moundry: %s\n", message.c_str());
+            host->showNotice(message);
+            continue;
+        }
+        // A playback under way ends first, as a step of its own.
+        player->stop();
+        const SiteState before = host->captureSite();
+        const SiteDocument::Saved documentBefore = document->savedState();
+        host->restoreSite(kept.site);
+        document->adoptRestored(kept.file);
+        EditStep step;
+        step.undoOther = [this, before, documentBefore] {
+            host->restoreSite(before);
+            document->setSavedState(documentBefore);
+        };
+        step.redoOther = [this, kept] {
+            host->restoreSite(kept.site);
+            document->adoptRestored(kept.file);
+        };
+        history->record(std::move(step), "restore");
+        host->showNotice("restored the site from " + RecoveryFormat::clockTime(kept.written));
+        return true;
+    }
+    host->showNotice("No kept site to restore");
+    return false;
+}
+
+void SiteRecovery::finish() {
+    if (!files) return;
+    Fl::remove_timeout(writeNow, this);
+    // With no change since the site was last written, that write (done or
+    // under way) is what the close keeps: the end does not wait for the site
+    // to be written twice.
+    bool unsaved = lastTask == Kept;
+    if (pending || lastTask == Nothing) {
+        unsaved = document->hasUnsavedWork();
+        if (unsaved) background->write(current());
+    }
+    pending = false;
+    background->finish();
+    background.reset();
+    files->close(unsaved);
+    files.reset();
+}

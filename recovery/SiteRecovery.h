@@ -1,0 +1,71 @@
+#ifndef MOUNDRY_RECOVERY_SITERECOVERY_H
+#define MOUNDRY_RECOVERY_SITERECOVERY_H
+
+#include "recovery/RecoveryStore.h"
+#include "recovery/RecoveryWriter.h"
+
+#include <memory>
+#include <string>
+
+class EditHistory;
+class KeyframePlayer;
+class SiteDocument;
+class SiteHost;
+
+// Keeps the site safe from a crash, a kill or a careless close. While the
+// site has unsaved changes, the whole site goes to this program's recovery
+// file at most WriteDelay seconds after a change (a later change never puts
+// the write off), written on a thread of its own; a save, an open or undoing
+// back to the saved site removes the file, and so does a close with nothing
+// unsaved. Ctrl+R brings back the newest kept site as one undoable step.
+//
+// Nothing happens until start(): the window's tests, --screenshot and the
+// like never touch the recovery folder.
+class SiteRecovery {
+public:
+    // A quarter of the 2 s a kill may cost: the rest is left for writing a
+    // large site on a busy machine.
+    static constexpr double WriteDelay = 0.5;
+
+    ~SiteRecovery();
+
+    // Binds Ctrl+R and listens to the site's changes, saves and opens; a
+    // restore is a step of `history`, and stops the playback first.
+    void attach(SiteHost& host, EditHistory& history, SiteDocument& document,
+                KeyframePlayer& player);
+    // Takes this program's place in `folder` and starts keeping the site;
+    // after an unclean end of an earlier program, says in a notice what
+    // Ctrl+R would bring back. Returns false (and says why on standard
+    // error) when the folder cannot be used.
+    bool start(const std::string& folder);
+    // Brings back the newest kept site as an unsaved site with its file
+    // name, in one step that can be undone; moves aside, and names, each
+    // unreadable file on the way. Returns whether a site was restored.
+    bool restoreNewest();
+    // At the window's close: writes what is unsaved and keeps it, or removes
+    // this program's file; then gives up the lock.
+    void finish();
+
+    // The site's state since the last change, written or not (for tests).
+    bool writePending() const { return pending; }
+    RecoveryStore* store() { return files.get(); }
+    RecoveryWriter* writer() { return background.get(); }
+
+private:
+    static void writeNow(void* recovery);
+    void changed();
+    void keepOrDiscard();
+    RecoveredSite current() const;
+
+    SiteHost* host = nullptr;
+    EditHistory* history = nullptr;
+    SiteDocument* document = nullptr;
+    KeyframePlayer* player = nullptr;
+    std::unique_ptr<RecoveryStore> files;
+    std::unique_ptr<RecoveryWriter> background;
+    bool pending = false;
+    // What was last asked of the writer since start().
+    enum LastTask { Nothing, Kept, Discarded } lastTask = Nothing;
+};
+
+#endif

@@ -1,0 +1,311 @@
+#include "recovery/RecoveryFormat.h"
+#include "recovery/RecoveryStore.h"
+#include "recovery/RecoveryWriter.h"
+#include "recovery/SiteRecovery.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "app/SiteSnapshot.h"
+#include "site/SiteFileError.h"
+#include "site/SiteFormat.h"
+#include "support/FileText.h"
+#include "support/ShownSite.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Puts a file's change time `seconds` into the past.
+void age(const fs::path& path, int seconds) {
+    const timespec when[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), when, 0);
+}
+
+// Runs the toolkit's loop for this long.
+void runFor(double seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) Fl::wait(0.01);
+}
+
+SiteState smallSite() {
+    SiteState site;
+    site.machines = {{"Excavator", {{"X", 1.5f}, {"Arm", 30}}}};
+    site.rocks = {Rock(1, 2, 3)};
+    site.camera.distance = 200;
+    return site;
+}
+
+}  // namespace
+
+// A recovery file holds the site in the site file's own form inside its own
+// document; it reads back the same, and a site file is never taken for a
+// recovery file nor the other way round.
+TEST(RecoveryFormatTest, KeepsTheSiteAndIsNoSiteFile) {
+    const RecoveredSite kept{"/home/u/quarry.moundry.json", "2026-12-24T14:32:05", smallSite()};
+    const std::string text = RecoveryFormat::write(kept);
+    const RecoveredSite back = RecoveryFormat::read(text, smallSite());
+    EXPECT_EQ(back.file, kept.file);
+    EXPECT_EQ(back.written, kept.written);
+    EXPECT_TRUE(back.site == kept.site);
+    EXPECT_EQ(RecoveryFormat::clockTime(back.written), "14:32");
+    EXPECT_EQ(RecoveryFormat::read(RecoveryFormat::write({"", "t", smallSite()}), smallSite()).file,
+              "");
+
+    const std::string siteFile = SiteFormat::write(smallSite());
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {siteFile, "format: not a recovery file (expected \"moundry-recovery\")"},
+        {"{\"format\": \"moundry-recovery\", \"version\": 1, \"site\": 3}",
+         "site: expected a site (a JSON object), found a number"},
+        {"{\"format\": \"moundry-recovery\", \"version\": 1}", "site: missing"},
+        {"{\"format\": \"moundry-recovery\", \"version\": 1, \"site\": {\"format\": "
+         "\"moundry-site\", \"version\": 1, \"rocks\": [[1, 2]]}}",
+         "site.rocks[0]: expected 3 numbers, found 2"},
+        {"{\"format\": \"moundry-recovery\", \"version\": 2}",
+         "version: version 2 is newer than this program reads (1)"},
+        {"{\"format\": \"moundry-recovery\", \"version\": 1, \"file\": 7}",
+         "file: expected a file name or null, found another value"},
+        {"{\"format\": \"moundry-recovery\", \"version\": 1, \"file\": null, \"file\": null}",
+         "file: the member is given twice"},
+        {text.substr(0, text.size() / 2), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 200));
+        try {
+            RecoveryFormat::read(c.text, smallSite());
+            ADD_FAILURE() << "read";
+        } catch (const SiteFileError& error) {
+            if (!c.message.empty()) {
+                EXPECT_EQ(std::string(error.what()), c.message);
+            }
+        }
+    }
+    try {
+        SiteFormat::read(text, smallSite());
+        ADD_FAILURE() << "a recovery file read as a site file";
+    } catch (const SiteFileError& error) {
+        EXPECT_EQ(std::string(error.what()), "format: not a site file (expected \"moundry-site\")");
+    }
+}
+
+class RecoveryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("moundry-recovery-test-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name()) /
+                 "state" / "moundry" / "recovery";
+        fs::remove_all(folder.parent_path().parent_path().parent_path());
+    }
+    void TearDown() override { fs::remove_all(folder.parent_path().parent_path().parent_path()); }
+
+    fs::path folder;
+};
+
+// The folder follows XDG_STATE_HOME (an absolute one), else ~/.local/state.
+TEST_F(RecoveryStoreTest, FolderFollowsTheStateHome) {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const std::string saved = state ? state : "";
+    ::setenv("XDG_STATE_HOME", "/var/x", 1);
+    EXPECT_EQ(RecoveryStore::defaultFolder(), "/var/x/moundry/recovery");
+    ::setenv("XDG_STATE_HOME", "relative", 1);
+    EXPECT_EQ(RecoveryStore::defaultFolder(),
+              std::string(std::getenv("HOME")) + "/.local/state/moundry/recovery");
+    if (state)
+        ::setenv("XDG_STATE_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+}
+
+// A program that ends without closing leaves its lock: the next one finds
+// its file among those an unclean end left; a clean close leaves nothing to
+// report. A running program's file is never among the kept ones.
+TEST_F(RecoveryStoreTest, ALeftLockMarksAnUncleanEnd) {
+    auto program = [&](bool cleanly, bool changed) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            RecoveryStore store(folder.string());
+            if (!store.open()) ::_exit(1);
+            if (changed) store.write("{}");
+            if (cleanly) store.close(changed);
+            ::_exit(0);  // no destructor: as a kill leaves it
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_EQ(status, 0);
+    };
+    program(true, false);
+    program(true, true);
+    program(false, true);
+    for (const auto& entry : fs::directory_iterator(folder)) age(entry.path(), 60);
+
+    RecoveryStore store(folder.string());
+    ASSERT_TRUE(store.open());
+    ASSERT_EQ(store.leftByUncleanEnd.size(), 1u);
+    const std::vector<std::string> kept = store.keptFiles();
+    EXPECT_EQ(kept.size(), 2u) << "the kept closed one and the killed one";
+
+    RecoveryStore other(folder.string());
+    ASSERT_TRUE(other.open());
+    EXPECT_TRUE(other.leftByUncleanEnd.empty()) << "the left lock was taken away";
+    store.write("{}");
+    for (const std::string& file : other.keptFiles()) EXPECT_NE(file, store.ownFile());
+    other.close(false);
+    store.close(false);
+}
+
+// Closing keeps the seven newest kept files, this program's among them when
+// it is kept, and an unreadable file is moved aside, never deleted.
+TEST_F(RecoveryStoreTest, KeepsTheSevenNewestAndMovesAside) {
+    fs::create_directories(folder);
+    for (int i = 0; i < 9; ++i) {
+        const fs::path file = folder / ("site-2026010" + std::to_string(i) + "-000000-1.json");
+        writeFileText(file, "{}");
+        age(file, 100 - i);
+    }
+    RecoveryStore store(folder.string());
+    ASSERT_TRUE(store.open());
+    store.write("{}");
+    store.close(true);
+    RecoveryStore later(folder.string());
+    ASSERT_TRUE(later.open());
+    const std::vector<std::string> kept = later.keptFiles();
+    ASSERT_EQ(kept.size(), 7u);
+    EXPECT_EQ(fs::path(kept[6]).filename(), "site-20260103-000000-1.json");
+    const std::string aside = later.moveAside(kept[0]);
+    EXPECT_EQ(aside, kept[0] + ".unreadable");
+    EXPECT_TRUE(fs::exists(aside));
+    EXPECT_EQ(later.keptFiles().size(), 6u);
+    later.close(false);
+}
+
+// The window's side: changes are written within the delay however long
+// they go on, a save removes the file, Ctrl+R brings back the newest kept
+// site as one undoable step with its file name, and a close keeps what is
+// unsaved.
+class SiteRecoveryTest : public ShownSiteTest {
+protected:
+    void SetUp() override {
+        ShownSiteTest::SetUp();
+        folder =
+            fs::temp_directory_path() / ("moundry-site-recovery-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        ASSERT_TRUE(window->recovery.start(folder.string()));
+    }
+    void TearDown() override {
+        window->recovery.finish();
+        fs::remove_all(folder);
+        ShownSiteTest::TearDown();
+    }
+
+    fs::path folder;
+};
+
+TEST_F(SiteRecoveryTest, ChangesAreKeptWithinTheDelayAndASaveRemovesThem) {
+    const std::string own = window->recovery.store()->ownFile();
+    press('2');
+    // A long run of changes, one every 0.1 s: the write is asked for once
+    // the delay has passed since the first of them, however many follow
+    // (each loop waits at least 0.1 s, so a slow machine only makes fewer).
+    int changes = 0;
+    bool asked = false;
+    for (; changes < 30 && !asked; ++changes) {
+        press('a');
+        runFor(0.1);
+        asked = !window->recovery.writePending();
+    }
+    ASSERT_TRUE(asked) << "no write asked for during 3 s of changes";
+    EXPECT_LE(changes, int(SiteRecovery::WriteDelay / 0.1 + 0.5) + 1);
+    window->recovery.writer()->finish();
+    const RecoveredSite kept = RecoveryFormat::read(fileText(own), window->siteFile.startSite());
+    EXPECT_GE(kept.site.rocks.size(), 1u);
+    EXPECT_EQ(kept.file, "");
+
+    // A save leaves nothing unsaved: the file goes.
+    const fs::path site = folder / "site.moundry.json";
+    window->siteFile.saveTo(site.string());
+    window->recovery.writer()->finish();
+    EXPECT_FALSE(fs::exists(own));
+    fs::remove(site);
+}
+
+TEST_F(SiteRecoveryTest, CtrlRRestoresTheNewestAsOneUndoableStep) {
+    SiteState kept = captureSite(*window);
+    kept.rocks = {Rock(5, 1, 5), Rock(6, 1, 6)};
+    fs::create_directories(folder);
+    const fs::path older = folder / "site-20260101-000000-1.json";
+    const fs::path newest = folder / "site-20260102-000000-2.json";
+    const fs::path broken = folder / "site-20260103-000000-3.json";
+    writeFileText(older, RecoveryFormat::write({"", "2026-01-01T09:00:00", captureSite(*window)}));
+    writeFileText(newest,
+                  RecoveryFormat::write({"/tmp/quarry.moundry.json", "2026-01-02T14:32:00", kept}));
+    writeFileText(broken, "{\"format\": \"moundry-recovery\"");
+    age(older, 300);
+    age(newest, 200);
+    age(broken, 100);
+    const SiteState before = captureSite(*window);
+
+    testing::internal::CaptureStderr();
+    press('r', FL_CTRL);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(broken.string() + " cannot be read"), std::string::npos) << err;
+    EXPECT_TRUE(fs::exists(broken.string() + ".unreadable"));
+    EXPECT_EQ(window->rocks.size(), 2u);
+    EXPECT_EQ(window->siteFile.fileName(), "/tmp/quarry.moundry.json");
+    EXPECT_TRUE(window->siteFile.changedSinceSaved());
+    EXPECT_EQ(window->view->notice.text, "restored the site from 14:32");
+
+    press('z', FL_CTRL);
+    EXPECT_TRUE(captureSite(*window) == before);
+    EXPECT_EQ(window->siteFile.fileName(), "");
+    press('z', FL_CTRL | FL_SHIFT);
+    EXPECT_EQ(window->rocks.size(), 2u);
+    EXPECT_EQ(window->siteFile.fileName(), "/tmp/quarry.moundry.json");
+
+    // Closing with the restored site unsaved keeps it.
+    const std::string own = window->recovery.store()->ownFile();
+    window->recovery.finish();
+    EXPECT_TRUE(fs::exists(own));
+    EXPECT_EQ(RecoveryFormat::read(fileText(own), window->siteFile.startSite()).site.rocks.size(),
+              2u);
+    ASSERT_TRUE(window->recovery.start(folder.string()));
+}
+
+// After an unclean end (a lock nobody holds) the start says what Ctrl+R
+// brings back; after a clean close it says nothing.
+TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
+    window->recovery.finish();
+    window->view->notice.clear();
+    const fs::path stem = folder / "site-20260101-000000-7";
+    writeFileText(stem.string() + ".json",
+                  RecoveryFormat::write({"", "2026-01-01T14:32:05", captureSite(*window)}));
+    age(stem.string() + ".json", 60);
+    ASSERT_TRUE(window->recovery.start(folder.string()));
+    EXPECT_FALSE(window->view->notice.shown()) << "a file without a left lock: a clean close";
+    window->recovery.finish();
+
+    writeFileText(stem.string() + ".lock", "");
+    age(stem.string() + ".lock", 60);
+    ASSERT_TRUE(window->recovery.start(folder.string()));
+    ASSERT_TRUE(window->view->notice.shown());
+    EXPECT_EQ(window->view->notice.text, "An unsaved site from 14:32 was kept: Ctrl+R restores it");
+    window->view->notice.clear();
+}
