@@ -171,7 +171,7 @@ TEST_F(TimelineTest, ScrubbingShowsTheInterpolatedPoseAsOneUndoStep) {
     EXPECT_EQ(timeline().cursor(), seconds);
     EXPECT_NEAR(bed(), bedAt(seconds), 1e-4);
     EXPECT_EQ(window->sliders[Bed]->value(), bed()) << "the slider follows";
-    EXPECT_EQ(undoSteps(), steps + 1);
+    EXPECT_EQ(undoSteps(), steps + 2) << "the playback the scrub stopped, then the scrub";
     EXPECT_GE(changes, 1);
 
     press('z', FL_CTRL);
