@@ -35,6 +35,16 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The sanitizers slow the program several times over, and the keys sent to it
+// wait in its queue meanwhile: there every recovery file must still read
+// whole and the process must end, but the time bounds hold for the program as
+// it is built to run.
+#ifdef MOUNDRY_SANITIZED
+constexpr bool TimeBounds = false;
+#else
+constexpr bool TimeBounds = true;
+#endif
+
 // A never-saved site with the excavator chosen and enough keyframes that a
 // recovery write takes a while.
 std::string keptSite(std::size_t keyframes) {
@@ -178,13 +188,17 @@ TEST_F(RecoveryKillTest, AKillLosesAtMostTheLastTwoSeconds) {
             if (killed - press > std::chrono::seconds(2)) ++older;
         const fs::path own = ownFile();
         if (own.empty()) {
-            EXPECT_EQ(older, 0u) << "changes more than 2 s old, and no recovery file";
+            if (TimeBounds) {
+                EXPECT_EQ(older, 0u) << "changes more than 2 s old, and no recovery file";
+            }
             continue;
         }
         ++roundsWithAFile;
         try {
             const RecoveredSite site = RecoveryFormat::read(fileText(own), FuzzChecks::startSite());
-            EXPECT_GE(site.site.rocks.size(), older) << presses.size() << " rocks added";
+            if (TimeBounds) {
+                EXPECT_GE(site.site.rocks.size(), older) << presses.size() << " rocks added";
+            }
             EXPECT_EQ(site.site.keyframes.size(), 6000u);
         } catch (const SiteFileError& error) {
             ADD_FAILURE() << own << " is torn: " << error.what();
@@ -211,7 +225,9 @@ TEST_F(RecoveryKillTest, TheProcessEndsPromptlyAfterTheClose) {
     const double took = std::chrono::duration<double>(Clock::now() - closed).count();
     child = -1;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_LT(took, 0.5);
+    if (TimeBounds) {
+        EXPECT_LT(took, 0.5);
+    }
     // The changed site, never saved, is kept.
     EXPECT_FALSE(ownFile().empty());
 }
