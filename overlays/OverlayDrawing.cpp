@@ -182,8 +182,8 @@ void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float he
         // The label goes where the point beside the farthest reach shows
         // in the view's pixels, when it is in front of the eye.
         reachLabel(envelope.farthestRadius, label.text);
-        const ReachEnvelope::GroundPoint at = ReachEnvelope::pointAt(
-            envelope.farthestBearing, envelope.farthestRadius + LabelGap);
+        const ReachEnvelope::GroundPoint at =
+            ReachEnvelope::pointAt(envelope.farthestBearing, envelope.farthestRadius + LabelGap);
         GLdouble modelview[16], projection[16], labelX, labelY, depth;
         GLint viewport[4];
         glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
