@@ -39,6 +39,9 @@ void ToolPosing::attach(SiteHost& onHost, EditHistory& onHistory, Fl_Widget& ove
         EscapeOrder::Entry, [this] { return entry && entry->shown(); }, [this] { entry->hide(); });
     host->shortcuts.describe(DragHelp);
     host->pointer.add([this](int event) { return pointerEvent(event); });
+    // An undo, a redo or any other step while the drag lasts comes after the
+    // drag's own step, so Ctrl+Z in the middle of a drag takes the drag back.
+    history->whenAboutToChange([this] { endDrag(); });
     host->layers.add(
         ViewLayers::World, [this] { return dragging(); }, [this](int, int) { drag->draw(); });
 }
@@ -96,15 +99,21 @@ int ToolPosing::pointerEvent(int event) {
         else
             host->redrawView();
         return 1;
-    case FL_RELEASE: {
+    case FL_RELEASE:
         if (!drag) return 0;
-        const std::unique_ptr<ToolDrag> ended = std::move(drag);
-        if (ended->machine.parameters != ended->before) recordPose(ended->machine, ended->before);
+        endDrag();
         host->redrawView();
         return 1;
-    }
     default: return 0;
     }
+}
+
+void ToolPosing::endDrag() {
+    if (!drag) return;
+    // Out of `drag` first: the step recorded below is itself a change of the
+    // history, which calls this again.
+    const std::unique_ptr<ToolDrag> ended = std::move(drag);
+    if (ended->machine.parameters != ended->before) recordPose(ended->machine, ended->before);
 }
 
 void ToolPosing::recordPose(Machine& machine, std::vector<float> before) {

@@ -56,6 +56,8 @@ public:
     std::unique_ptr<ToolDrag> drag;          // the drag under way, if any
 
 private:
+    // Ends the drag under way, if any, recording its change as one step.
+    void endDrag();
     // Records the machine's change from `before` as one undo step.
     void recordPose(Machine& machine, std::vector<float> before);
 

@@ -344,6 +344,33 @@ TEST_F(ToolDragTest, TheToolFollowsThePointerInItsPlaneAndTheReleaseIsOneUndoSte
     }
 }
 
+// Ctrl+Z in the middle of a drag takes back the drag so far, as its own
+// step: the steps before it stay, redo makes the drag's pose again, and the
+// release after it records nothing more.
+TEST_F(ToolDragTest, UndoInTheMiddleOfADragTakesBackTheDragAlone) {
+    Machine& excavator = choose(2);
+    press('a', 0, "a");  // Add Rock: a step of its own before the drag
+    const SiteSnapshot before = snapshot();
+    const std::size_t steps = window->editor.history.undoCount();
+    const WindowPoint start = onScreen(toolOf(excavator));
+    mouse(FL_PUSH, start.x, start.y, FL_CTRL);
+    mouse(FL_DRAG, start.x + 30, start.y - 10, FL_CTRL);
+    const std::vector<float> dragged = excavator.parameters;
+    ASSERT_NE(dragged, before.parameters[1]);
+
+    press('z', FL_CTRL | FL_BUTTON1, "z");
+    EXPECT_FALSE(window->posing.dragging());
+    EXPECT_TRUE(sameBits(snapshot(), before)) << "back to the pose of the press";
+    EXPECT_EQ(window->editor.history.undoCount(), steps);
+    EXPECT_EQ(window->editor.history.redoCount(), 1u);
+    mouse(FL_DRAG, start.x + 40, start.y - 10, FL_CTRL);
+    mouse(FL_RELEASE, start.x + 40, start.y - 10, FL_CTRL);
+    EXPECT_TRUE(sameBits(snapshot(), before)) << "the rest of the drag moves nothing";
+    EXPECT_EQ(window->editor.history.undoCount(), steps);
+    window->editor.redo();
+    EXPECT_EQ(excavator.parameters, dragged);
+}
+
 // While no drag is under way the view's pass is call for call the plain one;
 // during a drag the marker and its line are drawn after the whole site, and
 // once released nothing of them is left. A plain left click still picks,
