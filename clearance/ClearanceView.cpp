@@ -1,5 +1,6 @@
 #include "clearance/ClearanceView.h"
 
+#include "clearance/LabelSpread.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "render/ViewOverlay.h"
@@ -19,8 +20,12 @@ constexpr float LineColour[3] = {0.2f, 0.9f, 1};
 constexpr float ClashColour[3] = {1, 0, 0};
 constexpr float LineWidth = 2;
 constexpr float OutlineWidth = 2;
-// A label stands this many pixels right of and above its point.
+// A label stands this many pixels right of and above its point, and as many
+// from another that it is moved out of the way of.
 constexpr float LabelGap = 4;
+constexpr int LabelSize = 14;
+// The pixels right of and below a label that its shadow takes.
+constexpr float ShadowOffset = 1;
 
 // Keeps the GL state the clearance changes and puts it back on leaving.
 class DrawingState {
@@ -70,22 +75,34 @@ public:
     GLint viewport[4];
 };
 
-// Every label in one flat pass over the view; "clash" on a black shadow,
-// so that it reads over a red machine too (a distance's colour reads as it
-// is, and each text drawn costs the frame).
-void writeLabels(const ViewProjection& view, const std::vector<Label>& labels) {
-    if (labels.empty()) return;
+// Every label in one flat pass over the view, each moved up or down out of
+// the way of those before it, where two pairs' lines meet in one place;
+// "clash" on a black shadow, so that it reads over a red machine too (a
+// distance's colour reads as it is, and each text drawn costs the frame).
+// Returns the boxes the labels were written in.
+std::vector<LabelBox> writeLabels(const ViewProjection& view, std::vector<Label>& labels) {
+    std::vector<LabelBox> boxes;
+    if (labels.empty()) return boxes;
     drawOverView(view.viewport[2], view.viewport[3], [&] {
-        chooseOverlayFont(FL_HELVETICA_BOLD, 14);
-        for (const Label& label : labels) {
+        chooseOverlayFont(FL_HELVETICA_BOLD, LabelSize);
+        const float descent = float(gl_descent());
+        for (const Label& label : labels)
+            boxes.push_back({label.x, label.y - descent - ShadowOffset,
+                             float(gl_width(label.text.c_str())) + ShadowOffset,
+                             float(gl_height()) + ShadowOffset});
+        spreadLabels(boxes, LabelGap);
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            Label& label = labels[k];
+            label.y = boxes[k].y + descent + ShadowOffset;
             if (label.colour == ClashColour) {
                 glColor3f(0, 0, 0);
-                drawWords(label.text.c_str(), label.x + 1, label.y - 1);
+                drawWords(label.text.c_str(), label.x + ShadowOffset, label.y - ShadowOffset);
             }
             glColor3f(label.colour[0], label.colour[1], label.colour[2]);
             drawWords(label.text.c_str(), label.x, label.y);
         }
     });
+    return boxes;
 }
 
 // An edge's two ends, the lesser first, as one key.
@@ -254,5 +271,5 @@ void ClearanceView::draw(SiteHost& host) {
         label.y += LabelGap;
         labels.push_back(std::move(label));
     }
-    writeLabels(view, labels);
+    labelBoxes = writeLabels(view, labels);
 }

@@ -1,6 +1,7 @@
 #ifndef MOUNDRY_CLEARANCE_CLEARANCEVIEW_H
 #define MOUNDRY_CLEARANCE_CLEARANCEVIEW_H
 
+#include "clearance/LabelSpread.h"
 #include "clearance/MachineClearance.h"
 #include "clearance/SiteShapes.h"
 
@@ -50,6 +51,9 @@ public:
     static std::string label(const Clearance& clearance);
 
     Scope shown = Hidden;
+    // Where the last pass wrote its labels, in the pairs' order, each moved
+    // out of the way of those before it.
+    std::vector<LabelBox> labelBoxes;
     // Whether the keyframes are playing, and the time they have reached.
     std::function<bool()> playing = [] { return false; };
     std::function<double()> playTime = [] { return 0.0; };

@@ -190,3 +190,60 @@ TEST_F(ClearanceViewTest, APlaybackClashLeavesANoticeAndPlaysOn) {
               std::string::npos)
         << window->view->notice.text;
 }
+
+namespace {
+
+bool boxesOverlap(const LabelBox& a, const LabelBox& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+           b.y < a.y + a.height;
+}
+
+// Whether any two of the boxes overlap, and which, as "i/j".
+std::string firstOverlap(const std::vector<LabelBox>& boxes) {
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            if (boxesOverlap(boxes[i], boxes[j]))
+                return std::to_string(i) + "/" + std::to_string(j);
+    return "";
+}
+
+}  // namespace
+
+// Labels that meet are moved up or down, out of each other's way, by whole
+// steps of a label's height and the gap; the first keeps its place, and
+// labels that meet nothing are not moved.
+TEST(LabelSpreadTest, LabelsThatMeetAreMovedApartAndOthersStay) {
+    struct Case {
+        const char* what;
+        std::vector<LabelBox> boxes;
+        std::vector<float> ys;  // where each box ends up
+    };
+    const Case cases[] = {
+        {"apart", {{0, 0, 40, 16}, {100, 0, 40, 16}, {0, 50, 40, 16}}, {0, 0, 50}},
+        {"one on another", {{10, 10, 40, 16}, {10, 10, 40, 16}}, {10, 30}},
+        {"three in one place", {{0, 0, 40, 16}, {5, 0, 40, 16}, {0, 2, 40, 16}}, {0, 20, -18}},
+        {"the place above taken", {{0, 20, 40, 16}, {0, 0, 40, 16}, {0, 4, 40, 16}}, {20, 0, -16}},
+        {"side by side, touching", {{0, 0, 40, 16}, {40, 0, 40, 16}}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<LabelBox> boxes = c.boxes;
+        spreadLabels(boxes, 4);
+        std::vector<float> ys;
+        for (const LabelBox& box : boxes) ys.push_back(box.y);
+        EXPECT_EQ(ys, c.ys);
+        EXPECT_EQ(firstOverlap(boxes), "");
+        for (std::size_t k = 0; k < boxes.size(); ++k) EXPECT_EQ(boxes[k].x, c.boxes[k].x);
+    }
+}
+
+// On the dig-and-dump example, where two pairs' lines meet by the dump
+// truck, every pair's label is written where none covers another.
+TEST_F(ClearanceViewTest, EveryLabelReadsWhereTwoPairsLinesMeet) {
+    window->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
+    press('c', FL_SHIFT);
+    drawTraced();
+    const std::vector<LabelBox>& boxes = window->clearance.labelBoxes;
+    ASSERT_EQ(boxes.size(), 6u);
+    EXPECT_EQ(firstOverlap(boxes), "");
+}
