@@ -354,7 +354,9 @@ TEST_F(TimelineTest, TheHoveredTimeAndTheCursorsTimeStayApart) {
         }
         ASSERT_LT(hoveredFrom, hoveredTo) << "the hovered keyframe's time is drawn";
         EXPECT_EQ(cursorFrom < cursorTo, c.cursorTimeShown);
-        if (cursorFrom < cursorTo) EXPECT_TRUE(cursorTo < hoveredFrom || cursorFrom > hoveredTo);
+        if (cursorFrom < cursorTo) {
+            EXPECT_TRUE(cursorTo < hoveredFrom || cursorFrom > hoveredTo);
+        }
     }
 
     press('p');
