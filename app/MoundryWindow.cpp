@@ -13,6 +13,7 @@
 #include "motion/MotionKeys.h"
 #include "overlays/OverlayKeys.h"
 #include "picture/PictureCommands.h"
+#include "pose/ToolTargetEntry.h"
 #include "recording/RecordingKeys.h"
 #include "site/SiteFormat.h"
 #include "viewing/CameraKeys.h"
@@ -162,9 +163,11 @@ int MoundryWindow::handle(int event) {
 
 void MoundryWindow::draw() {
     Fl_Double_Window::draw();
-    // A slider drawn again on its own (a playback moves it) paints over the
-    // entry lying on it: the entry goes on top again.
-    if (valueEntry && valueEntry->visible() && !(damage() & FL_DAMAGE_ALL)) draw_child(*valueEntry);
+    // A slider or the list drawn again on its own (a playback moves it)
+    // paints over an entry lying on it: the entries go on top again.
+    if (damage() & FL_DAMAGE_ALL) return;
+    if (valueEntry && valueEntry->visible()) draw_child(*valueEntry);
+    if (posing.entry && posing.entry->visible()) draw_child(*posing.entry);
 }
 
 void MoundryWindow::resize(int x, int y, int w, int h) {

@@ -14,6 +14,13 @@
 //                         the frames over the 16.7 ms of a 60 Hz display,
 //                         "step_ms" is the step's own mean share (the
 //                         machines posed, the sliders set), before any draw
+//   Timeline/scrub        one scrub step of the example cycle: the time on by
+//                         a frame, every machine posed there, the sliders set
+//   Timeline/frame        the whole draw pass with the timeline and the
+//                         excavator's plot shown, alternated with the pass
+//                         with both hidden ("ref_us", "vs_hidden")
+//   Timeline/frame-smooth the same with every segment of the cycle smooth,
+//                         whose curves the plot draws from many more points
 //
 // Every timed frame ends in glFinish(), so the rasterising counts.
 
@@ -23,6 +30,7 @@
 #include "bench/FrameTiming.h"
 #include "machines/Machine.h"
 #include "overlays/ReachEnvelope.h"
+#include "scene/Keyframe.h"
 #include "site/SiteDocument.h"
 #include "timeline/Timeline.h"
 
@@ -33,6 +41,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -119,8 +128,14 @@ void scrub(benchmark::State& state, MoundryWindow* site) {
     timeline.endScrub();
 }
 
-void timelineFrame(benchmark::State& state, MoundryWindow* site) {
+// Every segment of the open cycle linear, or every one smooth.
+void easeEverySegment(MoundryWindow* site, Easing ease) {
+    for (Keyframe& keyframe : site->keyframes.keyframes) keyframe.ease = ease;
+}
+
+void timelineFrame(benchmark::State& state, MoundryWindow* site, Easing ease) {
     openCycle(site);
+    easeEverySegment(site, ease);
     site->timeline.scrubTo(site->keyframes.endSeconds() / 3);
     site->timeline.endScrub();
     auto drawWith = [site](bool shown) {
@@ -133,6 +148,7 @@ void timelineFrame(benchmark::State& state, MoundryWindow* site) {
     };
     timeAgainst(state, noSetup(), drawWith(true), drawWith(false), "vs_hidden");
     site->timeline.shown = site->timeline.plotShown = false;
+    easeEverySegment(site, Easing::Linear);
 }
 
 void registerCases(MoundryWindow* site) {
@@ -150,9 +166,11 @@ void registerCases(MoundryWindow* site) {
         ->UseManualTime()
         ->Iterations(600);
     benchmark::RegisterBenchmark("Timeline/scrub", scrub, site)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("Timeline/frame", timelineFrame, site)
-        ->Unit(benchmark::kMicrosecond)
-        ->UseManualTime();
+    for (const auto& [name, ease] : {std::pair{"Timeline/frame", Easing::Linear},
+                                     std::pair{"Timeline/frame-smooth", Easing::Smooth}})
+        benchmark::RegisterBenchmark(name, timelineFrame, site, ease)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime();
 }
 
 }  // namespace

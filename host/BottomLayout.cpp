@@ -17,3 +17,10 @@ BottomLayout::Band BottomLayout::band(Place place, int viewWidth) const {
     }
     return {0, below, viewWidth, entry.height()};
 }
+
+int BottomLayout::heightBelow(int rank) const {
+    int height = 0;
+    for (const Entry& entry : entries)
+        if (entry.rank < rank) height += entry.height();
+    return height;
+}

@@ -28,6 +28,10 @@ public:
     // shown place of lower rank (or of its rank, taken earlier).
     Band band(Place place, int viewWidth) const;
 
+    // How tall the shown places of ranks below `rank` stand together: what
+    // a panel that must keep clear of them leaves free at the bottom.
+    int heightBelow(int rank) const;
+
 private:
     struct Entry {
         int rank;

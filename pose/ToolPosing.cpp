@@ -10,6 +10,7 @@
 #include <FL/Fl_Widget.H>
 #include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -22,8 +23,8 @@ constexpr KeyHelp DragHelp{"Mouse (world view only)", "Ctrl+left-drag",
                            "drag the chosen machine's tool (Shift: upright)",
                            "Ctrl+left-drag moves the chosen machine's tool (Shift: upright)"};
 
-// How far into the view the entry opens, from its top left corner.
-constexpr int EntryInset = 10;
+// How far from the panel's top left corner the entry opens.
+constexpr int EntryInset = 5;
 
 }  // namespace
 
@@ -37,6 +38,10 @@ void ToolPosing::attach(SiteHost& onHost, EditHistory& onHistory, Fl_Widget& ove
     host->shortcuts.add('t', 0, TargetHelp, [this] { openEntry(); });
     host->escape.add(
         EscapeOrder::Entry, [this] { return entry && entry->shown(); }, [this] { entry->hide(); });
+    // A click outside the open entry closes it, as Escape does.
+    host->pointerPressed.connect([this] {
+        if (entry && entry->shown() && !Fl::event_inside(entry)) entry->hide();
+    });
     host->shortcuts.describe(DragHelp);
     host->pointer.add([this](int event) { return pointerEvent(event); });
     // An undo, a redo or any other step while the drag lasts comes after the
@@ -52,10 +57,16 @@ void ToolPosing::openEntry() {
     const std::optional<ToolPoint> tool =
         ToolPoseSolver::toolPointAt(*machine, machine->parameters);
     if (!tool) return;
-    if (!entry) entry = std::make_unique<ToolTargetEntry>();
-    const Fl_Window* top = anchor->top_window();
-    entry->open(machine->name, *tool, top->x() + anchor->x() + EntryInset,
-                top->y() + anchor->y() + EntryInset,
+    Fl_Window* top = anchor->top_window();
+    if (!entry) {
+        // The window owns it, as its last child: over the panel, which lies
+        // to the right of the view. (Over the view it would be hidden, the
+        // view being a window of its own.)
+        entry = new ToolTargetEntry;
+        top->add(entry);
+    }
+    const int x = std::min(anchor->x() + anchor->w() + EntryInset, top->w() - entry->w());
+    entry->open(machine->name, *tool, std::max(0, x), anchor->y() + EntryInset,
                 [this, machine](ToolPoint target) { poseTo(*machine, target); });
 }
 

@@ -52,8 +52,8 @@ public:
     int pointerEvent(int event);
     bool dragging() const { return drag != nullptr; }
 
-    std::unique_ptr<ToolTargetEntry> entry;  // made when first opened
-    std::unique_ptr<ToolDrag> drag;          // the drag under way, if any
+    ToolTargetEntry* entry = nullptr;  // made when first opened; the window owns it
+    std::unique_ptr<ToolDrag> drag;    // the drag under way, if any
 
 private:
     // Ends the drag under way, if any, recording its change as one step.

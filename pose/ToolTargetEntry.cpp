@@ -22,32 +22,38 @@ bool separator(char c) {
 
 }  // namespace
 
-ToolTargetEntry::ToolTargetEntry() : Fl_Double_Window(420, 34, "Tool target") {
-    input = new Fl_Input(5, 5, 170, 24);
+ToolTargetEntry::ToolTargetEntry() : Fl_Group(0, 0, Width, Height) {
+    box(FL_UP_BOX);
+    heading = new Fl_Box(4, 3, Width - 8, 16);
+    heading->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+    heading->labelsize(12);
+    heading->labelfont(FL_HELVETICA_BOLD);
+    input = new Fl_Input(4, 20, Width - 8, 22);
     input->when(FL_WHEN_ENTER_KEY_ALWAYS);
     input->callback(submitCallback, this);
-    message = new Fl_Box(180, 5, 235, 24);
-    message->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+    // Two lines of room: a message wraps rather than run past the window.
+    message = new Fl_Box(4, 43, Width - 8, 28);
+    message->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
     message->labelcolor(FL_RED);
-    message->labelsize(12);
+    message->labelsize(11);
     end();
-    set_modal();
+    hide();
 }
 
-void ToolTargetEntry::open(const std::string& machine, ToolPoint tool, int screenX, int screenY,
-                           Take onTake) {
+void ToolTargetEntry::open(const std::string& machine, ToolPoint tool, int x, int y, Take onTake) {
     take = std::move(onTake);
     opened = tool;
     openedText = pointText(tool);
-    title = machine + " tool target: x y z";
-    label(title.c_str());
+    title = machine + " tool: x y z";
+    heading->label(title.c_str());
     input->value(openedText.c_str());
     input->position(0, input->size());  // all selected: typing replaces it
     messageText.clear();
     message->label("Enter solves, Escape closes");
     message->labelcolor(FL_DARK3);
-    position(screenX, screenY);
+    position(x, y);
     show();
+    redraw();
     input->take_focus();
 }
 

@@ -3,7 +3,7 @@
 
 #include "pose/ToolPoseSolver.h"
 
-#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Group.H>
 
 #include <functional>
 #include <string>
@@ -11,20 +11,26 @@
 class Fl_Box;
 class Fl_Input;
 
-// A small window that takes a target for the chosen machine's tool point, as
-// three numbers x y z in world units, separated by spaces or commas. It opens
-// filled with the tool point as it is; Enter takes a valid target and
-// closes, anything else gets a message beside the input and changes
-// nothing. Escape closes it.
-class ToolTargetEntry : public Fl_Double_Window {
+// A small box inside the main window that takes a target for the chosen
+// machine's tool point, as three numbers x y z in world units, separated by
+// spaces or commas: a heading naming the machine, the input, and a hint
+// below it. It opens filled with the tool point as it is; Enter takes a
+// valid target and closes, anything else gets a message in place of the
+// hint and changes nothing. Escape closes it, and so does a click outside it.
+class ToolTargetEntry : public Fl_Group {
 public:
     using Take = std::function<void(ToolPoint)>;
+    // Its size in pixels: as wide as a slider, as the typed value's box.
+    static constexpr int Width = 160;
+    static constexpr int Height = 74;
 
     ToolTargetEntry();
 
-    // Shows the input at this screen position for the machine named
-    // `machine`, holding `tool`; `take` receives an accepted target.
-    void open(const std::string& machine, ToolPoint tool, int screenX, int screenY, Take take);
+    // Shows the entry with its top-left corner at (x, y) of the window it is
+    // in, for the machine named `machine`, holding `tool`; `take` receives
+    // an accepted target.
+    void open(const std::string& machine, ToolPoint tool, int x, int y, Take take);
+    bool shown() const { return visible(); }
 
     // Checks the typed text (called by Enter in the input): takes a valid
     // target and closes, or shows why not. Text left as it opened is the
@@ -39,6 +45,7 @@ public:
     // decimals ("12.5 3 -40.25").
     static std::string pointText(ToolPoint point);
 
+    Fl_Box* heading;
     Fl_Input* input;
     Fl_Box* message;
 

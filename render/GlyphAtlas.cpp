@@ -166,3 +166,10 @@ float GlyphAtlas::draw(const char* text, int length, float x, float y) const {
     glPopAttrib();
     return at;
 }
+
+float GlyphAtlas::width(const char* text, int length) const {
+    float wide = 0;
+    for (int i = 0; i < length; ++i)
+        wide += advance[static_cast<unsigned char>(text[i]) - FirstGlyph];
+    return wide;
+}

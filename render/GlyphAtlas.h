@@ -35,6 +35,9 @@ public:
     // where the next one would start.
     float draw(const char* text, int length, float x, float y) const;
 
+    // How far `draw` moves on over these characters (all covered).
+    float width(const char* text, int length) const;
+
 private:
     GlyphAtlas() = default;
     void rasterise(int font, int size);

@@ -81,3 +81,19 @@ float drawWords(const char* text, float x, float y) {
     }
     return at;
 }
+
+float wordsWidth(const char* text) {
+    const GlyphAtlas& atlas = GlyphAtlas::of(chosenFont, chosenSize);
+    const float space = float(gl_width("n") / 2);
+    float wide = 0;
+    while (*text) {
+        const char* end = std::strchr(text, ' ');
+        const int length = end ? int(end - text) : int(std::strlen(text));
+        wide += GlyphAtlas::covers(text, length) ? atlas.width(text, length)
+                                                 : float(gl_width(text, length));
+        if (!end) break;
+        wide += space;
+        text = end + 1;
+    }
+    return wide;
+}

@@ -25,4 +25,8 @@ void chooseOverlayFont(int font, int size);
 // selection mode, is drawn by the toolkit's own per-character bitmaps.
 float drawWords(const char* text, float x, float y);
 
+// How wide drawWords draws the text in the font chosen last: from its x to
+// the x it returns. Called where drawWords may be (inside drawOverView).
+float wordsWidth(const char* text);
+
 #endif

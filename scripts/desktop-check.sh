@@ -103,7 +103,22 @@ cmake --build "$build" -j "$(nproc)"
 (cd "$build" && cpack -G DEB)
 deb=$(ls "$build"/moundry_*.deb)
 log "built $deb"
-dpkg-deb --field "$deb" Depends
+depends=$(dpkg-deb --field "$deb" Depends)
+echo "$depends"
+# The copyright file names the licence of every library the program and its
+# video module link: each package dpkg-shlibdeps found for them (one of
+# each set of alternatives). Mesa's drivers, which are loaded rather than
+# linked, are left out.
+while read -r alternatives; do
+    case $alternatives in libgl1-mesa-dri | libglx-mesa0 | libegl-mesa0) continue ;; esac
+    named=
+    for package in ${alternatives//|/ }; do
+        pattern=${package//./\\.}
+        grep -qE "[ (,]${pattern//+/\\+}[),]" "$top/data/copyright" && named=$package
+    done
+    [ -n "$named" ] || fail "data/copyright does not name $alternatives, which the package depends on"
+done < <(sed 's/ *([^)]*)//g; s/, */\n/g; s/ *| */|/g' <<<"$depends")
+log "data/copyright names every library package the program links"
 
 # Debian's and the desktop's checks of what it installs.
 lintian --display-info --fail-on error "$deb" 2> >(grep -v 'running with root privileges' >&2) ||

@@ -5,9 +5,11 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "render/ViewOverlay.h"
 #include "support/GlTrace.h"
 #include "support/ShownSite.h"
 
+#include <FL/Fl.H>
 #include <FL/gl.h>
 #include <gtest/gtest.h>
 
@@ -181,4 +183,169 @@ TEST(HelpPanel, EveryBindingIsOnALineOfTheHelpThatNamesItsKey) {
         EXPECT_TRUE(namesKey(binding.help.keys, name))
             << "the help line \"" << binding.help.keys << "\" does not name " << name;
     }
+}
+
+namespace {
+
+// A font whose every character is half its size wide.
+double halfSizeCharacters(const std::string& text, int fontSize) {
+    return double(text.size()) * fontSize / 2.0;
+}
+
+}  // namespace
+
+// Laid out in any room, every line of the help is there whole, in its order,
+// each piece inside the box and the box inside the room; a room too small for
+// the help shows a column of what fits and scrolls the rest.
+TEST(HelpPanel, LaysOutEveryLineInsideItsRoomAtEverySize) {
+    MoundryWindow window(50, 50);
+    const std::vector<HelpPanel::Line> lines = HelpPanel::linesOf(window.shortcuts);
+    struct Case {
+        int width, height;
+        bool scrolls;
+    } cases[] = {
+        {1260, 1004, false}, {605, 570, false}, {605, 526, false},
+        {605, 376, true},    {205, 570, true},  {60, 100, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const HelpPanel::Layout layout =
+            HelpPanel::layOut(lines, c.width, c.height, halfSizeCharacters);
+        EXPECT_EQ(layout.scrolls(), c.scrolls);
+        EXPECT_EQ(layout.lineHeight, layout.fontSize + 4);
+        if (c.width > 100) {
+            EXPECT_LE(layout.width, c.width);
+            EXPECT_LE(layout.height(), c.height);
+        }
+        // Each line's pieces, in their order, give its text, in rows of
+        // one column that come after the line before.
+        std::vector<std::string> keys(lines.size()), does(lines.size());
+        std::pair<int, int> lastPlace{0, -1};
+        int lastLine = -1;
+        for (const HelpPanel::Layout::Piece& piece : layout.pieces) {
+            std::string& text = (piece.keys ? keys : does)[std::size_t(piece.line)];
+            text += (text.empty() ? "" : " ") + piece.text;
+            if (c.width > 100) {
+                EXPECT_LE(piece.x + halfSizeCharacters(piece.text, layout.fontSize),
+                          layout.width - HelpPanel::Padding)
+                    << piece.text;
+            }
+            EXPECT_LT(piece.row, layout.rows);
+            if (piece.line != lastLine) {
+                EXPECT_EQ(piece.line, lastLine + 1);
+                EXPECT_GT(std::make_pair(piece.column, piece.row), lastPlace) << piece.text;
+                lastLine = piece.line;
+            }
+            lastPlace = std::max(lastPlace, std::make_pair(piece.column, piece.row));
+        }
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(keys[i], lines[i].keys);
+            EXPECT_EQ(does[i], lines[i].does);
+        }
+    }
+}
+
+// In the toolkit's own font, at the smallest window, at the window's start
+// size, and there with the timeline's strip and plot shown: the help draws
+// nothing outside its room (the view less its margins and the strips), and
+// each of its texts ends inside its box.
+TEST_F(HelpPanelTest, FitsTheViewAtTheSmallestAndTheStartSize) {
+    struct Case {
+        int width, height;
+        bool strip, plot;
+        bool scrolls;
+    } cases[] = {{400, 600, false, false, true},
+                 {800, 600, false, false, false},
+                 {800, 600, true, false, false},
+                 {800, 600, true, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.strip ? " with the strip" : "") + (c.plot ? " and the plot" : ""));
+        window->resize(window->x(), window->y(), c.width, c.height);
+        for (int i = 0; i < 10; ++i) Fl::check();
+        window->timeline.shown = c.strip;
+        window->timeline.plotShown = c.plot;
+        window->help.visible = false;
+        const int w = window->view->w(), h = window->view->h();
+        window->view->make_current();
+        window->view->draw();
+        const std::vector<GLubyte> site = backBufferPicture(window->view);
+        window->help.visible = true;
+        window->view->make_current();
+        window->view->draw();
+        const std::vector<GLubyte> withHelp = backBufferPicture(window->view);
+
+        const int bottom = window->bottom.heightBelow(BottomLayout::Notice) + HelpPanel::Margin;
+        int outside = 0, inside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::size_t at = std::size_t((y * w + x) * 3);
+                const bool changed = withHelp[at] != site[at] || withHelp[at + 1] != site[at + 1] ||
+                                     withHelp[at + 2] != site[at + 2];
+                const bool inRoom = x >= HelpPanel::Margin && x < w - HelpPanel::Margin &&
+                                    y >= bottom && y < h - HelpPanel::Margin;
+                (inRoom ? inside : outside) += changed;
+            }
+        EXPECT_EQ(outside, 0) << "pixels changed outside the help's room";
+        EXPECT_GT(inside, (w - 20) * (h - bottom - 10) / 3);
+
+        HelpPanel::Layout layout;
+        std::vector<float> widths;
+        drawOverView(w, h, [&] {
+            layout = window->help.layoutFor(w, h);
+            chooseOverlayFont(FL_HELVETICA, layout.fontSize);
+            for (const HelpPanel::Layout::Piece& piece : layout.pieces)
+                widths.push_back(wordsWidth(piece.text.c_str()));
+        });
+        EXPECT_EQ(layout.scrolls(), c.scrolls);
+        EXPECT_GE(layout.fontSize, 9);
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            EXPECT_LE(float(layout.pieces[i].x) + widths[i],
+                      float(layout.width - HelpPanel::Padding))
+                << layout.pieces[i].text;
+    }
+    window->timeline.shown = window->timeline.plotShown = false;
+}
+
+// At the smallest window the wheel over the help scrolls it, as far as its
+// last row and no further, and leaves the camera; beside it the wheel zooms.
+TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
+    window->resize(window->x(), window->y(), 400, 600);
+    for (int i = 0; i < 10; ++i) Fl::check();
+    press(FL_F + 1);
+    ASSERT_TRUE(window->help.visible);
+    window->view->make_current();
+    window->view->draw();
+    const float distance = window->view->camera.distance;
+    auto wheelAt = [&](int x, int y, int dy) {
+        Fl::e_x = x;
+        Fl::e_y = y;
+        Fl::e_dx = 0;
+        Fl::e_dy = dy;
+        Fl::e_state = 0;
+        Fl::e_number = FL_MOUSEWHEEL;
+        window->view->handle(FL_MOUSEWHEEL);
+        window->view->make_current();
+        window->view->draw();
+    };
+    const std::vector<GLubyte> top = backBufferPicture(window->view);
+    wheelAt(40, 40, 1);
+    EXPECT_EQ(window->help.scrolledRows, HelpPanel::WheelRows);
+    EXPECT_NE(backBufferPicture(window->view), top) << "the scrolled help shows other rows";
+    for (int i = 0; i < 200; ++i) wheelAt(40, 40, 1);
+    HelpPanel::Layout layout;
+    drawOverView(window->view->w(), window->view->h(),
+                 [&] { layout = window->help.layoutFor(window->view->w(), window->view->h()); });
+    EXPECT_EQ(window->help.scrolledRows, layout.rows - layout.shownRows) << "stops at the last row";
+    EXPECT_EQ(window->view->camera.distance, distance);
+
+    for (int i = 0; i < 300; ++i) wheelAt(40, 40, -1);
+    EXPECT_EQ(window->help.scrolledRows, 0);
+    EXPECT_EQ(backBufferPicture(window->view), top);
+
+    // Below the help's box, at the view's bottom edge, the wheel zooms.
+    wheelAt(40, window->view->h() - 3, 1);
+    EXPECT_NE(window->view->camera.distance, distance);
+    EXPECT_EQ(window->help.scrolledRows, 0);
+    press(FL_F + 1);
 }

@@ -132,6 +132,8 @@ TEST(BottomLayout, ShownPlacesStackByRankAndHiddenOnesTakeNoRoom) {
         EXPECT_EQ(band.x, 0);
         EXPECT_EQ(band.width, 600);
         EXPECT_EQ(band.height, notice);
+        // What stands below the notice is what the notice stands on.
+        EXPECT_EQ(layout.heightBelow(BottomLayout::Notice), c.noticeY);
     }
 }
 

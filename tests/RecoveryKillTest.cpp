@@ -2,6 +2,7 @@
 #include "recovery/RecoveryFormat.h"
 #include "site/SiteFileError.h"
 #include "support/FileText.h"
+#include "support/PrivateDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -55,45 +56,11 @@ std::string keptSite(std::size_t keyframes) {
     return RecoveryFormat::write({"", "2026-12-24T10:00:00", site});
 }
 
-// The program's top-level window on the display, found by its title.
-Window findWindow(Display* display, const char* title) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-        char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (std::string(name) == title) found = children[i];
-            XFree(name);
-        }
-    }
-    if (children) XFree(children);
-    return found;
-}
-
 // Other tests' windows come and go on a shared display: a window gone
 // between listing and asking its name is no error of this test's (Xlib's
 // own handler would end the process, leaving the program it started).
 int ignoreXErrors(Display*, XErrorEvent*) {
     return 0;
-}
-
-void sendKey(Display* display, Window window, KeySym key) {
-    for (int type : {KeyPress, KeyRelease}) {
-        XEvent event{};
-        event.xkey.type = type;
-        event.xkey.display = display;
-        event.xkey.window = window;
-        event.xkey.root = DefaultRootWindow(display);
-        event.xkey.time = CurrentTime;
-        event.xkey.x = event.xkey.y = 10;
-        event.xkey.same_screen = True;
-        event.xkey.keycode = XKeysymToKeycode(display, key);
-        XSendEvent(display, window, True, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
-    }
-    XFlush(display);
 }
 
 class RecoveryKillTest : public ::testing::Test {
@@ -135,7 +102,7 @@ protected:
         }
         const auto end = Clock::now() + std::chrono::seconds(30);
         while (Clock::now() < end) {
-            if (const Window window = findWindow(display, title.c_str())) {
+            if (const Window window = findNamedWindow(display, title)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));  // mapped, drawn
                 return window;
             }

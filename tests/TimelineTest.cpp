@@ -314,6 +314,59 @@ TEST_F(TimelineTest, HoveringATickMarksItsKeyframe) {
     }
 }
 
+// Shift+L's curve of the bed passes through every keyframe's value at its
+// tick's column, a keyframe that lasts a fraction of a pixel included, and
+// at each of its points has the value the track's interpolation gives, along
+// linear and smooth segments alike.
+TEST_F(TimelineTest, ThePlotDrawsTheInterpolatedValuesThroughEveryKeyframe) {
+    // A brief peak of the bed, well under a pixel wide, after 2 s; the
+    // segment from 1 s smooth.
+    const float peak = truck->parameterRanges[Bed].second;
+    for (const auto& [seconds, value] : {std::pair{2.0, 30.0f}, {2.002, peak}, {2.004, 29.98f}}) {
+        truck->parameters[Bed] = value;
+        window->keyframes.put(seconds, window->machines);
+    }
+    truck->parameters[Bed] = start;
+    window->keyframes.toggleEasing(1);
+    press('l', FL_SHIFT);
+    ASSERT_TRUE(timeline().plotShown);
+
+    // The bed is the truck's fourth parameter: the plot's fourth colour.
+    std::vector<TracedVertex> curve;
+    for (const TracedPrimitive& primitive : tracedPrimitives(drawTraced()))
+        for (const TracedVertex& v : primitive.vertices)
+            if (primitive.mode == GL_LINES && std::fabs(v.r - 1) < 1e-6 &&
+                std::fabs(v.g - 0.85) < 1e-6 && std::fabs(v.b - 0.3) < 1e-6)
+                curve.push_back(v);
+    ASSERT_FALSE(curve.empty());
+
+    // The height of a value, from the keyframes at 0 s (10) and 1 s (40).
+    auto heightAtColumn = [&curve](float column) {
+        for (const TracedVertex& v : curve)
+            if (std::fabs(v.x - column) < 1e-3) return v.y;
+        return std::nan("");
+    };
+    const TimelineStrip& laid = strip();
+    const double low = heightAtColumn(laid.columnOf(0));
+    const double perUnit = (heightAtColumn(laid.columnOf(1)) - low) / 30;
+    ASSERT_GT(perUnit, 0);
+    for (const Keyframe& keyframe : keyframes()) {
+        const float value = window->keyframes.valueAt(window->keyframes.placeOf(keyframe.seconds),
+                                                      truck->name, truck->parameterNames[Bed], 0);
+        EXPECT_NEAR(heightAtColumn(laid.columnOf(keyframe.seconds)), low + (value - 10) * perUnit,
+                    1e-3)
+            << "the keyframe at " << keyframe.seconds << " s";
+    }
+    const double span = laid.width - 2 * TimelineStrip::Inset;
+    for (const TracedVertex& v : curve) {
+        const double seconds =
+            laid.start + (v.x - laid.left - TimelineStrip::Inset) / span * (laid.end - laid.start);
+        const float value = window->keyframes.valueAt(window->keyframes.placeOf(seconds),
+                                                      truck->name, truck->parameterNames[Bed], 0);
+        EXPECT_NEAR(v.y, low + (value - 10) * perUnit, 0.05) << "at " << seconds << " s";
+    }
+}
+
 // Hidden after being shown, the timeline leaves the frame call for call as
 // it was, and the view's mouse is the camera's; shown, it draws after the
 // whole site, and Shift+L's plot draws more.

@@ -131,8 +131,20 @@ TEST_F(ToolPosingTest, TNeedsAChosenMachineAndOpensOnItsToolPoint) {
     const SiteSnapshot before = snapshot();
     press('t', 0, "t");
     ASSERT_TRUE(window->posing.entry && window->posing.entry->shown());
-    EXPECT_EQ(std::string(window->posing.entry->input->value()),
-              ToolTargetEntry::pointText(toolOf(excavator)));
+    const ToolTargetEntry& entry = *window->posing.entry;
+    EXPECT_EQ(std::string(entry.input->value()), ToolTargetEntry::pointText(toolOf(excavator)));
+    // Inside the main window, over the panel, within the window's edges.
+    EXPECT_EQ(entry.parent(), window);
+    EXPECT_GE(entry.x(), window->panel->x());
+    EXPECT_LE(entry.x() + entry.w(), window->w());
+    EXPECT_LE(entry.y() + entry.h(), window->h());
+    EXPECT_STREQ(entry.heading->label(), "Excavator tool: x y z");
+    // A click outside it closes it.
+    Fl::e_x = 10;
+    Fl::e_y = 10;
+    window->pointerPressed.emit();
+    EXPECT_FALSE(entry.shown());
+    press('t', 0, "t");
     // Escape closes the entry first, not the window, and changes nothing.
     EXPECT_TRUE(window->escape.closeInnermost());
     EXPECT_FALSE(window->posing.entry->shown());

@@ -9,6 +9,7 @@
 #include <FL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace {
@@ -25,6 +26,12 @@ const float Colours[][3] = {
 constexpr std::size_t ColourCount = sizeof Colours / sizeof Colours[0];
 
 }  // namespace
+
+void ParameterPlot::addTime(double seconds, const TimelineStrip& strip) {
+    // Keyframes dragged beyond the span, while a tick is dragged, lie off
+    // the plot.
+    if (seconds > strip.start && seconds < strip.end) times.push_back(seconds);
+}
 
 void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
                          const TimelineStrip& strip, int bottom, double cursor) {
@@ -44,15 +51,33 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
     glDisable(GL_BLEND);
     if (track.empty()) return;
 
-    // The sample times, one every few columns across the span, and every
-    // parameter's value at each, through the track's own interpolation.
-    const int first = strip.left + TimelineStrip::Inset;
-    const int last = strip.left + strip.width - TimelineStrip::Inset;
+    // The times the curves pass through: the span's ends, every keyframe,
+    // and points every few columns along the smooth segments. A linear
+    // segment goes straight from one keyframe's value to the next, so its
+    // two ends draw it exactly.
+    times.clear();
+    times.push_back(strip.start);
+    for (std::size_t k = 0; k < track.keyframes.size(); ++k) {
+        const double from = track.keyframes[k].seconds;
+        std::size_t pieces = 1;
+        if (track.keyframes[k].ease == Easing::Smooth && k + 1 < track.keyframes.size()) {
+            const double to = track.keyframes[k + 1].seconds;
+            const double columnsAcross = std::fabs(strip.columnOf(to) - strip.columnOf(from));
+            pieces = std::clamp(std::size_t(std::ceil(columnsAcross / SampleStep)), std::size_t(1),
+                                MostSmoothPieces);
+            for (std::size_t i = 0; i < pieces; ++i)
+                addTime(from + (to - from) * double(i) / double(pieces), strip);
+        } else {
+            addTime(from, strip);
+        }
+    }
+    times.push_back(strip.end);
     columns.clear();
-    for (int x = first; x < last; x += SampleStep) columns.push_back(x);
-    columns.push_back(last);
     places.clear();
-    for (double column : columns) places.push_back(track.placeOf(strip.secondsAt(int(column))));
+    for (double seconds : times) {
+        columns.push_back(strip.columnOf(seconds));
+        places.push_back(track.placeOf(seconds));
+    }
     const std::size_t count = machine.parameters.size();
     values.assign(columns.size() * count, 0);
     for (std::size_t p = 0; p < count; ++p) {
@@ -83,8 +108,8 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
         const float* colour = Colours[p % ColourCount];
         glColor3f(colour[0], colour[1], colour[2]);
         for (std::size_t s = 1; s < columns.size(); ++s) {
-            glVertex2f(float(columns[s - 1]), low + (curve[s - 1] - lowest) / range * (high - low));
-            glVertex2f(float(columns[s]), low + (curve[s] - lowest) / range * (high - low));
+            glVertex2f(columns[s - 1], low + (curve[s - 1] - lowest) / range * (high - low));
+            glVertex2f(columns[s], low + (curve[s] - lowest) / range * (high - low));
         }
     }
     glEnd();

@@ -3,6 +3,7 @@
 
 #include "motion/KeyframeTrack.h"
 
+#include <cstddef>
 #include <vector>
 
 class Machine;
@@ -15,8 +16,11 @@ class TimelineStrip;
 class ParameterPlot {
 public:
     static constexpr int Height = 150;
-    // One point of a curve every this many pixels across.
+    // Along a smooth segment, a point of a curve every this many pixels
+    // across, and at most this many pieces (the ease's bend is then well
+    // under a pixel from its chords); a linear segment is one straight piece.
     static constexpr int SampleStep = 3;
+    static constexpr std::size_t MostSmoothPieces = 24;
 
     // Draws the plot in the band from `bottom` up (GL set for flat drawing in
     // the view's pixels), across the strip's width. Draws the band alone for
@@ -25,10 +29,14 @@ public:
               int bottom, double cursor);
 
 private:
-    // The curves' values at the sample columns, parameter by parameter
+    // Adds a time inside the strip's span to the curves' points.
+    void addTime(double seconds, const TimelineStrip& strip);
+
+    // The curves' points in time, and their values, parameter by parameter
     // (kept between frames so that drawing allocates nothing).
+    std::vector<double> times;
     std::vector<float> values;
-    std::vector<double> columns;
+    std::vector<float> columns;
     std::vector<KeyframeTrack::Place> places;  // where each column falls
     std::vector<const float*> found;           // one parameter in each keyframe
 };
