@@ -8,9 +8,18 @@
 //                       renamed over the last one)
 //   SiteOpen/rocks:N    that file read, checked and shown in the window
 //   PictureWrite        the view drawn into a picture and saved as a PNG
+//   RecoveryWrite/rocks:N
+//                       the site taken from the window (what the window
+//                       pays) and its recovery file written (what the
+//                       recovery thread does), as one write after a change
+//   Refused/KIND        a 64 MiB file the open refuses: `brackets`, 64 MiB of
+//                       "[", and `empty-rocks`, a site whose rocks are empty
+//                       objects; peak_MiB is how far the process's peak
+//                       memory grew above the site's own while refusing it
 //
 // The goal for a site of 100,000 rocks: a save and an open each under half
-// a frame.
+// a frame. A recovery write of the largest site that saves (1,000,000 rocks)
+// well inside its 2 s; a refused file at most a few times its own size.
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
@@ -18,12 +27,20 @@
 #include "bench/BenchSite.h"
 #include "bench/FrameTiming.h"
 #include "picture/ViewPicture.h"
+#include "recovery/RecoveryFormat.h"
+#include "recovery/RecoveryStore.h"
 #include "site/SiteFile.h"
+#include "site/SiteFileError.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -62,7 +79,83 @@ void pictureWrite(benchmark::State& state, MoundryWindow* site) {
     std::remove(file.c_str());
 }
 
+void recoveryWrite(benchmark::State& state, MoundryWindow* site, int rockCount) {
+    // Beyond the 100,000 rocks useRocks holds, the same rocks again.
+    useRocks(site, std::min(rockCount, 100000));
+    const std::vector<Rock> some = site->rocks;
+    while (int(site->rocks.size()) < rockCount)
+        site->rocks.push_back(some[site->rocks.size() % some.size()]);
+    const std::string folder = temporaryName("recovery");
+    RecoveryStore store(folder);
+    if (!store.open()) {
+        state.SkipWithError(store.problem.c_str());
+        return;
+    }
+    double captureSeconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        RecoveredSite kept{"", "2026-12-25T12:00:00", captureSite(*site)};
+        captureSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        store.write(RecoveryFormat::write(kept));
+    }
+    state.counters["capture_ms"] =
+        benchmark::Counter(captureSeconds * 1000, benchmark::Counter::kAvgIterations);
+    store.close(false);
+    std::filesystem::remove_all(folder);
+    site->rocks.clear();
+}
+
+long peakKilobytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void refused(benchmark::State& state, MoundryWindow* site, const std::string& kind) {
+    useRocks(site, 0);
+    const std::string file = temporaryName(("refused-" + kind + ".json").c_str());
+    {
+        // One byte under the 64 MiB a file may hold.
+        constexpr std::size_t Size = 64u * 1024 * 1024 - 1;
+        std::ofstream out(file, std::ios::binary);
+        std::string text;
+        if (kind == "brackets") {
+            text.assign(Size, '[');
+        } else {
+            text = "{\"format\":\"moundry-site\",\"version\":1,\"rocks\":[";
+            while (text.size() + 4 < Size) text += "{},";
+            text += "{}]}";
+        }
+        out << text;
+    }
+    const SiteState start = captureSite(*site);
+    const long before = peakKilobytes();
+    for (auto _ : state) {
+        try {
+            loadSiteFile(file, start);
+            state.SkipWithError("the file was not refused");
+        } catch (const SiteFileError&) {
+        }
+    }
+    state.counters["peak_MiB"] = double(peakKilobytes() - before) / 1024;
+    std::remove(file.c_str());
+}
+
 void registerCases(MoundryWindow* site) {
+    // First, so that the process's peak memory is the site's own before
+    // them.
+    for (const char* kind : {"brackets", "empty-rocks"})
+        benchmark::RegisterBenchmark((std::string("Refused/") + kind).c_str(), refused, site,
+                                     std::string(kind))
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+    for (int rocks : {100000, 1000000})
+        benchmark::RegisterBenchmark(("RecoveryWrite/rocks:" + std::to_string(rocks)).c_str(),
+                                     recoveryWrite, site, rocks)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     for (int rocks : {1000, 100000}) {
         const std::string suffix = "/rocks:" + std::to_string(rocks);
         benchmark::RegisterBenchmark(("Frame" + suffix).c_str(), framePass, site, rocks)

@@ -47,9 +47,13 @@ RUN_PACKAGES=(libgl1-mesa-dri libglx-mesa0 libegl-mesa0 fonts-dejavu-core)
 
 # What the test command needs beyond the build: the test and benchmark
 # libraries, a private X server, git (the layout check lists the tracked
-# files) and the one clang-format whose layout the code keeps.
+# files), the one clang-format whose layout the code keeps, a window
+# manager for the full-screen test (openbox) and GTK 2, whose file chooser
+# the toolkit uses where it is installed, as on most desktops, for the
+# chooser's test.
 CLANG_FORMAT=clang-format-14
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth git "$CLANG_FORMAT")
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth git "$CLANG_FORMAT" openbox
+    libgtk2.0-0)
 # The sanitizer build: clang++ with its sanitizer runtimes, llvm-symbolizer
 # for the reports' function names, and the dynamic loader's debugging
 # symbols, without which the leak suppressions of tests/sanitizer/lsan.supp
