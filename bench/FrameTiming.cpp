@@ -2,10 +2,12 @@
 
 #include "app/SiteDisplay.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Counting allocator: every form of global operator new counts one allocation.
@@ -160,6 +162,15 @@ double timedOnce(const TimedDraw& draw, unsigned long long& allocations) {
     return std::chrono::duration<double>(end - start).count();
 }
 
+// The middle value (the mean of the two middle ones for an even count), or 0
+// for none.
+double medianOf(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 }  // namespace
 
 void timeAgainst(benchmark::State& state, const UntimedSetup& untimedSetup,
@@ -174,24 +185,26 @@ void timeAgainst(benchmark::State& state, const UntimedSetup& untimedSetup,
     double measuredSeconds = 0, referenceSeconds = 0;
     unsigned long long allocations = 0;
     bool measuredFirst = true;
+    std::vector<double> pairRatios;
     for (auto _ : state) {
-        double measuredFrame = 0;
+        double measuredFrame = 0, referenceFrame = 0;
         for (int half = 0; half < 2; ++half) {
             untimedSetup.run();
             if ((half == 0) == measuredFirst)
                 measuredFrame = timedOnce(measured, allocations);
             else
-                referenceSeconds += timedOnce(reference, ignored);
+                referenceFrame = timedOnce(reference, ignored);
         }
         measuredFirst = !measuredFirst;
         measuredSeconds += measuredFrame;
+        referenceSeconds += referenceFrame;
+        if (referenceFrame > 0) pairRatios.push_back(measuredFrame / referenceFrame);
         state.SetIterationTime(measuredFrame);
     }
     const double frames = double(state.iterations());
     state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / frames);
     state.counters["ref_us"] = benchmark::Counter(referenceSeconds / frames * 1e6);
-    state.counters[ratioName] =
-        benchmark::Counter(referenceSeconds > 0 ? measuredSeconds / referenceSeconds : 0.0);
+    state.counters[ratioName] = benchmark::Counter(medianOf(pairRatios));
 }
 
 GLuint compileList(SiteDisplay* view, const std::function<void()>& draw) {

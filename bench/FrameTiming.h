@@ -40,8 +40,11 @@ void timeFrames(benchmark::State& state, const UntimedSetup& untimedSetup,
 // case's time is the measured draw's; the counters give the reference's time
 // a frame ("ref_us"), the measured draw's heap allocations a frame
 // ("allocs/frame") and the ratio of the two times under `ratioName`, which
-// starts with "vs_" so the report's summary takes it up. The case must be
-// registered with UseManualTime().
+// starts with "vs_" so the report's summary takes it up. The ratio is the
+// median of the pairs' own ratios, each taken from two frames drawn one
+// after the other: a burst of load that falls on one frame of a pair moves
+// that pair's ratio alone, where in the ratio of the sums it would move the
+// whole case's. The case must be registered with UseManualTime().
 void timeAgainst(benchmark::State& state, const UntimedSetup& untimedSetup,
                  const TimedDraw& measured, const TimedDraw& reference, const char* ratioName);
 

@@ -7,6 +7,8 @@
 //                         Shift+E), alternated frame by frame with the same
 //                         pass with nothing shown ("ref_us"); "vs_hidden" is
 //                         the ratio of the two
+//   Overlays/jointFrames/rocks:0, Overlays/envelopes/rocks:0
+//                         the same with only the one overlay shown
 //   Envelope/NAME         one machine's reach envelope worked out from scratch
 //   Playback/dig-and-dump one frame of the example cycle's playback on the full
 //                         site, from the timeout's step to the finished
@@ -55,21 +57,27 @@ void openCycle(MoundryWindow* site) {
     site->selectMachine(site->machines[1]);
 }
 
-// Shows or hides every machine's joint frames and reach envelope.
-void showOverlays(MoundryWindow* site, bool shown) {
+// Which overlays a case shows.
+enum OverlaysShown { JointFramesOnly, EnvelopesOnly, BothOverlays };
+
+// Shows or hides every machine's joint frames and reach envelope (or only
+// one of the two).
+void showOverlays(MoundryWindow* site, bool shown, OverlaysShown which = BothOverlays) {
     const SiteOverlays::Scope scope = shown ? SiteOverlays::EveryMachine : SiteOverlays::Hidden;
-    site->overlays.jointFramesShown = scope;
-    site->overlays.envelopesShown = scope;
-    for (Machine* machine : site->machines) machine->jointFrames.recording = shown;
+    const bool frames = which != EnvelopesOnly, envelopes = which != JointFramesOnly;
+    site->overlays.jointFramesShown = frames ? scope : SiteOverlays::Hidden;
+    site->overlays.envelopesShown = envelopes ? scope : SiteOverlays::Hidden;
+    for (Machine* machine : site->machines) machine->jointFrames.recording = shown && frames;
 }
 
-void overlaysPass(benchmark::State& state, MoundryWindow* site, int rockCount) {
+void overlaysPass(benchmark::State& state, MoundryWindow* site, int rockCount,
+                  OverlaysShown which) {
     useRocks(site, rockCount);
     for (Machine* machine : site->machines)
         site->overlays.envelopeOf(*machine);  // worked out once, not per frame
-    auto drawWith = [site](bool shown) {
-        return TimedDraw{[site, shown] {
-            showOverlays(site, shown);
+    auto drawWith = [site, which](bool shown) {
+        return TimedDraw{[site, shown, which] {
+            showOverlays(site, shown, which);
             site->view->make_current();
             site->view->draw();
         }};
@@ -154,7 +162,14 @@ void timelineFrame(benchmark::State& state, MoundryWindow* site, Easing ease) {
 void registerCases(MoundryWindow* site) {
     for (int rocks : {0, 1000})
         benchmark::RegisterBenchmark(("Overlays/rocks:" + std::to_string(rocks)).c_str(),
-                                     overlaysPass, site, rocks)
+                                     overlaysPass, site, rocks, BothOverlays)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime();
+    const std::pair<const char*, OverlaysShown> alone[] = {{"jointFrames", JointFramesOnly},
+                                                           {"envelopes", EnvelopesOnly}};
+    for (const auto& [name, which] : alone)
+        benchmark::RegisterBenchmark((std::string("Overlays/") + name + "/rocks:0").c_str(),
+                                     overlaysPass, site, 0, which)
             ->Unit(benchmark::kMicrosecond)
             ->UseManualTime();
     for (Machine* machine : site->machines)

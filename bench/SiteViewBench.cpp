@@ -57,9 +57,14 @@ void machineDraw(benchmark::State& state, MoundryWindow* site, Machine* machine)
 void registerCases(MoundryWindow* site) {
     for (int rocks : {0, 100, 1000, 10000, 100000}) {
         const std::string suffix = "/rocks:" + std::to_string(rocks);
-        benchmark::RegisterBenchmark(("Frame" + suffix).c_str(), framePass, site, rocks)
-            ->Unit(benchmark::kMicrosecond)
-            ->UseManualTime();
+        benchmark::internal::Benchmark* frame =
+            benchmark::RegisterBenchmark(("Frame" + suffix).c_str(), framePass, site, rocks)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseManualTime();
+        // A frame of 100,000 rocks takes a third of a second or more: left to
+        // the minimum time, a repetition would be one pair of frames, and
+        // its ratio one burst of the machine's load.
+        if (rocks == 100000) frame->Iterations(9);
     }
     if (site->machines.empty())
         std::fprintf(stderr,

@@ -156,45 +156,59 @@ float envelopePixelsPerUnit(const ReachEnvelope& envelope) {
 }
 
 void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float heading,
-                       float tolerancePixels) {
-    OverlayState state;
-    // The machine's own placing: to its base, turned by its heading.
-    glTranslatef(x, 0, z);
-    glRotatef(heading, 0, 1, 0);
+                       float tolerancePixels, std::vector<OverlayLabel>* labels) {
+    OverlayLabel label;
+    {
+        OverlayState state;
+        // The machine's own placing: to its base, turned by its heading.
+        glTranslatef(x, 0, z);
+        glRotatef(heading, 0, 1, 0);
 
-    const int stride =
-        tolerancePixels > 0
-            ? envelope.strideWithin(tolerancePixels / envelopePixelsPerUnit(envelope))
-            : 1;
-    glLineWidth(EnvelopeWidth);
-    glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
-    for (std::size_t line = 0; line < envelope.outline.size(); ++line) {
-        const std::vector<ReachEnvelope::GroundPoint>& points = envelope.outline[line];
-        glBegin(GL_LINE_LOOP);
-        for (int i = 0; i < int(points.size()); ++i)
-            if (stride == 1 || envelope.kept(line, i, stride))
-                glVertex3f(points[i].x, EnvelopeHeight, points[i].z);
-        glEnd();
+        const int stride =
+            tolerancePixels > 0
+                ? envelope.strideWithin(tolerancePixels / envelopePixelsPerUnit(envelope))
+                : 1;
+        glLineWidth(EnvelopeWidth);
+        glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
+        for (std::size_t line = 0; line < envelope.outline.size(); ++line) {
+            const std::vector<ReachEnvelope::GroundPoint>& points = envelope.outline[line];
+            glBegin(GL_LINE_LOOP);
+            for (int i = 0; i < int(points.size()); ++i)
+                if (stride == 1 || envelope.kept(line, i, stride))
+                    glVertex3f(points[i].x, EnvelopeHeight, points[i].z);
+            glEnd();
+        }
+
+        // The label goes where the point beside the farthest reach shows
+        // in the view's pixels, when it is in front of the eye.
+        reachLabel(envelope.farthestRadius, label.text);
+        const ReachEnvelope::GroundPoint at =
+            ReachEnvelope::pointAt(envelope.farthestBearing, envelope.farthestRadius + LabelGap);
+        GLdouble modelview[16], projection[16], labelX, labelY, depth;
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        if (gluProject(at.x, EnvelopeHeight, at.z, modelview, projection, viewport, &labelX,
+                       &labelY, &depth) != GL_TRUE ||
+            depth < 0 || depth > 1)
+            return;
+        label.x = float(labelX - viewport[0]);
+        label.y = float(labelY - viewport[1]);
     }
+    if (labels)
+        labels->push_back(label);
+    else
+        drawOverlayLabels({label});
+}
 
-    // The label, written in the view's pixels where the point beside the
-    // farthest reach shows, when it is in front of the eye.
-    char text[32];
-    reachLabel(envelope.farthestRadius, text);
-    const ReachEnvelope::GroundPoint at =
-        ReachEnvelope::pointAt(envelope.farthestBearing, envelope.farthestRadius + LabelGap);
-    GLdouble modelview[16], projection[16], labelX, labelY, depth;
+void drawOverlayLabels(const std::vector<OverlayLabel>& labels) {
+    if (labels.empty()) return;
     GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    if (gluProject(at.x, EnvelopeHeight, at.z, modelview, projection, viewport, &labelX, &labelY,
-                   &depth) != GL_TRUE ||
-        depth < 0 || depth > 1)
-        return;
     drawOverView(viewport[2], viewport[3], [&] {
         glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
         chooseOverlayFont(FL_HELVETICA_BOLD, 14);
-        drawWords(text, float(labelX - viewport[0]), float(labelY - viewport[1]));
+        for (const OverlayLabel& label : labels) drawWords(label.text, label.x, label.y);
     });
 }

@@ -39,15 +39,28 @@ void drawJointFrames(const std::vector<WorldFrame>& frames, const float* tool);
 // points as the view needs for that (about one in four at the start view).
 constexpr float EnvelopeTolerancePixels = 0.1f;
 
+// A text written over the view, its first character's origin at (x, y) in
+// the view's pixels.
+struct OverlayLabel {
+    char text[32];
+    float x, y;
+};
+
 // The envelope's outlines EnvelopeHeight above the floor for a machine
 // whose base stands at (x, z) turned by `heading` degrees, as its own draw
 // turns it, with the farthest reach written beside its farthest point.
 // With a tolerance in pixels, the outlines leave out every point they can
 // while none left out lies farther than that from the line drawn, at the
 // scale the view shows the envelope's point nearest the eye; with none,
-// every point is drawn.
+// every point is drawn. With `labels`, the farthest reach is not written
+// but added there, when its place is in front of the eye, for
+// drawOverlayLabels to write with the other envelopes' in one pass.
 void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float heading,
-                       float tolerancePixels = 0);
+                       float tolerancePixels = 0, std::vector<OverlayLabel>* labels = nullptr);
+
+// Writes the envelopes' labels over the view in their orange, all in one
+// pass over the view's pixels.
+void drawOverlayLabels(const std::vector<OverlayLabel>& labels);
 
 // The most view pixels one world unit covers near the envelope of a base at
 // the current modelview's origin: at its point nearest the eye under the

@@ -45,13 +45,16 @@ const ReachEnvelope* SiteOverlays::envelopeOf(Machine& machine) {
 }
 
 void SiteOverlays::draw(SiteHost& host) {
-    // 1. Envelopes, each at its machine's base as it stands now.
+    // 1. Envelopes, each at its machine's base as it stands now, and then
+    // their labels together, in one pass over the view's pixels.
+    labels.clear();
     for (Machine* machine : host.siteMachines()) {
         if (!shows(envelopesShown, host, machine)) continue;
         if (const ReachEnvelope* envelope = envelopeOf(*machine))
             drawReachEnvelope(*envelope, machine->parameters[0], machine->parameters[1],
-                              machine->parameters[2], EnvelopeTolerancePixels);
+                              machine->parameters[2], EnvelopeTolerancePixels, &labels);
     }
+    drawOverlayLabels(labels);
 
     // 2. Joint frames as the machines recorded them in this pass. A machine
     // listed after the frames were turned on records from its next draw.

@@ -1,10 +1,12 @@
 #ifndef MOUNDRY_OVERLAYS_SITEOVERLAYS_H
 #define MOUNDRY_OVERLAYS_SITEOVERLAYS_H
 
+#include "overlays/OverlayDrawing.h"
 #include "overlays/ReachEnvelope.h"
 
 #include <map>
 #include <optional>
+#include <vector>
 
 class Machine;
 class SiteHost;
@@ -43,6 +45,9 @@ private:
     void recordJoints(SiteHost& host);
 
     std::map<const Machine*, std::optional<ReachEnvelope>> computed;
+    // The envelopes' labels of the pass being drawn, kept between passes so
+    // that a pass does not allocate them anew.
+    std::vector<OverlayLabel> labels;
 };
 
 #endif

@@ -26,9 +26,11 @@ ToolTargetEntry::ToolTargetEntry() : Fl_Group(0, 0, Width, Height) {
     box(FL_UP_BOX);
     heading = new Fl_Box(4, 3, Width - 8, 16);
     heading->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+    // Regular, not bold as the typed value's heading: the longest machine
+    // name and "tool: x y z" fit the box's width so.
     heading->labelsize(12);
-    heading->labelfont(FL_HELVETICA_BOLD);
     input = new Fl_Input(4, 20, Width - 8, 22);
+    input->textsize(12);  // three numbers of two decimals each fit
     input->when(FL_WHEN_ENTER_KEY_ALWAYS);
     input->callback(submitCallback, this);
     // Two lines of room: a message wraps rather than run past the window.

@@ -110,13 +110,20 @@ void GlyphAtlas::rasterise(int font, int size) {
             const int fromX = slot % batchColumns * cellWidth;
             const int fromY = slot / batchColumns * cellHeight;
             const int toX = g % columns * cellWidth, toY = g / columns * cellHeight;
+            LitBox box{cellWidth, cellHeight, 0, 0};
             for (int row = 0; row < cellHeight; ++row)
                 for (int column = 0; column < cellWidth; ++column) {
                     const unsigned char level =
                         drawn[std::size_t(fromY + row) * regionWidth + fromX + column];
-                    image[std::size_t(toY + row) * textureWidth + toX + column] =
-                        level > LitLevel ? 255 : 0;
+                    const bool on = level > LitLevel;
+                    image[std::size_t(toY + row) * textureWidth + toX + column] = on ? 255 : 0;
+                    if (!on) continue;
+                    box.left = std::min(box.left, column);
+                    box.bottom = std::min(box.bottom, row);
+                    box.right = std::max(box.right, column + 1);
+                    box.top = std::max(box.top, row + 1);
                 }
+            lit[g] = box.right > box.left ? box : LitBox{};
         }
         glRasterPos2i(0, 0);
         glDrawPixels(regionWidth, regionHeight, GL_RGBA, GL_UNSIGNED_BYTE, saved.data());
@@ -134,8 +141,40 @@ void GlyphAtlas::rasterise(int font, int size) {
     glPopAttrib();
 }
 
+namespace {
+
+// What GlyphAtlas::draw changes of GL's state, asked for on entering and put
+// back on leaving, call by call: pushing GL's texture attributes instead
+// copies and restores the state of every texture unit, which cost more than
+// the glyphs did when a frame writes a few words.
+class AtlasState {
+public:
+    AtlasState() {
+        texture2D = glIsEnabled(GL_TEXTURE_2D);
+        alphaTest = glIsEnabled(GL_ALPHA_TEST);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+        glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
+        glGetFloatv(GL_ALPHA_TEST_REF, &alphaRef);
+    }
+    ~AtlasState() {
+        glAlphaFunc(GLenum(alphaFunc), alphaRef);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
+        glBindTexture(GL_TEXTURE_2D, GLuint(binding));
+        if (!alphaTest) glDisable(GL_ALPHA_TEST);
+        if (!texture2D) glDisable(GL_TEXTURE_2D);
+    }
+
+private:
+    GLboolean texture2D, alphaTest;
+    GLint binding = 0, envMode = GL_MODULATE, alphaFunc = GL_ALWAYS;
+    GLfloat alphaRef = 0;
+};
+
+}  // namespace
+
 float GlyphAtlas::draw(const char* text, int length, float x, float y) const {
-    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT);
+    AtlasState kept;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -147,23 +186,26 @@ float GlyphAtlas::draw(const char* text, int length, float x, float y) const {
     glBegin(GL_QUADS);
     for (int i = 0; i < length; ++i) {
         const int g = static_cast<unsigned char>(text[i]) - FirstGlyph;
-        const float left = std::floor(at + RasterEpsilon) - float(originX);
-        const float u0 = float(g % columns * cellWidth) * du;
-        const float v0 = float(g / columns * cellHeight) * dv;
-        const float u1 = u0 + float(cellWidth) * du, v1 = v0 + float(cellHeight) * dv;
-        const float right = left + float(cellWidth), top = bottom + float(cellHeight);
+        const LitBox& box = lit[g];
+        const float cellLeft = std::floor(at + RasterEpsilon) - float(originX);
+        at += advance[g];
+        if (box.right <= box.left) continue;
+        const float u0 = float(g % columns * cellWidth + box.left) * du;
+        const float v0 = float(g / columns * cellHeight + box.bottom) * dv;
+        const float u1 = u0 + float(box.right - box.left) * du;
+        const float v1 = v0 + float(box.top - box.bottom) * dv;
+        const float left = cellLeft + float(box.left), right = cellLeft + float(box.right);
+        const float low = bottom + float(box.bottom), top = bottom + float(box.top);
         glTexCoord2f(u0, v0);
-        glVertex2f(left, bottom);
+        glVertex2f(left, low);
         glTexCoord2f(u1, v0);
-        glVertex2f(right, bottom);
+        glVertex2f(right, low);
         glTexCoord2f(u1, v1);
         glVertex2f(right, top);
         glTexCoord2f(u0, v1);
         glVertex2f(left, top);
-        at += advance[g];
     }
     glEnd();
-    glPopAttrib();
     return at;
 }
 

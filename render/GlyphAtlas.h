@@ -48,6 +48,13 @@ private:
     int columns = 0;                    // cells per row of the texture
     int textureWidth = 0, textureHeight = 0;
     float advance[GlyphCount] = {};
+    // The part of each glyph's cell that has lit pixels, in pixels from the
+    // cell's bottom-left corner (empty for a space): only that part is drawn,
+    // as the rest of the cell would leave the view as it is anyway.
+    struct LitBox {
+        int left = 0, bottom = 0, right = 0, top = 0;
+    };
+    LitBox lit[GlyphCount] = {};
 };
 
 #endif

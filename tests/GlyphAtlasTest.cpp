@@ -132,3 +132,50 @@ TEST(GlyphAtlasTest, MakingTheAtlasLeavesTheFrameAsItWas) {
 }
 
 }  // namespace
+
+// Text leaves the texturing and alpha test it found, whatever they were:
+// what the caller draws after the words is not textured by the atlas.
+TEST(GlyphAtlasTest, TextLeavesTheTextureStateAsItWas) {
+    makeTestContextCurrent();
+    GLuint ownTexture = 0;
+    glGenTextures(1, &ownTexture);
+    struct Found {
+        GLboolean texture2D, alphaTest;
+        GLint binding, envMode, alphaFunc;
+        GLfloat alphaRef;
+    };
+    auto read = [] {
+        Found f{};
+        f.texture2D = glIsEnabled(GL_TEXTURE_2D);
+        f.alphaTest = glIsEnabled(GL_ALPHA_TEST);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &f.binding);
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &f.envMode);
+        glGetIntegerv(GL_ALPHA_TEST_FUNC, &f.alphaFunc);
+        glGetFloatv(GL_ALPHA_TEST_REF, &f.alphaRef);
+        return f;
+    };
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        drawOverView(Width, Height, [&] {
+            chooseOverlayFont(FL_HELVETICA_BOLD, 14);
+            drawWords("made", 10, 10);  // the atlas exists before the state is set
+            glBindTexture(GL_TEXTURE_2D, ownTexture);
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+            glAlphaFunc(GL_LESS, 0.25f);
+            if (enabled) {
+                glEnable(GL_TEXTURE_2D);
+                glEnable(GL_ALPHA_TEST);
+            }
+            const Found before = read();
+            drawWords("reach 89.2", 100.5f, 200.25f);
+            const Found after = read();
+            EXPECT_EQ(after.texture2D, before.texture2D);
+            EXPECT_EQ(after.alphaTest, before.alphaTest);
+            EXPECT_EQ(after.binding, GLint(ownTexture));
+            EXPECT_EQ(after.envMode, GL_REPLACE);
+            EXPECT_EQ(after.alphaFunc, GL_LESS);
+            EXPECT_FLOAT_EQ(after.alphaRef, 0.25f);
+        });
+    }
+    glDeleteTextures(1, &ownTexture);
+}

@@ -6,6 +6,8 @@
 #include "machines/Machine.h"
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
+#include "picture/ViewPicture.h"
+#include "support/DrawnPicture.h"
 #include "support/GlTrace.h"
 #include "support/ShownSite.h"
 
@@ -15,7 +17,9 @@
 #include <FL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -312,6 +316,54 @@ TEST_F(TimelineTest, HoveringATickMarksItsKeyframe) {
         window->view->handle(FL_MOVE);
         EXPECT_EQ(timeline().hovered, hovered);
     }
+}
+
+// The time of the keyframe under the pointer and the cursor's time never
+// overlap: the cursor's goes to its other side, or, right by the keyframe,
+// is left out. Showing the timeline or its plot leaves a playback running.
+TEST_F(TimelineTest, TheHoveredTimeAndTheCursorsTimeStayApart) {
+    struct Case {
+        double cursor;
+        bool cursorTimeShown;
+    };
+    for (const Case& c : {Case{0.5, true}, Case{0.9, true}, Case{1, false}, Case{1.04, false}}) {
+        SCOPED_TRACE(c.cursor);
+        timeline().scrubTo(c.cursor);
+        Fl::e_x = columnAt(1);
+        Fl::e_y = lineRow();
+        window->view->handle(FL_MOVE);
+        ASSERT_EQ(timeline().hovered, 1u);
+        // The columns each time's letters cover in the row of the times: the
+        // hovered one white, the cursor's light red.
+        const ViewPicture picture = drawnPicture(*window->view);
+        int hoveredFrom = picture.width, hoveredTo = -1, cursorFrom = picture.width, cursorTo = -1;
+        for (int up = strip().bottom + 28; up < strip().bottom + TimelineStrip::Height; ++up) {
+            const int row = picture.height - 1 - up;
+            for (int x = 0; x < picture.width; ++x) {
+                const unsigned char* rgb =
+                    &picture.rgb[(std::size_t(row) * std::size_t(picture.width) + x) * 3];
+                if (rgb[0] == 255 && rgb[1] == 255 && rgb[2] == 255) {
+                    hoveredFrom = std::min(hoveredFrom, x);
+                    hoveredTo = std::max(hoveredTo, x);
+                } else if (rgb[0] == 255 && std::abs(rgb[1] - 140) < 4 &&
+                           std::abs(rgb[2] - 128) < 4) {
+                    cursorFrom = std::min(cursorFrom, x);
+                    cursorTo = std::max(cursorTo, x);
+                }
+            }
+        }
+        ASSERT_LT(hoveredFrom, hoveredTo) << "the hovered keyframe's time is drawn";
+        EXPECT_EQ(cursorFrom < cursorTo, c.cursorTimeShown);
+        if (cursorFrom < cursorTo) {
+            EXPECT_TRUE(cursorTo < hoveredFrom || cursorFrom > hoveredTo);
+        }
+    }
+
+    press('p');
+    ASSERT_TRUE(window->player.playing());
+    for (const auto& [key, state] : {std::pair{int('l'), 0}, {int('l'), FL_SHIFT}})
+        press(key, state);
+    EXPECT_TRUE(window->player.playing());
 }
 
 // Shift+L's curve of the bed passes through every keyframe's value at its

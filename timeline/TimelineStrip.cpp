@@ -17,6 +17,7 @@ constexpr int FontSize = 11;
 constexpr int LineY = 24;    // the span's line, up from the strip's bottom
 constexpr int TickHalf = 7;  // a tick reaches this far above and below it
 constexpr int LabelY = 6;    // the ends' times
+constexpr int LabelGap = 5;  // between the cursor and its time, and between times
 
 // A box's corners, within glBegin(GL_QUADS): the strip's boxes go to GL as
 // few batches, each one costly on a software GL.
@@ -150,15 +151,32 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     text(words, x0, float(bottom + LabelY));
     formatSeconds(end, words, sizeof words);
     text(words, x1 - textWidth(words), float(bottom + LabelY));
-    glColor3f(1, 0.55f, 0.5f);
-    formatSeconds(cursor, words, sizeof words);
-    const float cursorWidth = textWidth(words);
-    const float beside = at + 5 + cursorWidth < float(left + width) ? at + 5 : at - 5 - cursorWidth;
-    text(words, beside, float(bottom + Height - 12));
+    // The hovered keyframe's time above its tick, and the cursor's beside
+    // the cursor on whichever side leaves that time clear; on neither when
+    // the cursor stands at that keyframe or just by it.
+    float hoveredFrom = 0, hoveredTo = 0;
     if (hovered < track.keyframes.size()) {
         glColor3f(1, 1, 1);
         formatSeconds(track.keyframes[hovered].seconds, words, sizeof words);
-        const float x = columnOf(track.keyframes[hovered].seconds);
-        text(words, x - textWidth(words) / 2, y + TickHalf + 2);
+        hoveredFrom = columnOf(track.keyframes[hovered].seconds) - textWidth(words) / 2;
+        hoveredTo = hoveredFrom + textWidth(words);
+        text(words, hoveredFrom, y + TickHalf + 2);
     }
+    formatSeconds(cursor, words, sizeof words);
+    const float cursorWidth = textWidth(words);
+    auto apart = [&](float from) {
+        return hovered >= track.keyframes.size() || from + cursorWidth + LabelGap <= hoveredFrom ||
+               from >= hoveredTo + LabelGap;
+    };
+    auto inside = [&](float from) {
+        return from >= float(left) && from + cursorWidth <= float(left + width);
+    };
+    const float right = at + LabelGap, leftOf = at - LabelGap - cursorWidth;
+    const float first = at + LabelGap + cursorWidth < float(left + width) ? right : leftOf;
+    const float second = first == right ? leftOf : right;
+    glColor3f(1, 0.55f, 0.5f);
+    if (apart(first))
+        text(words, first, float(bottom + Height - 12));
+    else if (inside(second) && apart(second))
+        text(words, second, float(bottom + Height - 12));
 }
