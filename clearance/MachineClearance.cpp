@@ -1,6 +1,10 @@
 #include "clearance/MachineClearance.h"
 
 #include "clearance/PartMesh.h"
+#include "clearance/PieceMesh.h"
+
+#include <fcl/geometry/shape/sphere.h>
+#include <fcl/narrowphase/detail/gjk_solver_libccd.h>
 
 #include <fcl/narrowphase/collision.h>
 #include <fcl/narrowphase/distance.h>
@@ -78,6 +82,79 @@ struct PosedBodies {
     }
 };
 
+// Within this of each other, a bound and a distance are one figure, and a
+// point is on a piece's triangles: well under the 1e-4 units the distances
+// keep to, well over the collision library's own rounding.
+constexpr double Agreement = 1e-5;
+
+// Whether the world point lies on the piece's triangles, standing at `place`.
+bool onTriangles(const PieceMesh& piece, const fcl::Transform3d& place, const fcl::Vector3d& p) {
+    static const fcl::Sphered point(1e-12);
+    fcl::Transform3d at = fcl::Transform3d::Identity();
+    at.translation() = p;
+    fcl::DistanceResultd result;
+    result.min_distance = 10 * Agreement;
+    fcl::distance(&piece.triangles.model, place, &point, at, fcl::DistanceRequestd(false), result);
+    return result.min_distance < Agreement;
+}
+
+// What pieceDistance found: a distance less than the one to beat, with the
+// nearest points (world), or nothing nearer.
+struct PieceDistance {
+    bool nearer = false;
+    double distance = 0;
+    fcl::Vector3d nearest[2];
+};
+
+// The least distance between two pieces' triangles when it is less than
+// `least`, from their convex hulls where that settles it: the hulls' nearest
+// points by GJK give a direction, and no point of one piece comes nearer the
+// other along it than the gap between their corners' spans. When that gap
+// meets the hulls' distance and both nearest points lie on the pieces'
+// triangles, the hulls' distance is the pieces' (far apart, a wheel's closed
+// tyre and a flat hub settle it nearly always). Otherwise the triangles'
+// trees are searched: they are slow to settle where two flat sides face each
+// other from afar, since the distance then varies less over a side than the
+// bounds round single triangles.
+PieceDistance pieceDistance(const PieceMesh& a, const fcl::Transform3d& placeA, const PieceMesh& b,
+                            const fcl::Transform3d& placeB, double least) {
+    PieceDistance found;
+    static const fcl::detail::GJKSolver_libccd<double> gjk;
+    double hullGap = 0;
+    fcl::Vector3d p, q;
+    if (gjk.shapeDistance(a.hull, placeA, b.hull, placeB, &hullGap, &p, &q) && hullGap > 0) {
+        const fcl::Vector3d n = (q - p).normalized();
+        const fcl::Vector3d alongA = placeA.linear().transpose() * n;
+        const fcl::Vector3d alongB = placeB.linear().transpose() * n;
+        double farthestA = -HUGE_VAL, nearestB = HUGE_VAL;
+        for (const fcl::Vector3d& c : a.points) farthestA = std::max(farthestA, alongA.dot(c));
+        for (const fcl::Vector3d& c : b.points) nearestB = std::min(nearestB, alongB.dot(c));
+        const double gap =
+            (nearestB + n.dot(placeB.translation())) - (farthestA + n.dot(placeA.translation()));
+        if (gap >= least) return found;
+        if (hullGap - gap < Agreement && hullGap < least && onTriangles(a, placeA, p) &&
+            onTriangles(b, placeB, q)) {
+            found = {true, hullGap, {p, q}};
+            return found;
+        }
+    }
+    fcl::DistanceResultd result;
+    result.min_distance = least;
+    fcl::distance(&a.triangles.model, placeA, &b.triangles.model, placeB,
+                  fcl::DistanceRequestd(true), result);
+    if (!(result.min_distance < least)) return found;
+    found = {true,
+             std::max(result.min_distance, 0.0),
+             {result.nearest_points[0], result.nearest_points[1]}};
+    return found;
+}
+
+// One pair of pieces and how near their spheres allow them to come.
+struct PieceCandidate {
+    std::size_t a, b;
+    double lowest;
+};
+
 }  // namespace
 
 std::vector<Point3> PosedMachine::worldCorners(std::size_t part) const {
@@ -146,27 +223,41 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
         return clearance;
     }
 
-    // The nearest pair of bodies: taken nearest first by their bounds, each
-    // searched only for what lies nearer than the least distance found yet.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& x, const Candidate& y) { return x.lowest < y.lowest; });
-    fcl::DistanceRequestd request(true);
+    // The nearest pair of pieces: taken nearest first by the spheres round
+    // them, each searched only for what lies nearer than the least distance
+    // found yet.
+    const std::vector<PieceShape>& piecesA = a.shape->pieces;
+    const std::vector<PieceShape>& piecesB = b.shape->pieces;
+    std::vector<fcl::Transform3d> placesA, placesB;
+    placesA.reserve(piecesA.size());
+    placesB.reserve(piecesB.size());
+    for (const PieceShape& piece : piecesA) placesA.push_back(toTransform(a.poses[piece.part]));
+    for (const PieceShape& piece : piecesB) placesB.push_back(toTransform(b.poses[piece.part]));
+    std::vector<PieceCandidate> pairs;
+    pairs.reserve(piecesA.size() * piecesB.size());
+    for (std::size_t i = 0; i < piecesA.size(); ++i)
+        for (std::size_t j = 0; j < piecesB.size(); ++j) {
+            const Point3& ca = piecesA[i].centre;
+            const Point3& cb = piecesB[j].centre;
+            const fcl::Vector3d between = placesA[i] * fcl::Vector3d(ca.x, ca.y, ca.z) -
+                                          placesB[j] * fcl::Vector3d(cb.x, cb.y, cb.z);
+            pairs.push_back({i, j, between.norm() - piecesA[i].radius - piecesB[j].radius});
+        }
+    std::stable_sort(
+        pairs.begin(), pairs.end(),
+        [](const PieceCandidate& x, const PieceCandidate& y) { return x.lowest < y.lowest; });
     double least = std::min(below, std::numeric_limits<double>::max());
-    for (const Candidate& c : candidates) {
+    for (const PieceCandidate& c : pairs) {
         if (c.lowest >= least) break;
-        fcl::DistanceResultd result;
-        result.min_distance = least;
-        fcl::distance(&bodiesA[c.a].mesh->model, placedA.places[c.a], &bodiesB[c.b].mesh->model,
-                      placedB.places[c.b], request, result);
-        if (!(result.min_distance < least)) continue;
-        least = result.min_distance;
-        const fcl::Vector3d& p = result.nearest_points[0];
-        const fcl::Vector3d& q = result.nearest_points[1];
-        clearance.distance = std::max(result.min_distance, 0.0);
-        clearance.nearest[0] = {p.x(), p.y(), p.z()};
-        clearance.nearest[1] = {q.x(), q.y(), q.z()};
-        clearance.parts[0] = a.shape->parts[bodiesA[c.a].owners[std::size_t(result.b1)]].name;
-        clearance.parts[1] = b.shape->parts[bodiesB[c.b].owners[std::size_t(result.b2)]].name;
+        const PieceDistance found = pieceDistance(*piecesA[c.a].mesh, placesA[c.a],
+                                                  *piecesB[c.b].mesh, placesB[c.b], least);
+        if (!found.nearer) continue;
+        least = found.distance;
+        clearance.distance = found.distance;
+        clearance.nearest[0] = {found.nearest[0].x(), found.nearest[0].y(), found.nearest[0].z()};
+        clearance.nearest[1] = {found.nearest[1].x(), found.nearest[1].y(), found.nearest[1].z()};
+        clearance.parts[0] = a.shape->parts[piecesA[c.a].part].name;
+        clearance.parts[1] = b.shape->parts[piecesB[c.b].part].name;
     }
     // Surfaces that only touch, which the collision test may pass over.
     clearance.clash = clearance.distance <= 0;
