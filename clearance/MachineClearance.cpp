@@ -1,27 +1,12 @@
 #include "clearance/MachineClearance.h"
 
-#include "clearance/PartMesh.h"
-#include "clearance/PieceMesh.h"
-
-#include <fcl/geometry/shape/sphere.h>
-#include <fcl/narrowphase/detail/gjk_solver_libccd.h>
-
-#include <fcl/narrowphase/collision.h>
-#include <fcl/narrowphase/distance.h>
+#include "clearance/MeshLibrary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-fcl::Transform3d toTransform(const RigidPose& pose) {
-    fcl::Transform3d t = fcl::Transform3d::Identity();
-    for (int column = 0; column < 3; ++column)
-        for (int row = 0; row < 3; ++row) t.linear()(row, column) = pose.rotation[3 * column + row];
-    t.translation() = fcl::Vector3d(pose.offset[0], pose.offset[1], pose.offset[2]);
-    return t;
-}
 
 double distanceOf(const Point3& a, const Point3& b) {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -56,12 +41,6 @@ double lowestDistance(const BodyShape& a, const WorldBox& boxA, const BodyShape&
     return std::max(spheres, std::sqrt(boxes));
 }
 
-// The middle of a triangle of the tree, in the tree's frame.
-fcl::Vector3d middleOf(const fcl::BVHModel<fcl::OBBRSSd>& model, int triangle) {
-    const fcl::Triangle& t = model.tri_indices[triangle];
-    return (model.vertices[t[0]] + model.vertices[t[1]] + model.vertices[t[2]]) / 3;
-}
-
 // One pair of bodies and how near their spheres and boxes allow them to come.
 struct Candidate {
     std::size_t a, b;
@@ -70,86 +49,19 @@ struct Candidate {
 
 // The two machines' bodies where they stand.
 struct PosedBodies {
-    std::vector<fcl::Transform3d> places;
+    std::vector<const RigidPose*> places;
     std::vector<WorldBox> boxes;
 
     explicit PosedBodies(const PosedMachine& machine) {
         for (const BodyShape& body : machine.shape->bodies) {
             const RigidPose& pose = machine.poses[body.frame];
-            places.push_back(toTransform(pose));
+            places.push_back(&pose);
             boxes.push_back(worldBox(body, pose));
         }
     }
 };
 
-// Within this of each other, a bound and a distance are one figure, and a
-// point is on a piece's triangles: well under the 1e-4 units the distances
-// keep to, well over the collision library's own rounding.
-constexpr double Agreement = 1e-5;
-
-// Whether the world point lies on the piece's triangles, standing at `place`.
-bool onTriangles(const PieceMesh& piece, const fcl::Transform3d& place, const fcl::Vector3d& p) {
-    static const fcl::Sphered point(1e-12);
-    fcl::Transform3d at = fcl::Transform3d::Identity();
-    at.translation() = p;
-    fcl::DistanceResultd result;
-    result.min_distance = 10 * Agreement;
-    fcl::distance(&piece.triangles.model, place, &point, at, fcl::DistanceRequestd(false), result);
-    return result.min_distance < Agreement;
-}
-
-// What pieceDistance found: a distance less than the one to beat, with the
-// nearest points (world), or nothing nearer.
-struct PieceDistance {
-    bool nearer = false;
-    double distance = 0;
-    fcl::Vector3d nearest[2];
-};
-
-// The least distance between two pieces' triangles when it is less than
-// `least`, from their convex hulls where that settles it: the hulls' nearest
-// points by GJK give a direction, and no point of one piece comes nearer the
-// other along it than the gap between their corners' spans. When that gap
-// meets the hulls' distance and both nearest points lie on the pieces'
-// triangles, the hulls' distance is the pieces' (far apart, a wheel's closed
-// tyre and a flat hub settle it nearly always). Otherwise the triangles'
-// trees are searched: they are slow to settle where two flat sides face each
-// other from afar, since the distance then varies less over a side than the
-// bounds round single triangles.
-PieceDistance pieceDistance(const PieceMesh& a, const fcl::Transform3d& placeA, const PieceMesh& b,
-                            const fcl::Transform3d& placeB, double least) {
-    PieceDistance found;
-    static const fcl::detail::GJKSolver_libccd<double> gjk;
-    double hullGap = 0;
-    fcl::Vector3d p, q;
-    if (gjk.shapeDistance(a.hull, placeA, b.hull, placeB, &hullGap, &p, &q) && hullGap > 0) {
-        const fcl::Vector3d n = (q - p).normalized();
-        const fcl::Vector3d alongA = placeA.linear().transpose() * n;
-        const fcl::Vector3d alongB = placeB.linear().transpose() * n;
-        double farthestA = -HUGE_VAL, nearestB = HUGE_VAL;
-        for (const fcl::Vector3d& c : a.points) farthestA = std::max(farthestA, alongA.dot(c));
-        for (const fcl::Vector3d& c : b.points) nearestB = std::min(nearestB, alongB.dot(c));
-        const double gap =
-            (nearestB + n.dot(placeB.translation())) - (farthestA + n.dot(placeA.translation()));
-        if (gap >= least) return found;
-        if (hullGap - gap < Agreement && hullGap < least && onTriangles(a, placeA, p) &&
-            onTriangles(b, placeB, q)) {
-            found = {true, hullGap, {p, q}};
-            return found;
-        }
-    }
-    fcl::DistanceResultd result;
-    result.min_distance = least;
-    fcl::distance(&a.triangles.model, placeA, &b.triangles.model, placeB,
-                  fcl::DistanceRequestd(true), result);
-    if (!(result.min_distance < least)) return found;
-    found = {true,
-             std::max(result.min_distance, 0.0),
-             {result.nearest_points[0], result.nearest_points[1]}};
-    return found;
-}
-
-// One pair of pieces and how near their spheres allow them to come.
+// One pair of pieces and how near the spheres round them allow them to come.
 struct PieceCandidate {
     std::size_t a, b;
     double lowest;
@@ -179,23 +91,20 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
 
     Clearance clearance;
     clearance.distance = std::numeric_limits<double>::infinity();
+    const MeshLibrary& library = meshLibrary();
 
     // Every pair of bodies whose surfaces cross or touch, in the machines'
     // own order; the parts named are the first pair of parts found there.
     for (const Candidate& c : candidates) {
         if (c.lowest > 0) continue;
-        fcl::CollisionRequestd request(std::numeric_limits<std::size_t>::max());
-        fcl::CollisionResultd result;
-        fcl::collide(&bodiesA[c.a].mesh->model, placedA.places[c.a], &bodiesB[c.b].mesh->model,
-                     placedB.places[c.b], request, result);
-        if (!result.isCollision()) continue;
+        const MeshLibrary::Contacts contacts = library.collide(
+            *bodiesA[c.a].mesh, *placedA.places[c.a], *bodiesB[c.b].mesh, *placedB.places[c.b]);
+        if (contacts.triangles.empty()) continue;
         const std::size_t none = std::numeric_limits<std::size_t>::max();
         std::pair<std::size_t, std::size_t> first{none, none};
-        for (std::size_t k = 0; k < result.numContacts(); ++k) {
-            const fcl::Contactd& contact = result.getContact(k);
-            const std::pair<std::size_t, std::size_t> parts{
-                bodiesA[c.a].owners[std::size_t(contact.b1)],
-                bodiesB[c.b].owners[std::size_t(contact.b2)]};
+        for (const auto& [triangleA, triangleB] : contacts.triangles) {
+            const std::pair<std::size_t, std::size_t> parts{bodiesA[c.a].owners[triangleA],
+                                                            bodiesB[c.b].owners[triangleB]};
             first = std::min(first, parts);
             clearance.clashing[0].push_back(parts.first);
             clearance.clashing[1].push_back(parts.second);
@@ -203,12 +112,7 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
         if (!clearance.clash) {
             // Where they meet: between the middles of the first two
             // triangles found crossing.
-            const fcl::Contactd& contact = result.getContact(0);
-            const fcl::Vector3d meet =
-                (placedA.places[c.a] * middleOf(bodiesA[c.a].mesh->model, contact.b1) +
-                 placedB.places[c.b] * middleOf(bodiesB[c.b].mesh->model, contact.b2)) /
-                2;
-            clearance.nearest[0] = clearance.nearest[1] = {meet.x(), meet.y(), meet.z()};
+            clearance.nearest[0] = clearance.nearest[1] = contacts.meet;
             clearance.clash = true;
             clearance.distance = 0;
             clearance.parts[0] = a.shape->parts[first.first].name;
@@ -228,20 +132,14 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
     // found yet.
     const std::vector<PieceShape>& piecesA = a.shape->pieces;
     const std::vector<PieceShape>& piecesB = b.shape->pieces;
-    std::vector<fcl::Transform3d> placesA, placesB;
-    placesA.reserve(piecesA.size());
-    placesB.reserve(piecesB.size());
-    for (const PieceShape& piece : piecesA) placesA.push_back(toTransform(a.poses[piece.part]));
-    for (const PieceShape& piece : piecesB) placesB.push_back(toTransform(b.poses[piece.part]));
     std::vector<PieceCandidate> pairs;
     pairs.reserve(piecesA.size() * piecesB.size());
     for (std::size_t i = 0; i < piecesA.size(); ++i)
         for (std::size_t j = 0; j < piecesB.size(); ++j) {
-            const Point3& ca = piecesA[i].centre;
-            const Point3& cb = piecesB[j].centre;
-            const fcl::Vector3d between = placesA[i] * fcl::Vector3d(ca.x, ca.y, ca.z) -
-                                          placesB[j] * fcl::Vector3d(cb.x, cb.y, cb.z);
-            pairs.push_back({i, j, between.norm() - piecesA[i].radius - piecesB[j].radius});
+            const Point3 centreA = a.poses[piecesA[i].part].apply(piecesA[i].centre);
+            const Point3 centreB = b.poses[piecesB[j].part].apply(piecesB[j].centre);
+            pairs.push_back(
+                {i, j, distanceOf(centreA, centreB) - piecesA[i].radius - piecesB[j].radius});
         }
     std::stable_sort(
         pairs.begin(), pairs.end(),
@@ -249,15 +147,17 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
     double least = std::min(below, std::numeric_limits<double>::max());
     for (const PieceCandidate& c : pairs) {
         if (c.lowest >= least) break;
-        const PieceDistance found = pieceDistance(*piecesA[c.a].mesh, placesA[c.a],
-                                                  *piecesB[c.b].mesh, placesB[c.b], least);
-        if (!found.nearer) continue;
+        const PieceShape& pieceA = piecesA[c.a];
+        const PieceShape& pieceB = piecesB[c.b];
+        const MeshLibrary::Distance found = library.pieceDistance(
+            *pieceA.mesh, a.poses[pieceA.part], *pieceB.mesh, b.poses[pieceB.part], least);
+        if (!(found.distance < least)) continue;
         least = found.distance;
-        clearance.distance = found.distance;
-        clearance.nearest[0] = {found.nearest[0].x(), found.nearest[0].y(), found.nearest[0].z()};
-        clearance.nearest[1] = {found.nearest[1].x(), found.nearest[1].y(), found.nearest[1].z()};
-        clearance.parts[0] = a.shape->parts[piecesA[c.a].part].name;
-        clearance.parts[1] = b.shape->parts[piecesB[c.b].part].name;
+        clearance.distance = std::max(found.distance, 0.0);
+        clearance.nearest[0] = found.nearest[0];
+        clearance.nearest[1] = found.nearest[1];
+        clearance.parts[0] = a.shape->parts[pieceA.part].name;
+        clearance.parts[1] = b.shape->parts[pieceB.part].name;
     }
     // Surfaces that only touch, which the collision test may pass over.
     clearance.clash = clearance.distance <= 0;

@@ -1,7 +1,6 @@
 #include "clearance/MachineShape.h"
 
-#include "clearance/PartMesh.h"
-#include "clearance/PieceMesh.h"
+#include "clearance/MeshLibrary.h"
 #include "machines/Machine.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -289,7 +288,7 @@ std::vector<std::vector<Point3>> connectedPieces(const std::vector<Point3>& corn
     return pieces;
 }
 
-// The box round the corners, along the frame's axes, as a centre.
+// The middle of the box round the corners, along the frame's axes.
 Point3 boxCentre(const std::vector<Point3>& corners) {
     Point3 low = corners[0], high = corners[0];
     for (const Point3& c : corners) {
@@ -299,6 +298,7 @@ Point3 boxCentre(const std::vector<Point3>& corners) {
     return {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
 }
 
+// The radius of the sphere about `centre` round every corner.
 double sphereRadius(const std::vector<Point3>& corners, const Point3& centre) {
     double radius = 0;
     for (const Point3& c : corners) {
@@ -405,7 +405,7 @@ MachineShape MachineShape::capture(Machine& machine) {
         body.centre = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
         body.halfSize = {(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
         body.radius = sphereRadius(corners, body.centre);
-        body.mesh = buildPartMesh(corners);
+        body.mesh = meshLibrary().build(corners);
     }
     for (std::size_t i = 0; i < shape.parts.size(); ++i)
         for (const std::vector<Point3>& corners : connectedPieces(shape.parts[i].corners)) {
@@ -413,7 +413,7 @@ MachineShape MachineShape::capture(Machine& machine) {
             piece.part = i;
             piece.centre = boxCentre(corners);
             piece.radius = sphereRadius(corners, piece.centre);
-            piece.mesh = std::make_shared<const PieceMesh>(corners);
+            piece.mesh = meshLibrary().buildPiece(corners);
             shape.pieces.push_back(std::move(piece));
         }
     return shape;

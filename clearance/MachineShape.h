@@ -8,7 +8,6 @@
 
 class Machine;
 class PartMesh;
-class PieceMesh;
 
 struct Point3 {
     double x, y, z;
@@ -48,10 +47,10 @@ struct BodyShape {
 // wheel's tyre with its rims, a hub), in the frame of the part's body; the
 // clearance measures between pieces, nearest first.
 struct PieceShape {
-    std::size_t part = 0;    // in MachineShape::parts
-    Point3 centre{0, 0, 0};  // of the box round its corners, in the body's frame
-    double radius = 0;       // of the sphere round every corner, about the centre
-    std::shared_ptr<const PieceMesh> mesh;
+    std::size_t part = 0;                  // in MachineShape::parts
+    Point3 centre{0, 0, 0};                // of the box round its corners, in the body's frame
+    double radius = 0;                     // of the sphere round every corner, about the centre
+    std::shared_ptr<const PartMesh> mesh;  // with its hull (MeshLibrary::buildPiece)
 };
 
 // Every solid a machine draws, part by part. The triangles are the ones GL
