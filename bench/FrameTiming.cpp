@@ -6,7 +6,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <new>
+#include <string>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -150,16 +152,32 @@ void timeFrames(benchmark::State& state, const UntimedSetup& untimedSetup,
 
 namespace {
 
-// One draw finished with glFinish, in seconds; `allocations` gains the heap
-// allocations it made.
-double timedOnce(const TimedDraw& draw, unsigned long long& allocations) {
+// The CPU time every thread of the process has used, in seconds: the
+// program's and the GL driver's rasterising threads alike.
+double processSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// What one draw took.
+struct DrawTime {
+    double wall = 0;  // seconds on the clock
+    double cpu = 0;   // seconds of the process's CPU time
+};
+
+// One draw finished with glFinish; `allocations` gains the heap allocations
+// it made.
+DrawTime timedOnce(const TimedDraw& draw, unsigned long long& allocations) {
     const unsigned long long before = heapAllocations();
+    const double cpuStart = processSeconds();
     const auto start = std::chrono::steady_clock::now();
     draw.run();
     glFinish();
     const auto end = std::chrono::steady_clock::now();
+    const double cpuEnd = processSeconds();
     allocations += heapAllocations() - before;
-    return std::chrono::duration<double>(end - start).count();
+    return {std::chrono::duration<double>(end - start).count(), cpuEnd - cpuStart};
 }
 
 // The middle value (the mean of the two middle ones for an even count), or 0
@@ -185,9 +203,9 @@ void timeAgainst(benchmark::State& state, const UntimedSetup& untimedSetup,
     double measuredSeconds = 0, referenceSeconds = 0;
     unsigned long long allocations = 0;
     bool measuredFirst = true;
-    std::vector<double> pairRatios;
+    std::vector<double> pairRatios, pairWorkRatios;
     for (auto _ : state) {
-        double measuredFrame = 0, referenceFrame = 0;
+        DrawTime measuredFrame, referenceFrame;
         for (int half = 0; half < 2; ++half) {
             untimedSetup.run();
             if ((half == 0) == measuredFirst)
@@ -196,15 +214,19 @@ void timeAgainst(benchmark::State& state, const UntimedSetup& untimedSetup,
                 referenceFrame = timedOnce(reference, ignored);
         }
         measuredFirst = !measuredFirst;
-        measuredSeconds += measuredFrame;
-        referenceSeconds += referenceFrame;
-        if (referenceFrame > 0) pairRatios.push_back(measuredFrame / referenceFrame);
-        state.SetIterationTime(measuredFrame);
+        measuredSeconds += measuredFrame.wall;
+        referenceSeconds += referenceFrame.wall;
+        if (referenceFrame.wall > 0) pairRatios.push_back(measuredFrame.wall / referenceFrame.wall);
+        if (referenceFrame.cpu > 0)
+            pairWorkRatios.push_back(measuredFrame.cpu / referenceFrame.cpu);
+        state.SetIterationTime(measuredFrame.wall);
     }
     const double frames = double(state.iterations());
     state.counters["allocs/frame"] = benchmark::Counter(double(allocations) / frames);
     state.counters["ref_us"] = benchmark::Counter(referenceSeconds / frames * 1e6);
     state.counters[ratioName] = benchmark::Counter(medianOf(pairRatios));
+    state.counters[std::string(ratioName) + WorkSuffix] =
+        benchmark::Counter(medianOf(pairWorkRatios));
 }
 
 GLuint compileList(SiteDisplay* view, const std::function<void()>& draw) {

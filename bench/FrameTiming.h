@@ -44,7 +44,13 @@ void timeFrames(benchmark::State& state, const UntimedSetup& untimedSetup,
 // median of the pairs' own ratios, each taken from two frames drawn one
 // after the other: a burst of load that falls on one frame of a pair moves
 // that pair's ratio alone, where in the ratio of the sums it would move the
-// whole case's. The case must be registered with UseManualTime().
+// whole case's. The same ratio of the process's CPU time (the GL driver's
+// threads included) is given under `ratioName` with WorkSuffix: the work a
+// draw costs, which holds where the machine's other loads make the clock's
+// ratio wander, though on an idle machine it can differ from the clock's by
+// what the driver does in parallel. The case must be registered with
+// UseManualTime().
+constexpr const char* WorkSuffix = "_work";
 void timeAgainst(benchmark::State& state, const UntimedSetup& untimedSetup,
                  const TimedDraw& measured, const TimedDraw& reference, const char* ratioName);
 

@@ -40,7 +40,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& reports) {
 
 void RatioReporter::printSummary() const {
     if (order.empty()) return;
-    std::printf("\n%-40s %8s %8s %12s\n", "case and ratio", "median", "spread", "repetitions");
+    std::printf("\n%-48s %8s %8s %12s\n", "case and ratio", "median", "spread", "repetitions");
     for (const std::string& key : order) {
         const Ratio& ratio = ratios.at(key);
         if (!ratio.repetitions.empty()) {
@@ -49,10 +49,10 @@ void RatioReporter::printSummary() const {
             double spread = 0;
             for (double value : ratio.repetitions)
                 spread = std::max(spread, std::fabs(value - middle));
-            std::printf("%-40s %8.3f %8.3f %12zu\n", key.c_str(), middle, spread,
+            std::printf("%-48s %8.3f %8.3f %12zu\n", key.c_str(), middle, spread,
                         ratio.repetitions.size());
         } else if (ratio.hasAggregates) {
-            std::printf("%-40s %8.3f %8.3f %12s\n", key.c_str(), ratio.medianAggregate,
+            std::printf("%-48s %8.3f %8.3f %12s\n", key.c_str(), ratio.medianAggregate,
                         ratio.stddevAggregate, "(sd)");
         }
     }

@@ -1,23 +1,12 @@
 #include "clearance/MachineClearance.h"
 
-#include "clearance/PartMesh.h"
-
-#include <fcl/narrowphase/collision.h>
-#include <fcl/narrowphase/distance.h>
+#include "clearance/MeshLibrary.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-
-fcl::Transform3d toTransform(const RigidPose& pose) {
-    fcl::Transform3d t = fcl::Transform3d::Identity();
-    for (int column = 0; column < 3; ++column)
-        for (int row = 0; row < 3; ++row) t.linear()(row, column) = pose.rotation[3 * column + row];
-    t.translation() = fcl::Vector3d(pose.offset[0], pose.offset[1], pose.offset[2]);
-    return t;
-}
 
 double distanceOf(const Point3& a, const Point3& b) {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -52,12 +41,6 @@ double lowestDistance(const BodyShape& a, const WorldBox& boxA, const BodyShape&
     return std::max(spheres, std::sqrt(boxes));
 }
 
-// The middle of a triangle of the tree, in the tree's frame.
-fcl::Vector3d middleOf(const fcl::BVHModel<fcl::OBBRSSd>& model, int triangle) {
-    const fcl::Triangle& t = model.tri_indices[triangle];
-    return (model.vertices[t[0]] + model.vertices[t[1]] + model.vertices[t[2]]) / 3;
-}
-
 // One pair of bodies and how near their spheres and boxes allow them to come.
 struct Candidate {
     std::size_t a, b;
@@ -66,13 +49,13 @@ struct Candidate {
 
 // The two machines' bodies where they stand.
 struct PosedBodies {
-    std::vector<fcl::Transform3d> places;
+    std::vector<const RigidPose*> places;
     std::vector<WorldBox> boxes;
 
     explicit PosedBodies(const PosedMachine& machine) {
         for (const BodyShape& body : machine.shape->bodies) {
             const RigidPose& pose = machine.poses[body.frame];
-            places.push_back(toTransform(pose));
+            places.push_back(&pose);
             boxes.push_back(worldBox(body, pose));
         }
     }
@@ -102,23 +85,20 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
 
     Clearance clearance;
     clearance.distance = std::numeric_limits<double>::infinity();
+    const MeshLibrary& library = meshLibrary();
 
     // Every pair of bodies whose surfaces cross or touch, in the machines'
     // own order; the parts named are the first pair of parts found there.
     for (const Candidate& c : candidates) {
         if (c.lowest > 0) continue;
-        fcl::CollisionRequestd request(std::numeric_limits<std::size_t>::max());
-        fcl::CollisionResultd result;
-        fcl::collide(&bodiesA[c.a].mesh->model, placedA.places[c.a], &bodiesB[c.b].mesh->model,
-                     placedB.places[c.b], request, result);
-        if (!result.isCollision()) continue;
+        const MeshLibrary::Contacts contacts = library.collide(
+            *bodiesA[c.a].mesh, *placedA.places[c.a], *bodiesB[c.b].mesh, *placedB.places[c.b]);
+        if (contacts.triangles.empty()) continue;
         const std::size_t none = std::numeric_limits<std::size_t>::max();
         std::pair<std::size_t, std::size_t> first{none, none};
-        for (std::size_t k = 0; k < result.numContacts(); ++k) {
-            const fcl::Contactd& contact = result.getContact(k);
-            const std::pair<std::size_t, std::size_t> parts{
-                bodiesA[c.a].owners[std::size_t(contact.b1)],
-                bodiesB[c.b].owners[std::size_t(contact.b2)]};
+        for (const auto& [triangleA, triangleB] : contacts.triangles) {
+            const std::pair<std::size_t, std::size_t> parts{bodiesA[c.a].owners[triangleA],
+                                                            bodiesB[c.b].owners[triangleB]};
             first = std::min(first, parts);
             clearance.clashing[0].push_back(parts.first);
             clearance.clashing[1].push_back(parts.second);
@@ -126,12 +106,7 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
         if (!clearance.clash) {
             // Where they meet: between the middles of the first two
             // triangles found crossing.
-            const fcl::Contactd& contact = result.getContact(0);
-            const fcl::Vector3d meet =
-                (placedA.places[c.a] * middleOf(bodiesA[c.a].mesh->model, contact.b1) +
-                 placedB.places[c.b] * middleOf(bodiesB[c.b].mesh->model, contact.b2)) /
-                2;
-            clearance.nearest[0] = clearance.nearest[1] = {meet.x(), meet.y(), meet.z()};
+            clearance.nearest[0] = clearance.nearest[1] = contacts.meet;
             clearance.clash = true;
             clearance.distance = 0;
             clearance.parts[0] = a.shape->parts[first.first].name;
@@ -150,23 +125,19 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
     // searched only for what lies nearer than the least distance found yet.
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& x, const Candidate& y) { return x.lowest < y.lowest; });
-    fcl::DistanceRequestd request(true);
     double least = std::min(below, std::numeric_limits<double>::max());
     for (const Candidate& c : candidates) {
         if (c.lowest >= least) break;
-        fcl::DistanceResultd result;
-        result.min_distance = least;
-        fcl::distance(&bodiesA[c.a].mesh->model, placedA.places[c.a], &bodiesB[c.b].mesh->model,
-                      placedB.places[c.b], request, result);
-        if (!(result.min_distance < least)) continue;
-        least = result.min_distance;
-        const fcl::Vector3d& p = result.nearest_points[0];
-        const fcl::Vector3d& q = result.nearest_points[1];
-        clearance.distance = std::max(result.min_distance, 0.0);
-        clearance.nearest[0] = {p.x(), p.y(), p.z()};
-        clearance.nearest[1] = {q.x(), q.y(), q.z()};
-        clearance.parts[0] = a.shape->parts[bodiesA[c.a].owners[std::size_t(result.b1)]].name;
-        clearance.parts[1] = b.shape->parts[bodiesB[c.b].owners[std::size_t(result.b2)]].name;
+        const MeshLibrary::Distance found =
+            library.distance(*bodiesA[c.a].mesh, *placedA.places[c.a], *bodiesB[c.b].mesh,
+                             *placedB.places[c.b], least);
+        if (!(found.distance < least)) continue;
+        least = found.distance;
+        clearance.distance = std::max(found.distance, 0.0);
+        clearance.nearest[0] = found.nearest[0];
+        clearance.nearest[1] = found.nearest[1];
+        clearance.parts[0] = a.shape->parts[bodiesA[c.a].owners[found.triangles[0]]].name;
+        clearance.parts[1] = b.shape->parts[bodiesB[c.b].owners[found.triangles[1]]].name;
     }
     // Surfaces that only touch, which the collision test may pass over.
     clearance.clash = clearance.distance <= 0;

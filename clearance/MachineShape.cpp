@@ -1,6 +1,6 @@
 #include "clearance/MachineShape.h"
 
-#include "clearance/PartMesh.h"
+#include "clearance/MeshLibrary.h"
 #include "machines/Machine.h"
 
 #define GL_GLEXT_PROTOTYPES
@@ -353,7 +353,7 @@ MachineShape MachineShape::capture(Machine& machine) {
                          dz = c.z - body.centre.z;
             body.radius = std::max(body.radius, std::sqrt(dx * dx + dy * dy + dz * dz));
         }
-        body.mesh = buildPartMesh(corners);
+        body.mesh = meshLibrary().build(corners);
     }
     return shape;
 }

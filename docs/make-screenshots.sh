@@ -31,7 +31,8 @@ out=$top/docs
 "$program" >/dev/null &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
-xdotool search --sync --name '^Moundry$' >/dev/null
+# The title ends in "Moundry" ("dig-and-dump.moundry.json — Moundry" with a site file open).
+xdotool search --sync --name 'Moundry$' >/dev/null
 xdotool mousemove 1000 740  # keep the pointer (and tooltips) off the window
 sleep 1
 import -window root -crop 800x600+50+50 +repage "$out/moundry.png"
@@ -42,7 +43,7 @@ kill $pid
 # the truck's bed (5.5 s in), the view grabbed.
 "$program" "$top/examples/dig-and-dump.moundry.json" >/dev/null &
 pid=$!
-xdotool search --sync --name '^Moundry$' >/dev/null
+xdotool search --sync --name 'Moundry$' >/dev/null
 # The keys go to the window under the pointer: the strip below the panel,
 # where no tooltip shows.
 xdotool mousemove 750 645
@@ -53,15 +54,18 @@ import -window root -crop 625x590+55+55 +repage "$out/overlays.png"
 kill $pid
 
 # The clearance over the dig-and-dump cycle: every machine's shown, the
-# cycle played until the bucket comes down on the truck (7.8 s in, past the
-# clash's notice at 7.59 s), the view grabbed.
+# cycle played for a second, while the bulldozer's blade is still in the
+# excavator's bucket (until 2.2 s, its notice given at 0.00 s), then paused,
+# the view grabbed.
 "$program" "$top/examples/dig-and-dump.moundry.json" >/dev/null &
 pid=$!
-xdotool search --sync --name '^Moundry$' >/dev/null
+xdotool search --sync --name 'Moundry$' >/dev/null
 xdotool mousemove 750 645
 sleep 1
 xdotool key shift+c p
-sleep 7.8
+sleep 1
+xdotool key p
+sleep 0.5
 import -window root -crop 625x590+55+55 +repage "$out/clearance.png"
 kill $pid
 
@@ -71,7 +75,7 @@ kill $pid
 # (I), the pointer left over its tick so that its time shows.
 "$program" "$top/examples/dig-and-dump.moundry.json" >/dev/null &
 pid=$!
-xdotool search --sync --name '^Moundry$' >/dev/null
+xdotool search --sync --name 'Moundry$' >/dev/null
 xdotool mousemove 750 645
 sleep 1
 xdotool key shift+l End bracketleft bracketleft bracketleft period period period
@@ -89,7 +93,7 @@ kill $pid
 # the drag lasts).
 "$program" >/dev/null &
 pid=$!
-xdotool search --sync --name '^Moundry$' >/dev/null
+xdotool search --sync --name 'Moundry$' >/dev/null
 xdotool mousemove 750 645
 sleep 1
 xdotool key 2

@@ -79,11 +79,17 @@ installed_checks() {
         "$examples/quarry.moundry.json"
     env -u DISPLAY /usr/bin/moundry --screenshot "$scratch/offscreen.png" --size 128 \
         "$examples/quarry.moundry.json"
-    # The factory keeps its sandbox's caches under the home.
-    HOME=$scratch XDG_CACHE_HOME=$scratch/cache python3 "$top/scripts/thumbnail-factory.py" \
-        "$examples/quarry.moundry.json" "$scratch/display.png" "$scratch/offscreen.png" ||
-        fail "GNOME's thumbnail factory"
-    log "GNOME's thumbnail factory: the quarry's thumbnail is moundry --screenshot --size 128"
+    # The factory, started from a desktop session and from none (it keeps
+    # its sandbox's caches under the home).
+    local where
+    for where in with_display "env -u DISPLAY"; do
+        HOME=$scratch XDG_CACHE_HOME=$scratch/cache $where python3 \
+            "$top/scripts/thumbnail-factory.py" "$examples/quarry.moundry.json" \
+            "$scratch/display.png" "$scratch/offscreen.png" ||
+            fail "GNOME's thumbnail factory ($where)"
+    done
+    log "GNOME's thumbnail factory, with a display and without: the quarry's thumbnail is" \
+        "moundry --screenshot --size 128"
 }
 
 if [ "${1:-}" = --installed-checks ]; then

@@ -6,7 +6,9 @@
 # Every package a step uses is named here, even one that another package
 # brings along today: a fresh Debian 12 has only what is named.
 
-# Installs the packages given that are not installed yet.
+# Installs the packages given that are not installed yet, without the
+# packages they only recommend: many machines leave those out, so nothing
+# may rely on one, and a fresh root that gets none of them shows it.
 need_packages() {
     local missing=()
     local package
@@ -19,7 +21,8 @@ need_packages() {
     [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     echo "Installing: ${missing[*]}"
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}"
 }
 
 # Libraries and tools that features being built now use; named ahead so
@@ -69,10 +72,11 @@ DRIVE_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
 # strips it; lintian, appstreamcli, desktop-file-validate and man check what
 # it installs; the installed file type, the desktop entry and the thumbnailer
 # are asked of xdg-mime, GIO and GNOME's thumbnail factory (run under
-# bubblewrap, as the file manager runs it).
+# bubblewrap, as the file manager runs it, from Python); pgrep (procps, which
+# a minimal Debian lacks) finds the program `gio open` started.
 PACKAGE_PACKAGES=(dpkg-dev file binutils lintian appstream desktop-file-utils man-db)
 DESKTOP_CHECK_PACKAGES=(shared-mime-info xdg-utils libfile-mimeinfo-perl libglib2.0-bin
-    bubblewrap python3-gi gir1.2-gnomedesktop-3.0 gir1.2-gdkpixbuf-2.0 xvfb xauth)
+    bubblewrap python3 python3-gi gir1.2-gnomedesktop-3.0 gir1.2-gdkpixbuf-2.0 procps xvfb xauth)
 
 # What the fresh-root check needs on the host: debootstrap to make the root,
 # Xvfb for the run command's picture, git to hand the committed HEAD over.

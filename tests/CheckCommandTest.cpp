@@ -104,6 +104,25 @@ TEST_F(CheckCommandTest, EveryPairInListOrderWithNoDisplay) {
         << run.out;
 }
 
+// The collision library comes with the clearance module, which only a
+// clearance (or a machine's shape) loads: a start that draws the site
+// without one never loads it.
+TEST_F(CheckCommandTest, TheCollisionLibraryIsLoadedOnlyForAClearance) {
+    const std::string picture = (folder / "start.png").string();
+    const ProgramRun start =
+        runProgram({"--screenshot", picture}, folder, {"DISPLAY", "LD_DEBUG=files"});
+    EXPECT_EQ(start.status, 0) << start.err;
+    EXPECT_TRUE(fs::exists(picture));
+    EXPECT_EQ(start.err.find("moundry-clearance.so"), std::string::npos);
+    EXPECT_EQ(start.err.find("libfcl"), std::string::npos);
+
+    const ProgramRun check = runProgram({"--check=" + write("far.json", FarApart)}, folder,
+                                        {"DISPLAY", "LD_DEBUG=files"});
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.err.find("moundry-clearance.so"), std::string::npos);
+    EXPECT_NE(check.err.find("libfcl"), std::string::npos);
+}
+
 // The truck drives along X through the bulldozer: apart at both keyframes,
 // clashing only in between.
 TEST_F(CheckCommandTest, AClashInTheMiddleOfTheTrack) {

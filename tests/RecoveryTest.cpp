@@ -6,9 +6,11 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "app/SiteSnapshot.h"
+#include "site/SiteFile.h"
 #include "site/SiteFileError.h"
 #include "site/SiteFormat.h"
 #include "support/FileText.h"
+#include "support/ProgramRun.h"
 #include "support/ShownSite.h"
 
 #include <FL/Fl.H>
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -308,4 +311,57 @@ TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
     ASSERT_TRUE(window->view->notice.shown());
     EXPECT_EQ(window->view->notice.text, "An unsaved site from 14:32 was kept: Ctrl+R restores it");
     window->view->notice.clear();
+}
+
+// A picture depends on the site and the options alone: a site kept for
+// recovery (an unclean end left it) changes no picture, and no picture run
+// writes, moves or removes a recovery file. But for --recover, whose picture
+// is the kept site's, as the same site opened from a file gives it; a site
+// file given beside --recover is the one shown.
+TEST(RecoveryPictures, APictureIsTheKeptSitesOnlyWithRecover) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("moundry-recovery-pictures-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const fs::path kept = folder / "state" / "moundry" / "recovery";
+    fs::create_directories(kept);
+    SiteState site = smallSite();
+    site.machines[0].parameters = {{"X", -40}, {"Z", 30}, {"Spin", 90}, {"Arm", 10}};
+    site.rocks = {Rock(0, 1, 0), Rock(10, 1, 10)};
+    const std::string keptText = RecoveryFormat::write({"", "2026-12-24T10:00:00", site});
+    writeFileText(kept / "site-20261224-100000-1.json", keptText);
+    writeFileText(kept / "site-20261224-100000-1.lock", "");
+    const fs::path same = folder / "same.moundry.json";
+    saveSiteFile(same.string(), site);
+    const std::string quarry = MOUNDRY_EXAMPLES_DIR "/quarry.moundry.json";
+    const fs::path elsewhere = folder / "elsewhere";  // a state folder with nothing kept
+    fs::create_directories(elsewhere);
+
+    auto picture = [&](const std::string& name, std::vector<std::string> words,
+                       const fs::path& stateHome) {
+        const fs::path out = folder / (name + ".png");
+        words.insert(words.begin(), {"--screenshot", out.string(), "--size", "160"});
+        const ProgramRun run =
+            runProgram(words, folder, {"DISPLAY", "XDG_STATE_HOME=" + stateHome.string()});
+        EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.err, "") << name;
+        return fileText(out);
+    };
+    const fs::path state = folder / "state";
+    const std::string start = picture("start", {}, elsewhere);
+    EXPECT_EQ(picture("plain", {}, state), start) << "the kept site changed a plain picture";
+    EXPECT_EQ(picture("recovered", {"--recover"}, state), picture("same", {same.string()}, state));
+    EXPECT_NE(picture("recovered", {"--recover"}, state), start);
+    EXPECT_EQ(picture("both", {"--recover", quarry}, state), picture("quarry", {quarry}, state));
+    EXPECT_EQ(picture("nothing-kept", {"--recover"}, elsewhere), start)
+        << "nothing kept: the start";
+
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kept))
+        files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"site-20261224-100000-1.json",
+                                               "site-20261224-100000-1.lock"}));
+    EXPECT_EQ(fileText(kept / "site-20261224-100000-1.json"), keptText);
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "a picture run made its recovery folder";
+    fs::remove_all(folder);
 }

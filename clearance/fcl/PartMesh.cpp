@@ -1,4 +1,4 @@
-#include "clearance/PartMesh.h"
+#include "clearance/fcl/PartMesh.h"
 
 PartMesh::PartMesh(const std::vector<Point3>& corners) {
     // Split at the median rather than the mean: the wheels' triangles crowd
@@ -14,8 +14,4 @@ PartMesh::PartMesh(const std::vector<Point3>& corners) {
                           fcl::Vector3d(c.x, c.y, c.z));
     }
     model.endModel();
-}
-
-std::shared_ptr<const PartMesh> buildPartMesh(const std::vector<Point3>& corners) {
-    return std::make_shared<const PartMesh>(corners);
 }

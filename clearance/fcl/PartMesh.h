@@ -1,12 +1,11 @@
-#ifndef MOUNDRY_CLEARANCE_PARTMESH_H
-#define MOUNDRY_CLEARANCE_PARTMESH_H
+#ifndef MOUNDRY_CLEARANCE_FCL_PARTMESH_H
+#define MOUNDRY_CLEARANCE_FCL_PARTMESH_H
 
 #include "clearance/MachineShape.h"
 
 #include <fcl/geometry/bvh/BVH_model.h>
 #include <fcl/math/bv/OBBRSS.h>
 
-#include <memory>
 #include <vector>
 
 // A part's triangles as the collision library holds them: a tree of
@@ -20,7 +19,5 @@ public:
 
     fcl::BVHModel<fcl::OBBRSSd> model;
 };
-
-std::shared_ptr<const PartMesh> buildPartMesh(const std::vector<Point3>& corners);
 
 #endif

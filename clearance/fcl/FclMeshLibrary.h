@@ -1,0 +1,16 @@
+#ifndef MOUNDRY_CLEARANCE_FCL_FCLMESHLIBRARY_H
+#define MOUNDRY_CLEARANCE_FCL_FCLMESHLIBRARY_H
+
+#include "clearance/MeshLibrary.h"
+
+// The clearance module's MeshLibrary, over the collision library FCL.
+class FclMeshLibrary : public MeshLibrary {
+public:
+    std::shared_ptr<const PartMesh> build(const std::vector<Point3>& corners) const override;
+    Contacts collide(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
+                     const RigidPose& poseB) const override;
+    Distance distance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
+                      const RigidPose& poseB, double below) const override;
+};
+
+#endif
