@@ -223,7 +223,14 @@ HelpPanel::Layout HelpPanel::layoutFor(int width, int height) const {
 
 void HelpPanel::draw(int width, int height) const {
     drawOverView(width, height, [&] {
-        const Layout layout = layoutFor(width, height);
+        const int bottom = host->bottom.heightBelow(BottomLayout::Notice);
+        if (width != drawnWidth || height != drawnHeight || bottom != drawnBottom) {
+            drawn = layoutFor(width, height);
+            drawnWidth = width;
+            drawnHeight = height;
+            drawnBottom = bottom;
+        }
+        const Layout& layout = drawn;
         scrollRange = layout.rows - layout.shownRows;
         const int scrolled = std::clamp(scrolledRows, 0, std::max(0, scrollRange));
 

@@ -85,6 +85,10 @@ private:
     // Where the box was drawn last, in GL's pixels, and how far it scrolls.
     mutable int boxLeft = 0, boxBottom = 0, boxRight = 0, boxTop = 0;
     mutable int scrollRange = 0;
+    // The layout drawn last, and the room it was made for: made again only
+    // when the room changes.
+    mutable Layout drawn;
+    mutable int drawnWidth = 0, drawnHeight = 0, drawnBottom = -1;
 };
 
 #endif
