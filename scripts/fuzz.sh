@@ -24,7 +24,7 @@ targets=("$@")
 
 build=$top/build-fuzz
 sanitizer_build "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=OFF \
-    -DMOUNDRY_FUZZ=ON >/dev/null
+    -DMOUNDRY_FUZZ=ON
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]/#/fuzz-}"
 use_sanitizer_options
 
