@@ -141,57 +141,42 @@ void GlyphAtlas::rasterise(int font, int size) {
     glPopAttrib();
 }
 
-namespace {
-
-// What GlyphAtlas::draw changes of GL's state, asked for on entering and put
-// back on leaving, call by call: pushing GL's texture attributes instead
-// copies and restores the state of every texture unit, which cost more than
-// the glyphs did when a frame writes a few words.
-class AtlasState {
-public:
-    AtlasState() {
-        texture2D = glIsEnabled(GL_TEXTURE_2D);
-        alphaTest = glIsEnabled(GL_ALPHA_TEST);
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
-        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
-        glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
-        glGetFloatv(GL_ALPHA_TEST_REF, &alphaRef);
-    }
-    ~AtlasState() {
-        glAlphaFunc(GLenum(alphaFunc), alphaRef);
-        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
-        glBindTexture(GL_TEXTURE_2D, GLuint(binding));
-        if (!alphaTest) glDisable(GL_ALPHA_TEST);
-        if (!texture2D) glDisable(GL_TEXTURE_2D);
-    }
-
-private:
-    GLboolean texture2D, alphaTest;
-    GLint binding = 0, envMode = GL_MODULATE, alphaFunc = GL_ALWAYS;
-    GLfloat alphaRef = 0;
-};
-
-}  // namespace
-
-float GlyphAtlas::draw(const char* text, int length, float x, float y) const {
-    AtlasState kept;
+GlyphAtlas::Drawing::Drawing(const GlyphAtlas& atlas) : atlas(atlas) {
+    texture2D = glIsEnabled(GL_TEXTURE_2D);
+    alphaTest = glIsEnabled(GL_ALPHA_TEST);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &binding);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &envMode);
+    glGetIntegerv(GL_ALPHA_TEST_FUNC, &alphaFunc);
+    glGetFloatv(GL_ALPHA_TEST_REF, &alphaRef);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindTexture(GL_TEXTURE_2D, atlas.texture);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
-    const float du = 1.0f / float(textureWidth), dv = 1.0f / float(textureHeight);
-    const float bottom = std::floor(y + RasterEpsilon) - float(originY);
-    float at = x;
     glBegin(GL_QUADS);
+}
+
+GlyphAtlas::Drawing::~Drawing() {
+    glEnd();
+    glAlphaFunc(GLenum(alphaFunc), alphaRef);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, envMode);
+    glBindTexture(GL_TEXTURE_2D, GLuint(binding));
+    if (!alphaTest) glDisable(GL_ALPHA_TEST);
+    if (!texture2D) glDisable(GL_TEXTURE_2D);
+}
+
+float GlyphAtlas::Drawing::add(const char* text, int length, float x, float y) {
+    const float du = 1.0f / float(atlas.textureWidth), dv = 1.0f / float(atlas.textureHeight);
+    const float bottom = std::floor(y + RasterEpsilon) - float(atlas.originY);
+    float at = x;
     for (int i = 0; i < length; ++i) {
         const int g = static_cast<unsigned char>(text[i]) - FirstGlyph;
-        const LitBox& box = lit[g];
-        const float cellLeft = std::floor(at + RasterEpsilon) - float(originX);
-        at += advance[g];
+        const LitBox& box = atlas.lit[g];
+        const float cellLeft = std::floor(at + RasterEpsilon) - float(atlas.originX);
+        at += atlas.advance[g];
         if (box.right <= box.left) continue;
-        const float u0 = float(g % columns * cellWidth + box.left) * du;
-        const float v0 = float(g / columns * cellHeight + box.bottom) * dv;
+        const float u0 = float(g % atlas.columns * atlas.cellWidth + box.left) * du;
+        const float v0 = float(g / atlas.columns * atlas.cellHeight + box.bottom) * dv;
         const float u1 = u0 + float(box.right - box.left) * du;
         const float v1 = v0 + float(box.top - box.bottom) * dv;
         const float left = cellLeft + float(box.left), right = cellLeft + float(box.right);
@@ -205,8 +190,12 @@ float GlyphAtlas::draw(const char* text, int length, float x, float y) const {
         glTexCoord2f(u0, v1);
         glVertex2f(left, top);
     }
-    glEnd();
     return at;
+}
+
+float GlyphAtlas::draw(const char* text, int length, float x, float y) const {
+    Drawing drawing(*this);
+    return drawing.add(text, length, x, y);
 }
 
 float GlyphAtlas::width(const char* text, int length) const {

@@ -35,6 +35,29 @@ public:
     // where the next one would start.
     float draw(const char* text, int length, float x, float y) const;
 
+    // Glyphs of several texts in one GL draw: the texture and alpha test set
+    // once when it is made, and every state it changed (the texture, its
+    // binding and mode, the alpha test) put back as it was found when it
+    // ends, value by value (pushing GL's texture attributes instead copies
+    // the state of every texture unit, which cost more than the glyphs).
+    // Nothing but add() may draw while it lives.
+    class Drawing {
+    public:
+        explicit Drawing(const GlyphAtlas& atlas);
+        ~Drawing();
+        Drawing(const Drawing&) = delete;
+        Drawing& operator=(const Drawing&) = delete;
+
+        // As draw() does, within this one draw.
+        float add(const char* text, int length, float x, float y);
+
+    private:
+        const GlyphAtlas& atlas;
+        GLboolean texture2D, alphaTest;
+        GLint binding = 0, envMode = GL_MODULATE, alphaFunc = GL_ALWAYS;
+        GLfloat alphaRef = 0;
+    };
+
     // How far `draw` moves on over these characters (all covered).
     float width(const char* text, int length) const;
 

@@ -5,6 +5,7 @@
 #include <FL/gl.h>
 
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -48,6 +49,17 @@ void chooseOverlayFont(int font, int size) {
     }
 }
 
+namespace {
+
+// Whether the atlas has every glyph of every word of the text.
+bool coversWords(const char* text) {
+    for (; *text; ++text)
+        if (*text != ' ' && !GlyphAtlas::covers(text, 1)) return false;
+    return true;
+}
+
+}  // namespace
+
 float drawWords(const char* text, float x, float y) {
     // In GL's feedback or selection mode nothing is drawn to take glyphs
     // from: the toolkit's text goes to GL as it always did.
@@ -60,14 +72,19 @@ float drawWords(const char* text, float x, float y) {
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     const float space = float(gl_width("n") / 2);
+    const bool rowInside = y >= 0 && y <= float(viewport[3]);
+    // Text the atlas covers whole goes to GL in one draw.
+    std::optional<GlyphAtlas::Drawing> together;
+    if (atlas && coversWords(text)) together.emplace(*atlas);
     float at = x;
     while (*text) {
         const char* end = std::strchr(text, ' ');
         const int length = end ? int(end - text) : int(std::strlen(text));
         if (length > 0 && atlas && GlyphAtlas::covers(text, length)) {
-            const bool inside =
-                at >= 0 && at <= float(viewport[2]) && y >= 0 && y <= float(viewport[3]);
-            at = inside ? atlas->draw(text, length, at, y) : at;
+            const bool inside = rowInside && at >= 0 && at <= float(viewport[2]);
+            if (inside)
+                at = together ? together->add(text, length, at, y)
+                              : atlas->draw(text, length, at, y);
         } else if (length > 0) {
             // A character the atlas lacks: the toolkit draws the word.
             gl_draw(text, length, at, y);
