@@ -57,9 +57,14 @@ std::vector<PairCheck> checkSite(const std::vector<Machine*>& machines,
                 (!before.empty() && samePlace(posed[check.first], before[check.first]) &&
                  samePlace(posed[check.second], before[check.second])))
                 continue;
-            const Clearance c =
-                clearanceBetween(posed[check.first], posed[check.second], check.least.distance);
-            if (c.distance < check.least.distance) {
+            // A later time takes the least only where it is nearer by more
+            // than the distances' own error: where the machines come no
+            // nearer, the first time stays. Surfaces that come to touch are
+            // looked for however near the least is.
+            const double nearer = check.least.distance - ClearanceAccuracy;
+            const Clearance c = clearanceBetween(posed[check.first], posed[check.second],
+                                                 nearer > 0 ? nearer : check.least.distance);
+            if (c.distance < nearer) {
                 check.least = c;
                 check.leastSeconds = seconds;
             }

@@ -61,6 +61,12 @@ struct PosedBodies {
     }
 };
 
+// One pair of pieces and how near the spheres round them allow them to come.
+struct PieceCandidate {
+    std::size_t a, b;
+    double lowest;
+};
+
 }  // namespace
 
 std::vector<Point3> PosedMachine::worldCorners(std::size_t part) const {
@@ -121,23 +127,37 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
         return clearance;
     }
 
-    // The nearest pair of bodies: taken nearest first by their bounds, each
-    // searched only for what lies nearer than the least distance found yet.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Candidate& x, const Candidate& y) { return x.lowest < y.lowest; });
+    // The nearest pair of pieces: taken nearest first by the spheres round
+    // them, each searched only for what lies nearer than the least distance
+    // found yet.
+    const std::vector<PieceShape>& piecesA = a.shape->pieces;
+    const std::vector<PieceShape>& piecesB = b.shape->pieces;
+    std::vector<PieceCandidate> pairs;
+    pairs.reserve(piecesA.size() * piecesB.size());
+    for (std::size_t i = 0; i < piecesA.size(); ++i)
+        for (std::size_t j = 0; j < piecesB.size(); ++j) {
+            const Point3 centreA = a.poses[piecesA[i].part].apply(piecesA[i].centre);
+            const Point3 centreB = b.poses[piecesB[j].part].apply(piecesB[j].centre);
+            pairs.push_back(
+                {i, j, distanceOf(centreA, centreB) - piecesA[i].radius - piecesB[j].radius});
+        }
+    std::stable_sort(
+        pairs.begin(), pairs.end(),
+        [](const PieceCandidate& x, const PieceCandidate& y) { return x.lowest < y.lowest; });
     double least = std::min(below, std::numeric_limits<double>::max());
-    for (const Candidate& c : candidates) {
+    for (const PieceCandidate& c : pairs) {
         if (c.lowest >= least) break;
-        const MeshLibrary::Distance found =
-            library.distance(*bodiesA[c.a].mesh, *placedA.places[c.a], *bodiesB[c.b].mesh,
-                             *placedB.places[c.b], least);
+        const PieceShape& pieceA = piecesA[c.a];
+        const PieceShape& pieceB = piecesB[c.b];
+        const MeshLibrary::Distance found = library.pieceDistance(
+            *pieceA.mesh, a.poses[pieceA.part], *pieceB.mesh, b.poses[pieceB.part], least);
         if (!(found.distance < least)) continue;
         least = found.distance;
         clearance.distance = std::max(found.distance, 0.0);
         clearance.nearest[0] = found.nearest[0];
         clearance.nearest[1] = found.nearest[1];
-        clearance.parts[0] = a.shape->parts[bodiesA[c.a].owners[found.triangles[0]]].name;
-        clearance.parts[1] = b.shape->parts[bodiesB[c.b].owners[found.triangles[1]]].name;
+        clearance.parts[0] = a.shape->parts[pieceA.part].name;
+        clearance.parts[1] = b.shape->parts[pieceB.part].name;
     }
     // Surfaces that only touch, which the collision test may pass over.
     clearance.clash = clearance.distance <= 0;

@@ -16,6 +16,9 @@ struct PosedMachine {
     std::vector<Point3> worldCorners(std::size_t part) const;
 };
 
+// How near clearanceBetween comes to the exact distance, in world units.
+constexpr double ClearanceAccuracy = 2e-5;
+
 // How far apart two machines' drawn surfaces are.
 struct Clearance {
     double distance = 0;     // world units; 0 when they clash
@@ -29,13 +32,17 @@ struct Clearance {
     std::vector<std::size_t> clashing[2];
 };
 
-// The least distance between the two machines' triangles, from the collision
-// library's bounding-volume trees. Pairs of bodies are taken nearest first by
-// the spheres and boxes round them, and a pair that cannot come nearer than
-// the least distance found is not looked at. When the machines clash, the
-// parts named are the first clashing pair found, in the machines' order of
-// bodies and of parts. With `below`, only a clearance less than that is
-// worked out: when there is none, the distance is infinite.
+// The least distance between the two machines' triangles, by the collision
+// library. Whether they clash is found between their bodies' trees; when
+// they clash, the parts named are the first clashing pair found, in the
+// machines' order of bodies and of parts. Otherwise the distance is found
+// between their pieces (MachineShape::pieces), nearest first by the spheres
+// round them; a pair of pieces that cannot come nearer than the least
+// distance found is not looked at, and one whose convex hulls settle it
+// needs no search of its triangles. The distance keeps within 2e-5 units of
+// the exact one (ClearanceAccuracy), and the nearest points within 1e-5 of
+// the surfaces. With `below`, only a clearance less than that is worked out:
+// when there is none, the distance is infinite.
 Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double below = HUGE_VAL);
 
 // The first point a ray from `origin` along `direction` meets on a machine's

@@ -8,7 +8,10 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
+#include <numeric>
 #include <stdexcept>
 
 Point3 RigidPose::apply(const Point3& p) const {
@@ -254,6 +257,59 @@ void splitEvenly(const std::vector<Point3>& polygon, const std::vector<std::size
 
 }  // namespace
 
+namespace {
+
+// The triangles (three corners each) in groups that share corners, each
+// group's triangles in their order: a corner joins the triangles it is a
+// corner of, and corners that meet are the same point to a millionth.
+std::vector<std::vector<Point3>> connectedPieces(const std::vector<Point3>& corners) {
+    const std::size_t count = corners.size() / 3;
+    std::vector<std::size_t> up(count);
+    std::iota(up.begin(), up.end(), std::size_t(0));
+    auto root = [&up](std::size_t t) {
+        while (up[t] != t) t = up[t] = up[up[t]];
+        return t;
+    };
+    std::map<std::array<long long, 3>, std::size_t> firstWith;
+    for (std::size_t t = 0; t < count; ++t)
+        for (int k = 0; k < 3; ++k) {
+            const Point3& c = corners[3 * t + k];
+            const std::array<long long, 3> key{std::llround(c.x * 1e6), std::llround(c.y * 1e6),
+                                               std::llround(c.z * 1e6)};
+            up[root(t)] = root(firstWith.emplace(key, t).first->second);
+        }
+    std::map<std::size_t, std::vector<Point3>> groups;
+    for (std::size_t t = 0; t < count; ++t) {
+        std::vector<Point3>& group = groups[root(t)];
+        group.insert(group.end(), corners.begin() + long(3 * t), corners.begin() + long(3 * t + 3));
+    }
+    std::vector<std::vector<Point3>> pieces;
+    for (auto& group : groups) pieces.push_back(std::move(group.second));
+    return pieces;
+}
+
+// The middle of the box round the corners, along the frame's axes.
+Point3 boxCentre(const std::vector<Point3>& corners) {
+    Point3 low = corners[0], high = corners[0];
+    for (const Point3& c : corners) {
+        low = {std::min(low.x, c.x), std::min(low.y, c.y), std::min(low.z, c.z)};
+        high = {std::max(high.x, c.x), std::max(high.y, c.y), std::max(high.z, c.z)};
+    }
+    return {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+}
+
+// The radius of the sphere about `centre` round every corner.
+double sphereRadius(const std::vector<Point3>& corners, const Point3& centre) {
+    double radius = 0;
+    for (const Point3& c : corners) {
+        const double dx = c.x - centre.x, dy = c.y - centre.y, dz = c.z - centre.z;
+        radius = std::max(radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+    }
+    return radius;
+}
+
+}  // namespace
+
 MachineShape MachineShape::capture(Machine& machine) {
     const std::vector<float> pose = machine.parameters;
     machine.parameters[0] = machine.parameters[1] = 0;
@@ -348,13 +404,18 @@ MachineShape MachineShape::capture(Machine& machine) {
         }
         body.centre = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
         body.halfSize = {(high.x - low.x) / 2, (high.y - low.y) / 2, (high.z - low.z) / 2};
-        for (const Point3& c : corners) {
-            const double dx = c.x - body.centre.x, dy = c.y - body.centre.y,
-                         dz = c.z - body.centre.z;
-            body.radius = std::max(body.radius, std::sqrt(dx * dx + dy * dy + dz * dz));
-        }
+        body.radius = sphereRadius(corners, body.centre);
         body.mesh = meshLibrary().build(corners);
     }
+    for (std::size_t i = 0; i < shape.parts.size(); ++i)
+        for (const std::vector<Point3>& corners : connectedPieces(shape.parts[i].corners)) {
+            PieceShape piece;
+            piece.part = i;
+            piece.centre = boxCentre(corners);
+            piece.radius = sphereRadius(corners, piece.centre);
+            piece.mesh = meshLibrary().buildPiece(corners);
+            shape.pieces.push_back(std::move(piece));
+        }
     return shape;
 }
 

@@ -43,6 +43,16 @@ struct BodyShape {
     std::shared_ptr<const PartMesh> mesh;
 };
 
+// One connected piece of a part: triangles that share corners (a prism, a
+// wheel's tyre with its rims, a hub), in the frame of the part's body; the
+// clearance measures between pieces, nearest first.
+struct PieceShape {
+    std::size_t part = 0;                  // in MachineShape::parts
+    Point3 centre{0, 0, 0};                // of the box round its corners, in the body's frame
+    double radius = 0;                     // of the sphere round every corner, about the centre
+    std::shared_ptr<const PartMesh> mesh;  // with its hull (MeshLibrary::buildPiece)
+};
+
 // Every solid a machine draws, part by part. The triangles are the ones GL
 // receives from the machine's own draw(): each polygon as GL fills it, fanned
 // from its first point (the outlines are convex, or seen whole from their
@@ -67,6 +77,7 @@ public:
 
     std::vector<PartShape> parts;  // in the order the machine names them
     std::vector<BodyShape> bodies;
+    std::vector<PieceShape> pieces;  // part by part
 };
 
 // Where each part of the machine stands in the world now, in the order of

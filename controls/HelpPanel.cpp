@@ -111,7 +111,13 @@ int HelpPanel::wheel(int event) {
     if (!visible || event != FL_MOUSEWHEEL || scrollRange == 0) return 0;
     const int x = Fl::event_x(), y = host->viewHeight() - Fl::event_y();
     if (x < boxLeft || x >= boxRight || y < boxBottom || y >= boxTop) return 0;
-    scrolledRows = std::clamp(scrolledRows + WheelRows * Fl::event_dy(), 0, scrollRange);
+    // A click moves by whole lines of the help, so the top row is always the
+    // first of a line (or, at the end, the row that shows the last one whole).
+    const std::vector<int>& starts = drawn.firstRows;
+    const int at =
+        int(std::upper_bound(starts.begin(), starts.end(), scrolledRows) - starts.begin()) - 1;
+    const int to = std::clamp(at + WheelLines * Fl::event_dy(), 0, int(starts.size()) - 1);
+    scrolledRows = std::min(starts[std::size_t(to)], scrollRange);
     host->redrawView();
     return 1;
 }
@@ -197,6 +203,7 @@ HelpPanel::Layout HelpPanel::layOut(const std::vector<Line>& lines, int roomWidt
                 for (std::size_t k = 0; k < entry.does.size(); ++k)
                     layout.pieces.push_back({entry.does[k], int(i), column, row + int(k),
                                              x + keysWidth + KeysGap, false, false});
+                layout.firstRows.push_back(row);
                 row += entry.rows();
                 usedColumns = std::max(usedColumns, column + 1);
             }

@@ -39,9 +39,10 @@ public:
             bool keys;  // the keys or gesture, not what they do
         };
         int fontSize = 0, lineHeight = 0;
-        int width = 0;      // of the box
-        int rows = 0;       // of the tallest column
-        int shownRows = 0;  // the box's rows; fewer than `rows` when it scrolls
+        int width = 0;               // of the box
+        int rows = 0;                // of the tallest column
+        std::vector<int> firstRows;  // each line's first row in its column
+        int shownRows = 0;           // the box's rows; fewer than `rows` when it scrolls
         std::vector<Piece> pieces;
         bool scrolls() const { return shownRows < rows; }
         int height() const;  // of the box
@@ -68,14 +69,14 @@ public:
     void draw(int width, int height) const;
 
     bool visible = false;
-    int scrolledRows = 0;  // rows scrolled past at the top, while it scrolls
+    int scrolledRows = 0;  // rows scrolled past at the top, while it scrolls: a line's first
 
     // Tuning, in pixels of the view.
     static constexpr int Margin = 10;   // between the view's edges (and the strips) and the box
     static constexpr int Padding = 8;   // between the box's edges and its text
     static constexpr int KeysGap = 12;  // between the keys and what they do
     static constexpr int ColumnGap = 16;
-    static constexpr int WheelRows = 3;  // rows one click of the wheel scrolls
+    static constexpr int WheelLines = 3;  // lines of the help one click of the wheel scrolls
 
 private:
     void toggle();

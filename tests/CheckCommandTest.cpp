@@ -149,4 +149,21 @@ TEST_F(CheckCommandTest, AClashInTheMiddleOfTheTrack) {
         << run.out;
 }
 
+// The example cycle, line for line as the README gives it: each least at the
+// first time it is reached, where the machines come no nearer later (the
+// truck's bed tips far from the bulldozer), and each clash at its first time.
+TEST_F(CheckCommandTest, TheDigAndDumpCycle) {
+    const ProgramRun run = runProgram(
+        {"--check", MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json"}, folder, {"DISPLAY"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "clash Bulldozer Excavator at 0.00 s: Blade / Bucket\n"
+              "clearance Bulldozer DumpTruck 17.87 at 0.00 s\n"
+              "clearance Bulldozer TruckCrane 106.30 at 0.00 s\n"
+              "clash Excavator DumpTruck at 7.59 s: Bucket / Chassis\n"
+              "clearance Excavator TruckCrane 39.03 at 0.00 s\n"
+              "clearance DumpTruck TruckCrane 41.51 at 8.50 s\n");
+}
+
 }  // namespace

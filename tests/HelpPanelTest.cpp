@@ -13,6 +13,7 @@
 #include <FL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,7 @@ TEST(HelpPanel, LaysOutEveryLineInsideItsRoomAtEverySize) {
             EXPECT_LT(piece.row, layout.rows);
             if (piece.line != lastLine) {
                 EXPECT_EQ(piece.line, lastLine + 1);
+                EXPECT_EQ(layout.firstRows.at(std::size_t(piece.line)), piece.row) << piece.text;
                 EXPECT_GT(std::make_pair(piece.column, piece.row), lastPlace) << piece.text;
                 lastLine = piece.line;
             }
@@ -330,12 +332,20 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
     };
     const std::vector<GLubyte> top = backBufferPicture(window->view);
     wheelAt(40, 40, 1);
-    EXPECT_EQ(window->help.scrolledRows, HelpPanel::WheelRows);
-    EXPECT_NE(backBufferPicture(window->view), top) << "the scrolled help shows other rows";
-    for (int i = 0; i < 200; ++i) wheelAt(40, 40, 1);
     HelpPanel::Layout layout;
     drawOverView(window->view->w(), window->view->h(),
                  [&] { layout = window->help.layoutFor(window->view->w(), window->view->h()); });
+    EXPECT_EQ(window->help.scrolledRows, layout.firstRows[HelpPanel::WheelLines])
+        << "one click: three lines of the help on, at a line's first row";
+    EXPECT_NE(backBufferPicture(window->view), top) << "the scrolled help shows other rows";
+    for (int i = 0; i < 200; ++i) {
+        wheelAt(40, 40, 1);
+        const int at = window->help.scrolledRows;
+        EXPECT_TRUE(at == layout.rows - layout.shownRows ||
+                    std::find(layout.firstRows.begin(), layout.firstRows.end(), at) !=
+                        layout.firstRows.end())
+            << "row " << at << " is no line's first";
+    }
     EXPECT_EQ(window->help.scrolledRows, layout.rows - layout.shownRows) << "stops at the last row";
     EXPECT_EQ(window->view->camera.distance, distance);
 

@@ -95,6 +95,8 @@ protected:
             // The program ends with this test, however the test ends.
             ::prctl(PR_SET_PDEATHSIG, SIGKILL);
             ::setenv("XDG_STATE_HOME", stateHome.c_str(), 1);
+            // A recording of a site never saved goes into the current folder.
+            if (::chdir(stateHome.c_str()) != 0) ::_exit(126);
             std::freopen("/dev/null", "w", stdout);
             ::execl(MOUNDRY_PROGRAM, MOUNDRY_PROGRAM, "--recover", "-title", title.c_str(),
                     static_cast<char*>(nullptr));
@@ -174,27 +176,43 @@ TEST_F(RecoveryKillTest, AKillLosesAtMostTheLastTwoSeconds) {
     EXPECT_GT(roundsWithAFile, 0);
 }
 
-// Escape closes the never-saved site at once; the process ends within half a
-// second of it, while a recovery write and a playback are under way.
+// Escape closes the never-saved site at once, and so does the title bar's
+// close while a recording runs; the process ends within half a second of
+// either, with a recovery write, a playback or the recording under way. The
+// changed site is kept, and the cut recording leaves no file.
 TEST_F(RecoveryKillTest, TheProcessEndsPromptlyAfterTheClose) {
-    const Window window = start(keptSite(6000));
-    ASSERT_NE(window, 0u);
-    sendKey(display, window, XK_a);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    sendKey(display, window, XK_p);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto closed = Clock::now();
-    sendKey(display, window, XK_Escape);
-    int status = 0;
-    while (::waitpid(child, &status, WNOHANG) == 0 &&
-           Clock::now() - closed < std::chrono::seconds(5))
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const double took = std::chrono::duration<double>(Clock::now() - closed).count();
-    child = -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    if (TimeBounds) {
-        EXPECT_LT(took, 0.5);
+    for (const bool recording : {false, true}) {
+        SCOPED_TRACE(recording ? "closed while recording" : "Escape while playing");
+        const Window window = start(keptSite(6000));
+        ASSERT_NE(window, 0u);
+        sendKey(display, window, XK_a);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        if (recording) {
+            sendKey(display, window, XK_F12, ControlMask);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        } else {
+            sendKey(display, window, XK_p);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        const auto closed = Clock::now();
+        if (recording)
+            sendClose(display, window);
+        else
+            sendKey(display, window, XK_Escape);
+        int status = 0;
+        while (::waitpid(child, &status, WNOHANG) == 0 &&
+               Clock::now() - closed < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const double took = std::chrono::duration<double>(Clock::now() - closed).count();
+        child = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (TimeBounds) {
+            EXPECT_LT(took, 0.5);
+        }
+        // The changed site, never saved, is kept.
+        EXPECT_FALSE(ownFile().empty());
+        for (const auto& entry : fs::directory_iterator(state))
+            EXPECT_NE(entry.path().extension(), ".webp")
+                << entry.path() << " left by the recording";
     }
-    // The changed site, never saved, is kept.
-    EXPECT_FALSE(ownFile().empty());
 }

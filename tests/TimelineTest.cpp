@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,57 @@ TEST_F(TimelineTest, KPutsAtTheCursorAndIEasesTheChosenSegment) {
     press('k');
     ASSERT_EQ(keyframes().size(), 4u);
     EXPECT_EQ(keyframes()[3].seconds, 4) << "hidden, K appends as before";
+}
+
+// Each edit says in the view what it did, and an undo of it or of a scrub
+// says what it took back.
+TEST_F(TimelineTest, EachStepSaysWhatItDidAndWhatAnUndoTakesBack) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* notice;  // after it, if it says something of its own
+        const char* undone;
+    };
+    const Case cases[] = {
+        {"a scrub", [&] { dragOnStrip(columnAt(0.5)); }, nullptr, "undo: scrub"},
+        {"K at a keyframe",
+         [&] {
+             press(']');
+             press('k');
+         },
+         "keyframe 2 at 1.00 s replaced", "undo: keyframe replaced"},
+        {"K between keyframes",
+         [&] {
+             timeline().scrubTo(2);
+             press('k');
+         },
+         "keyframe 3 at 2.00 s", "undo: keyframe"},
+        {"I",
+         [&] {
+             dragOnStrip(columnAt(1));
+             press('i');
+         },
+         "keyframe 2 at 1.00 s starts a smooth segment", "undo: smooth segment"},
+        {"a tick dragged", [&] { dragOnStrip(columnAt(1), {columnAt(2)}); }, nullptr,
+         "undo: keyframe moved"},
+        {"Delete",
+         [&] {
+             dragOnStrip(columnAt(1));
+             press(FL_Delete);
+         },
+         "keyframe 2 at 1.00 s removed", "undo: keyframe removed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        timeline().scrubTo(0);
+        timeline().endScrub();
+        c.make();
+        if (c.notice) {
+            EXPECT_EQ(window->view->notice.text, c.notice);
+        }
+        press('z', FL_CTRL);
+        EXPECT_EQ(window->view->notice.text, c.undone);
+    }
 }
 
 // The pointer over a tick marks it, and off the ticks nothing.

@@ -13,6 +13,7 @@
 #include <FL/Fl_Valuator.H>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace {
@@ -31,6 +32,15 @@ constexpr KeyHelp DeleteHelp{EditGroup, "Delete", "remove the chosen keyframe"};
 constexpr KeyHelp PutHelp{EditGroup, "K", "keyframe at the cursor (replaces one there)"};
 constexpr KeyHelp EaseHelp{EditGroup, "I", "chosen keyframe's segment linear or smooth"};
 constexpr KeyHelp ScrubHelp{EditGroup, "click, drag the strip", "scrub; a tick: choose, move"};
+
+// What an edit of keyframe `index` (counted from 0) says in the view:
+// "keyframe 3 at 2.25 s replaced".
+std::string keyframeNotice(std::size_t index, double seconds, const std::string& what) {
+    char time[32];
+    formatSeconds(seconds, time, sizeof time);
+    std::string notice = "keyframe " + std::to_string(index + 1) + " at " + time;
+    return what.empty() ? notice : notice + " " + what;
+}
 
 }  // namespace
 
@@ -150,7 +160,7 @@ void Timeline::scrubTo(double seconds) {
         step.undoOther = [taken] { taken->show(taken->before); };
         step.redoOther = [taken] { taken->show(taken->after); };
         recording = true;
-        history.record(std::move(step));
+        history.record(std::move(step), "scrub");
         recording = false;
         scrub->recorded = true;
     } else if (scrub->recorded) {
@@ -191,7 +201,7 @@ void Timeline::toEnd() {
     if (!track.empty()) scrubTo(track.endSeconds());
 }
 
-void Timeline::recordKeyframes(std::vector<Keyframe> before) {
+void Timeline::recordKeyframes(std::vector<Keyframe> before, std::string name) {
     std::vector<Keyframe> after = track.keyframes;
     KeyframeTrack& keyframes = track;
     KeyframePlayer& playback = player;
@@ -209,7 +219,7 @@ void Timeline::recordKeyframes(std::vector<Keyframe> before) {
         if (chosen >= track.keyframes.size()) chosen = None;
     };
     endScrub();
-    history.record(std::move(step));
+    history.record(std::move(step), std::move(name));
     host.redrawView();
 }
 
@@ -217,17 +227,20 @@ void Timeline::removeChosen() {
     if (chosen >= track.keyframes.size()) return;
     std::vector<Keyframe> before = track.keyframes;
     track.remove(chosen);
+    host.showNotice(keyframeNotice(chosen, before[chosen].seconds, "removed"));
     chosen = None;
     hovered = None;
-    recordKeyframes(std::move(before));
+    recordKeyframes(std::move(before), "keyframe removed");
 }
 
 void Timeline::putAtCursor() {
     std::vector<Keyframe> before = track.keyframes;
+    const bool replacing = track.keyframeAt(cursor()) != KeyframeTrack::None;
     const std::size_t put = track.put(cursor(), host.siteMachines());
     if (put == KeyframeTrack::None) return;
     chosen = put;
-    recordKeyframes(std::move(before));
+    host.showNotice(keyframeNotice(put, track.keyframes[put].seconds, replacing ? "replaced" : ""));
+    recordKeyframes(std::move(before), replacing ? "keyframe replaced" : "keyframe");
 }
 
 void Timeline::switchChosenEasing() {
@@ -242,7 +255,10 @@ void Timeline::switchChosenEasing() {
     }
     std::vector<Keyframe> before = track.keyframes;
     track.toggleEasing(chosen);
-    recordKeyframes(std::move(before));
+    const char* ease = track.keyframes[chosen].ease == Easing::Smooth ? "smooth" : "linear";
+    host.showNotice(keyframeNotice(chosen, track.keyframes[chosen].seconds,
+                                   std::string("starts a ") + ease + " segment"));
+    recordKeyframes(std::move(before), std::string(ease) + " segment");
 }
 
 void Timeline::dragChosenTo(double seconds) {
@@ -307,7 +323,7 @@ int Timeline::handle(int event, int x, int y) {
             bool moved = beforeDrag.size() != track.keyframes.size();
             for (std::size_t i = 0; !moved && i < beforeDrag.size(); ++i)
                 moved = beforeDrag[i].seconds != track.keyframes[i].seconds;
-            if (moved) recordKeyframes(std::move(beforeDrag));
+            if (moved) recordKeyframes(std::move(beforeDrag), "keyframe moved");
             beforeDrag.clear();
         }
         return ended == NoDrag ? 0 : 1;

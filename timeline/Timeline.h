@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 class EditHistory;
@@ -90,8 +91,9 @@ private:
     void moveTickTo(int x);
     // Lays the strip out where the bottom layout puts it now.
     void layOut();
-    // Replaces the keyframes as one undo step (the track holds `after`).
-    void recordKeyframes(std::vector<Keyframe> before);
+    // Replaces the keyframes as one undo step named `name` (the track holds
+    // `after`).
+    void recordKeyframes(std::vector<Keyframe> before, std::string name);
     // The step keys apply while the timeline is shown and no slider or
     // entry has the focus.
     bool keysApply() const;

@@ -2,9 +2,13 @@
 
 #include "clearance/fcl/PartMesh.h"
 
+#include <fcl/geometry/shape/sphere.h>
 #include <fcl/narrowphase/collision.h>
+#include <fcl/narrowphase/detail/gjk_solver_libccd.h>
 #include <fcl/narrowphase/distance.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -23,7 +27,70 @@ fcl::Vector3d middleOf(const fcl::BVHModel<fcl::OBBRSSd>& model, int triangle) {
     return (model.vertices[t[0]] + model.vertices[t[1]] + model.vertices[t[2]]) / 3;
 }
 
+// Within this of each other, a bound and a distance are one figure, and a
+// point lies on a piece's triangles: well under the 1e-4 units the distances
+// keep to, well over the collision library's own rounding.
+constexpr double Agreement = 1e-5;
+
+// Whether the world point lies on the mesh's triangles, standing at `place`.
+bool onTriangles(const PartMesh& mesh, const fcl::Transform3d& place, const fcl::Vector3d& p) {
+    static const fcl::Sphered point(1e-12);
+    fcl::Transform3d at = fcl::Transform3d::Identity();
+    at.translation() = p;
+    fcl::DistanceResultd result;
+    result.min_distance = 10 * Agreement;
+    fcl::distance(&mesh.model, place, &point, at, fcl::DistanceRequestd(false), result);
+    return result.min_distance < Agreement;
+}
+
+// How far apart two hulls are along the line `n` from the first toward the
+// second: no point of one comes nearer the other than the gap between their
+// corners' spans along it.
+double gapAlong(const fcl::Vector3d& n, const PartMesh& a, const fcl::Transform3d& placeA,
+                const PartMesh& b, const fcl::Transform3d& placeB) {
+    const fcl::Vector3d alongA = placeA.linear().transpose() * n;
+    const fcl::Vector3d alongB = placeB.linear().transpose() * n;
+    double farthestA = -HUGE_VAL, nearestB = HUGE_VAL;
+    for (const fcl::Vector3d& c : a.points) farthestA = std::max(farthestA, alongA.dot(c));
+    for (const fcl::Vector3d& c : b.points) nearestB = std::min(nearestB, alongB.dot(c));
+    return (nearestB + n.dot(placeB.translation())) - (farthestA + n.dot(placeA.translation()));
+}
+
 }  // namespace
+
+std::shared_ptr<const PartMesh> FclMeshLibrary::buildPiece(
+    const std::vector<Point3>& corners) const {
+    return std::make_shared<const PartMesh>(corners, true);
+}
+
+// The hulls' nearest points by GJK give a direction. When the gap between
+// the pieces' spans along it meets the hulls' distance and both nearest
+// points lie on the pieces' triangles, the hulls' distance is the pieces'
+// (far apart, a wheel's closed tyre and a flat hub settle it nearly always).
+// Otherwise the trees are searched; they are slow to settle where two flat
+// sides face each other from afar, since the distance then varies less over
+// a side than the bounds round single triangles.
+MeshLibrary::Distance FclMeshLibrary::pieceDistance(const PartMesh& a, const RigidPose& poseA,
+                                                    const PartMesh& b, const RigidPose& poseB,
+                                                    double below) const {
+    static const fcl::detail::GJKSolver_libccd<double> gjk;
+    const fcl::Transform3d placeA = toTransform(poseA), placeB = toTransform(poseB);
+    double hulls = 0;
+    fcl::Vector3d p, q;
+    if (gjk.shapeDistance(*a.hull, placeA, *b.hull, placeB, &hulls, &p, &q) && hulls > 0) {
+        const double gap = gapAlong((q - p).normalized(), a, placeA, b, placeB);
+        Distance found;
+        if (gap >= below) return found;
+        if (hulls - gap < Agreement && hulls < below && onTriangles(a, placeA, p) &&
+            onTriangles(b, placeB, q)) {
+            found.distance = hulls;
+            found.nearest[0] = {p.x(), p.y(), p.z()};
+            found.nearest[1] = {q.x(), q.y(), q.z()};
+            return found;
+        }
+    }
+    return distance(a, poseA, b, poseB, below);
+}
 
 std::shared_ptr<const PartMesh> FclMeshLibrary::build(const std::vector<Point3>& corners) const {
     return std::make_shared<const PartMesh>(corners);

@@ -11,6 +11,9 @@ public:
                      const RigidPose& poseB) const override;
     Distance distance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
                       const RigidPose& poseB, double below) const override;
+    std::shared_ptr<const PartMesh> buildPiece(const std::vector<Point3>& corners) const override;
+    Distance pieceDistance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
+                           const RigidPose& poseB, double below) const override;
 };
 
 #endif

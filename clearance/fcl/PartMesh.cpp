@@ -1,6 +1,10 @@
 #include "clearance/fcl/PartMesh.h"
 
-PartMesh::PartMesh(const std::vector<Point3>& corners) {
+#include <array>
+#include <cmath>
+#include <set>
+
+PartMesh::PartMesh(const std::vector<Point3>& corners, bool withHull) {
     // Split at the median rather than the mean: the wheels' triangles crowd
     // round their rims, and the trees come out better balanced.
     model.bv_splitter.reset(
@@ -14,4 +18,15 @@ PartMesh::PartMesh(const std::vector<Point3>& corners) {
                           fcl::Vector3d(c.x, c.y, c.z));
     }
     model.endModel();
+
+    if (!withHull) return;
+    // Corners that meet are the same point to a millionth.
+    std::set<std::array<long long, 3>> seen;
+    for (const Point3& c : corners)
+        if (seen.insert({std::llround(c.x * 1e6), std::llround(c.y * 1e6), std::llround(c.z * 1e6)})
+                .second)
+            points.emplace_back(c.x, c.y, c.z);
+    hull =
+        std::make_unique<fcl::Convexd>(std::make_shared<const std::vector<fcl::Vector3d>>(points),
+                                       0, std::make_shared<const std::vector<int>>());
 }

@@ -155,6 +155,18 @@ void sendKey(XDisplay* display, XWindow window, unsigned long keysym, unsigned s
     XFlush(display);
 }
 
+void sendClose(XDisplay* display, XWindow window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XFlush(display);
+}
+
 void sendText(XDisplay* display, XWindow window, const std::string& text) {
     for (char c : text) {
         const char name[2] = {c, '\0'};

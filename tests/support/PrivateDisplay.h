@@ -43,6 +43,10 @@ XWindow waitForNamedWindow(XDisplay* display, const std::string& title, double s
 // to the window.
 void sendKey(XDisplay* display, XWindow window, unsigned long keysym, unsigned state = 0);
 
+// Asks the window to close, as a window manager's close button does
+// (WM_DELETE_WINDOW).
+void sendClose(XDisplay* display, XWindow window);
+
 // Types the text into the window, key by key (characters of the plain US
 // layout: letters, digits, / . - _).
 void sendText(XDisplay* display, XWindow window, const std::string& text);
