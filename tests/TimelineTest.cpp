@@ -418,6 +418,27 @@ TEST_F(TimelineTest, TheHoveredTimeAndTheCursorsTimeStayApart) {
     EXPECT_TRUE(window->player.playing());
 }
 
+// With no machine chosen, Shift+L still shows its band, saying what it
+// needs, rather than nothing.
+TEST_F(TimelineTest, ThePlotWithNoMachineChosenSaysWhatItNeeds) {
+    window->machineList->deselect();
+    window->selectMachine(nullptr);
+    const ViewPicture without = drawnPicture(*window->view);
+    press('l', FL_SHIFT);
+    ASSERT_TRUE(timeline().plotShown);
+    const ViewPicture with = drawnPicture(*window->view);
+    ASSERT_EQ(with.rgb.size(), without.rgb.size());
+    // The rows just above the strip, where the plot's band lies.
+    int changed = 0;
+    const int stripTop = with.height - 1 - (strip().bottom + TimelineStrip::Height);
+    for (int row = stripTop - 100; row < stripTop; ++row)
+        for (int x = 0; x < with.width; ++x) {
+            const std::size_t at = (std::size_t(row) * std::size_t(with.width) + x) * 3;
+            changed += with.rgb[at] != without.rgb[at] || with.rgb[at + 1] != without.rgb[at + 1];
+        }
+    EXPECT_GT(changed, with.width * 50);
+}
+
 // Shift+L's curve of the bed passes through every keyframe's value at its
 // tick's column, a keyframe that lasts a fraction of a pixel included, and
 // at each of its points has the value the track's interpolation gives, along

@@ -33,12 +33,8 @@ void ParameterPlot::addTime(double seconds, const TimelineStrip& strip) {
     if (seconds > strip.start && seconds < strip.end) times.push_back(seconds);
 }
 
-void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
-                         const TimelineStrip& strip, int bottom, double cursor) {
+void ParameterPlot::drawBand(const TimelineStrip& strip, int bottom) {
     const float left = float(strip.left), right = float(strip.left + strip.width);
-    const float low = float(bottom + Padding);
-    const float high = float(bottom + Height - Padding - LegendHeight);
-
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(0.05f, 0.05f, 0.1f, 0.7f);
@@ -49,6 +45,22 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
     glVertex2f(left, float(bottom + Height));
     glEnd();
     glDisable(GL_BLEND);
+}
+
+void ParameterPlot::drawWithoutMachine(const TimelineStrip& strip, int bottom) {
+    drawBand(strip, bottom);
+    chooseOverlayFont(FL_HELVETICA, FontSize);
+    glColor3f(0.8f, 0.8f, 0.85f);
+    drawWords("Choose a machine to plot its parameters", float(strip.left + Padding),
+              float(bottom + Height / 2));
+}
+
+void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
+                         const TimelineStrip& strip, int bottom, double cursor) {
+    const float left = float(strip.left);
+    const float low = float(bottom + Padding);
+    const float high = float(bottom + Height - Padding - LegendHeight);
+    drawBand(strip, bottom);
     if (track.empty()) return;
 
     // The times the curves pass through: the span's ends, every keyframe,

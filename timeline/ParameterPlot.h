@@ -28,7 +28,12 @@ public:
     void draw(const KeyframeTrack& track, const Machine& machine, const TimelineStrip& strip,
               int bottom, double cursor);
 
+    // The band alone, saying that the plot needs a chosen machine.
+    void drawWithoutMachine(const TimelineStrip& strip, int bottom);
+
 private:
+    // The plot's dark, half-transparent band.
+    static void drawBand(const TimelineStrip& strip, int bottom);
     // Adds a time inside the strip's span to the curves' points.
     void addTime(double seconds, const TimelineStrip& strip);
 

@@ -356,10 +356,11 @@ void Timeline::draw(int width, int height) {
     layOut();
     drawOverView(width, height, [&] {
         strip.draw(track, cursor(), chosen, hovered);
-        Machine* machine = host.chosenMachine();
-        if (plotShown && machine) {
-            const BottomLayout::Band band = host.bottom.band(plotPlace, width);
+        if (!plotShown) return;
+        const BottomLayout::Band band = host.bottom.band(plotPlace, width);
+        if (Machine* machine = host.chosenMachine())
             plot.draw(track, *machine, strip, band.y, cursor());
-        }
+        else
+            plot.drawWithoutMachine(strip, band.y);
     });
 }
