@@ -32,9 +32,10 @@ for program in moundry_bench moundry_site_file_bench moundry_controls_bench moun
 done
 bash "$top/bench/startup.sh" "$bench_build/moundry"
 
-# Every program's ratio table, gathered into one.
+# Every program's ratio table, gathered into one: the rows are the lines
+# whose second word names a ratio (the tables are not followed by a blank
+# line in the log, which holds the programs' output alone).
 echo
 echo "Ratios (load at the end: $(cut -d ' ' -f 1-3 /proc/loadavg))"
-awk '/^case and ratio/ { if (!shown) print; shown = 1; table = 1; next }
-     table && NF == 0 { table = 0 }
-     table { print }' "$log"
+awk '/^case and ratio/ { if (!shown) print; shown = 1; next }
+     $2 ~ /^vs_/ && NF >= 4 { print }' "$log"
