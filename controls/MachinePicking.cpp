@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -259,5 +261,12 @@ Machine* machineAt(SiteHost& host, int x, int y) {
 }
 
 void pickMachine(SiteHost& host, int x, int y) {
-    if (Machine* machine = machineAt(host, x, y)) host.chooseMachine(machine);
+    // Reading the machines' shapes can fail (GL giving back what a machine
+    // did not draw whole, the clearance module missing from the install):
+    // the click then chooses nothing and says why, and the program goes on.
+    try {
+        if (Machine* machine = machineAt(host, x, y)) host.chooseMachine(machine);
+    } catch (const std::exception& error) {
+        host.showNotice(std::string("cannot pick: ") + error.what());
+    }
 }

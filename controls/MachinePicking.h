@@ -15,7 +15,9 @@ class SiteHost;
 Machine* machineAt(SiteHost& host, int x, int y);
 
 // A left click in the world view: chooses the machine under (x, y) exactly
-// as a click on its list line does; elsewhere nothing changes.
+// as a click on its list line does; elsewhere nothing changes. When the
+// machines' shapes cannot be read, nothing is chosen and the view's notice
+// says why.
 void pickMachine(SiteHost& host, int x, int y);
 
 #endif

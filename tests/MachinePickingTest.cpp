@@ -200,6 +200,39 @@ TEST_F(MachinePickingTest, ClicksOnTheGroundTheSkyOrOutsideTheWorldViewChooseNot
     EXPECT_EQ(window->selectedMachine, nullptr) << "the driver's view";
 }
 
+// A machine whose drawing differs from one draw to the next: one triangle,
+// then two, so its shape cannot be read through GL feedback.
+class FlickeringMachine final : public Machine {
+public:
+    FlickeringMachine() : Machine("Flicker", 3) {}
+    void draw() override {
+        ++draws;
+        partFrames.mark("Body");
+        glBegin(GL_TRIANGLES);
+        for (int t = 0; t < 1 + draws % 2; ++t) {
+            glVertex3f(0, 1, 0);
+            glVertex3f(5, 1, 0);
+            glVertex3f(0, 6, 1);
+        }
+        glEnd();
+    }
+    void setupMachineView(float) override {}
+    int draws = 0;
+};
+
+// When the machines' shapes cannot be read, a click chooses nothing and the
+// notice says why; the program goes on.
+TEST_F(MachinePickingTest, AShapeThatCannotBeReadChoosesNothingAndSaysWhy) {
+    static FlickeringMachine flicker;  // lives as long as the program, as machines do
+    window->addMachine(&flicker);
+    int x = 0, y = 0;
+    drawnCentre(window->machines[1], x, y);
+    clickView(x, y, FL_LEFT_MOUSE);
+    EXPECT_EQ(window->selectedMachine, nullptr);
+    EXPECT_NE(window->view->notice.text.find("cannot pick: "), std::string::npos)
+        << window->view->notice.text;
+}
+
 // The pick draws nothing that is shown and leaves GL as the frame needs it:
 // the picture in the view is untouched and the next frame is the ordinary one.
 TEST_F(MachinePickingTest, APickLeavesThePictureAndTheNextFrameAsTheyWere) {
