@@ -483,13 +483,23 @@ TEST_F(TimelineTest, ThePlotDrawsTheInterpolatedValuesThroughEveryKeyframe) {
             << "the keyframe at " << keyframe.seconds << " s";
     }
     const double span = laid.width - 2 * TimelineStrip::Inset;
-    for (const TracedVertex& v : curve) {
+    auto heightAt = [&](double x) {
         const double seconds =
-            laid.start + (v.x - laid.left - TimelineStrip::Inset) / span * (laid.end - laid.start);
+            laid.start + (x - laid.left - TimelineStrip::Inset) / span * (laid.end - laid.start);
         const float value = window->keyframes.valueAt(window->keyframes.placeOf(seconds),
                                                       truck->name, truck->parameterNames[Bed], 0);
-        EXPECT_NEAR(v.y, low + (value - 10) * perUnit, 0.05) << "at " << seconds << " s";
-    }
+        return low + (value - 10) * perUnit;
+    };
+    for (const TracedVertex& v : curve)
+        EXPECT_NEAR(v.y, heightAt(v.x), 0.05) << "at column " << v.x;
+    // Between its points too, along the smooth segment's bend, the curve
+    // strays less than half a pixel from the values.
+    for (std::size_t i = 0; i + 1 < curve.size(); i += 2)
+        for (double along : {0.25, 0.5, 0.75}) {
+            const double x = curve[i].x + (curve[i + 1].x - curve[i].x) * along;
+            const double y = curve[i].y + (curve[i + 1].y - curve[i].y) * along;
+            EXPECT_NEAR(y, heightAt(x), 0.5) << "at column " << x;
+        }
 }
 
 // Hidden after being shown, the timeline leaves the frame call for call as

@@ -63,65 +63,69 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
     drawBand(strip, bottom);
     if (track.empty()) return;
 
-    // The times the curves pass through: the span's ends, every keyframe,
-    // and points every few columns along the smooth segments. A linear
-    // segment goes straight from one keyframe's value to the next, so its
-    // two ends draw it exactly.
-    times.clear();
-    times.push_back(strip.start);
-    for (std::size_t k = 0; k < track.keyframes.size(); ++k) {
-        const double from = track.keyframes[k].seconds;
-        std::size_t pieces = 1;
-        if (track.keyframes[k].ease == Easing::Smooth && k + 1 < track.keyframes.size()) {
-            const double to = track.keyframes[k + 1].seconds;
-            const double columnsAcross = std::fabs(strip.columnOf(to) - strip.columnOf(from));
-            pieces = std::clamp(std::size_t(std::ceil(columnsAcross / SampleStep)), std::size_t(1),
-                                MostSmoothPieces);
-            for (std::size_t i = 0; i < pieces; ++i)
-                addTime(from + (to - from) * double(i) / double(pieces), strip);
-        } else {
-            addTime(from, strip);
-        }
-    }
-    times.push_back(strip.end);
-    columns.clear();
-    places.clear();
-    for (double seconds : times) {
-        columns.push_back(strip.columnOf(seconds));
-        places.push_back(track.placeOf(seconds));
-    }
-    const std::size_t count = machine.parameters.size();
-    values.assign(columns.size() * count, 0);
-    for (std::size_t p = 0; p < count; ++p) {
-        // Each keyframe's value once, then every point blended from them.
-        found.clear();
-        for (std::size_t k = 0; k < track.keyframes.size(); ++k)
-            found.push_back(track.valueIn(k, machine.name, machine.parameterNames[p]));
-        float* curve = &values[p * columns.size()];
-        for (std::size_t s = 0; s < places.size(); ++s)
-            curve[s] = KeyframeTrack::between(found[places[s].from], found[places[s].to],
-                                              places[s].along, machine.parameters[p]);
-    }
-
     // Every curve in one batch of line segments (each batch costs a
     // software GL dearly), then the labels.
+    const std::size_t count = machine.parameters.size();
     glLineWidth(1.5f);
     glBegin(GL_LINES);
     for (std::size_t p = 0; p < count; ++p) {
-        const float* curve = &values[p * columns.size()];
-        // The slider's range, widened to whatever the keyframes reach.
+        // Each keyframe's value once; where a keyframe leaves the parameter
+        // out, the curve keeps the machine's own value.
+        const float missing = machine.parameters[p];
+        found.clear();
+        for (std::size_t k = 0; k < track.keyframes.size(); ++k)
+            found.push_back(track.valueIn(k, machine.name, machine.parameterNames[p]));
+        // The slider's range, widened to whatever the keyframes reach (a
+        // segment, linear or smooth, goes no further than its ends).
         float lowest = machine.parameterRanges[p].first,
               highest = machine.parameterRanges[p].second;
-        for (std::size_t s = 0; s < columns.size(); ++s) {
-            lowest = std::min(lowest, curve[s]);
-            highest = std::max(highest, curve[s]);
+        for (const float* value : found) {
+            lowest = std::min(lowest, value ? *value : missing);
+            highest = std::max(highest, value ? *value : missing);
         }
         const float range = highest > lowest ? highest - lowest : 1;
+        const float pixels = (high - low) / range;
+
+        // The times the curve passes through: the span's ends, every
+        // keyframe, and points along the smooth segments it rises or falls
+        // over. A linear segment goes straight from one keyframe's value to
+        // the next, so its two ends draw it exactly; n chords of a smooth one
+        // stray at most 0.75 d / n^2 pixels from it, d the pixels it rises,
+        // so n = sqrt(1.5 d) keep within half a pixel.
+        times.clear();
+        times.push_back(strip.start);
+        for (std::size_t k = 0; k < track.keyframes.size(); ++k) {
+            const double from = track.keyframes[k].seconds;
+            addTime(from, strip);
+            if (track.keyframes[k].ease != Easing::Smooth || k + 1 == track.keyframes.size())
+                continue;
+            const double to = track.keyframes[k + 1].seconds;
+            const float rise =
+                std::fabs(KeyframeTrack::between(found[k], found[k + 1], 1, missing) -
+                          KeyframeTrack::between(found[k], found[k + 1], 0, missing));
+            const double across = std::fabs(strip.columnOf(to) - strip.columnOf(from));
+            const std::size_t most = std::max(std::size_t(1), std::size_t(across / SampleStep));
+            const std::size_t pieces = std::clamp(
+                std::size_t(std::ceil(std::sqrt(1.5 * rise * pixels))), std::size_t(1), most);
+            for (std::size_t i = 1; i < pieces; ++i)
+                addTime(from + (to - from) * double(i) / double(pieces), strip);
+        }
+        times.push_back(strip.end);
+
         const float* colour = Colours[p % ColourCount];
         glColor3f(colour[0], colour[1], colour[2]);
-        for (std::size_t s = 1; s < columns.size(); ++s) {
-            glVertex2f(columns[s - 1], low + (curve[s - 1] - lowest) / range * (high - low));
-            glVertex2f(columns[s], low + (curve[s] - lowest) / range * (high - low));
+        float lastX = 0, lastY = 0;
+        for (std::size_t s = 0; s < times.size(); ++s) {
+            const KeyframeTrack::Place place = track.placeOf(times[s]);
+            const float value =
+                KeyframeTrack::between(found[place.from], found[place.to], place.along, missing);
+            const float x = strip.columnOf(times[s]), y = low + (value - lowest) * pixels;
+            if (s > 0) {
+                glVertex2f(lastX, lastY);
+                glVertex2f(x, y);
+            }
+            lastX = x;
+            lastY = y;
         }
     }
     glEnd();

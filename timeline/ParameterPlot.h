@@ -16,11 +16,9 @@ class TimelineStrip;
 class ParameterPlot {
 public:
     static constexpr int Height = 150;
-    // Along a smooth segment, a point of a curve every this many pixels
-    // across, and at most this many pieces (the ease's bend is then well
-    // under a pixel from its chords); a linear segment is one straight piece.
+    // Along a smooth segment, a curve has at most one point every this many
+    // pixels across; a linear segment is one straight piece.
     static constexpr int SampleStep = 3;
-    static constexpr std::size_t MostSmoothPieces = 24;
 
     // Draws the plot in the band from `bottom` up (GL set for flat drawing in
     // the view's pixels), across the strip's width. Draws the band alone for
@@ -37,13 +35,10 @@ private:
     // Adds a time inside the strip's span to the curves' points.
     void addTime(double seconds, const TimelineStrip& strip);
 
-    // The curves' points in time, and their values, parameter by parameter
-    // (kept between frames so that drawing allocates nothing).
+    // One curve's points in time and its parameter in each keyframe (kept
+    // between frames so that drawing allocates nothing).
     std::vector<double> times;
-    std::vector<float> values;
-    std::vector<float> columns;
-    std::vector<KeyframeTrack::Place> places;  // where each column falls
-    std::vector<const float*> found;           // one parameter in each keyframe
+    std::vector<const float*> found;
 };
 
 #endif
