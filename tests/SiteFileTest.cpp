@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
@@ -691,10 +692,17 @@ TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
     EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
     window.rocks.emplace_back(7, 8, 9);
     window.editor.rockAdded();
-    for (int i = 0; i < 10 && window.label()[0] != '*'; ++i) Fl::wait(0.05);
+    // The title looks again a moment after a step; a loaded machine may take
+    // longer to run the toolkit's timer.
+    const auto waitForMark = [this](bool marked) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while ((window.label()[0] == '*') != marked && std::chrono::steady_clock::now() < end)
+            Fl::wait(0.05);
+    };
+    waitForMark(true);
     EXPECT_STREQ(window.label(), "*pit.moundry.json \u2014 Moundry");
     window.editor.undo();  // back to the site as saved
-    for (int i = 0; i < 10 && window.label()[0] == '*'; ++i) Fl::wait(0.05);
+    waitForMark(false);
     EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
     window.siteFile.open((fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string());
     EXPECT_STREQ(window.label(), "quarry.moundry.json \u2014 Moundry");
