@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -224,7 +225,18 @@ const std::vector<Point3>& ClearanceView::outlineOf(const MachineShape& shape, s
 void ClearanceView::draw(SiteHost& host) {
     std::vector<bool> clashedBefore;
     for (const Figure& figure : worked) clashedBefore.push_back(figure.clearance.clash);
-    const std::vector<Figure>& now = figures(host);
+    // Reading the machines' shapes can fail (GL giving back what a machine
+    // did not draw whole, the clearance module missing from the install):
+    // the clearance then hides and says why, and the program goes on.
+    const std::vector<Figure>* measured = nullptr;
+    try {
+        measured = &figures(host);
+    } catch (const std::exception& error) {
+        shown = Hidden;
+        host.showNotice(std::string("cannot show the clearance: ") + error.what());
+        return;
+    }
+    const std::vector<Figure>& now = *measured;
     const bool isPlaying = playing();
     if (isPlaying) tellClashes(host, clashedBefore);
     wasPlaying = isPlaying;

@@ -6,6 +6,7 @@
 #include "clearance/SiteShapes.h"
 #include "host/ViewNotice.h"
 #include "machines/Machine.h"
+#include "support/FlickeringMachine.h"
 #include "support/GlTrace.h"
 #include "support/ProgramRun.h"
 #include "support/ShownSite.h"
@@ -100,6 +101,20 @@ TEST_F(ClearanceViewTest, CShowsTheChosenMachineAndShiftCEveryMachineAsTheCheckD
     press('c', FL_SHIFT);
     EXPECT_FALSE(window->clearance.active());
     EXPECT_TRUE(shownFigures().empty());
+}
+
+// When the machines' shapes cannot be read, the clearance hides and the
+// notice says why; the view goes on drawing.
+TEST_F(ClearanceViewTest, AShapeThatCannotBeReadHidesTheClearanceAndSaysWhy) {
+    static FlickeringMachine flicker;  // lives as long as the program, as machines do
+    window->addMachine(&flicker);
+    press('c', FL_SHIFT);
+    window->view->make_current();
+    window->view->draw();
+    EXPECT_FALSE(window->clearance.active());
+    EXPECT_NE(window->view->notice.text.find("cannot show the clearance: "), std::string::npos)
+        << window->view->notice.text;
+    window->view->draw();
 }
 
 // The program's own moundry --check, with no display, prints for a site file

@@ -8,6 +8,7 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "machines/Machine.h"
+#include "support/FlickeringMachine.h"
 #include "support/GlTrace.h"
 #include "support/ShownSite.h"
 #include "support/WindowProjection.h"
@@ -199,26 +200,6 @@ TEST_F(MachinePickingTest, ClicksOnTheGroundTheSkyOrOutsideTheWorldViewChooseNot
     clickView(x, y, FL_LEFT_MOUSE);
     EXPECT_EQ(window->selectedMachine, nullptr) << "the driver's view";
 }
-
-// A machine whose drawing differs from one draw to the next: one triangle,
-// then two, so its shape cannot be read through GL feedback.
-class FlickeringMachine final : public Machine {
-public:
-    FlickeringMachine() : Machine("Flicker", 3) {}
-    void draw() override {
-        ++draws;
-        partFrames.mark("Body");
-        glBegin(GL_TRIANGLES);
-        for (int t = 0; t < 1 + draws % 2; ++t) {
-            glVertex3f(0, 1, 0);
-            glVertex3f(5, 1, 0);
-            glVertex3f(0, 6, 1);
-        }
-        glEnd();
-    }
-    void setupMachineView(float) override {}
-    int draws = 0;
-};
 
 // When the machines' shapes cannot be read, a click chooses nothing and the
 // notice says why; the program goes on.
