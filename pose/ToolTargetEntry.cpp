@@ -12,59 +12,31 @@
 
 namespace {
 
-void submitCallback(Fl_Widget*, void* entry) {
-    static_cast<ToolTargetEntry*>(entry)->submit();
-}
-
 bool separator(char c) {
     return c == ',' || std::isspace(static_cast<unsigned char>(c));
 }
 
 }  // namespace
 
-ToolTargetEntry::ToolTargetEntry() : Fl_Group(0, 0, Width, Height) {
-    box(FL_UP_BOX);
-    heading = new Fl_Box(4, 3, Width - 8, 16);
-    heading->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+ToolTargetEntry::ToolTargetEntry() {
     // Regular, not bold as the typed value's heading: the longest machine
     // name and "tool: x y z" fit the box's width so.
-    heading->labelsize(12);
-    input = new Fl_Input(4, 20, Width - 8, 22);
+    heading->labelfont(FL_HELVETICA);
     input->textsize(12);  // three numbers of two decimals each fit
-    input->when(FL_WHEN_ENTER_KEY_ALWAYS);
-    input->callback(submitCallback, this);
-    // Two lines of room: a message wraps rather than run past the window.
-    message = new Fl_Box(4, 43, Width - 8, 28);
-    message->align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-    message->labelcolor(FL_RED);
-    message->labelsize(11);
-    end();
-    hide();
 }
 
 void ToolTargetEntry::open(const std::string& machine, ToolPoint tool, int x, int y, Take onTake) {
     take = std::move(onTake);
     opened = tool;
     openedText = pointText(tool);
-    title = machine + " tool: x y z";
-    heading->label(title.c_str());
-    input->value(openedText.c_str());
-    input->position(0, input->size());  // all selected: typing replaces it
-    messageText.clear();
-    message->label("Enter solves, Escape closes");
-    message->labelcolor(FL_DARK3);
-    position(x, y);
-    show();
-    redraw();
-    input->take_focus();
+    openAt(x, y, machine + " tool: x y z", openedText, "Enter solves, Escape closes");
 }
 
 bool ToolTargetEntry::submit() {
     ToolPoint target = opened;
-    if (openedText != input->value() && !parse(input->value(), target, messageText)) {
-        message->label(messageText.c_str());
-        message->labelcolor(FL_RED);
-        message->redraw_label();
+    std::string why;
+    if (openedText != input->value() && !parse(input->value(), target, why)) {
+        refuse(std::move(why));
         return false;
     }
     hide();

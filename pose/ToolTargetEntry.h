@@ -1,15 +1,11 @@
 #ifndef MOUNDRY_POSE_TOOLTARGETENTRY_H
 #define MOUNDRY_POSE_TOOLTARGETENTRY_H
 
+#include "controls/EntryBox.h"
 #include "pose/ToolPoseSolver.h"
-
-#include <FL/Fl_Group.H>
 
 #include <functional>
 #include <string>
-
-class Fl_Box;
-class Fl_Input;
 
 // A small box inside the main window that takes a target for the chosen
 // machine's tool point, as three numbers x y z in world units, separated by
@@ -17,12 +13,9 @@ class Fl_Input;
 // below it. It opens filled with the tool point as it is; Enter takes a
 // valid target and closes, anything else gets a message in place of the
 // hint and changes nothing. Escape closes it, and so does a click outside it.
-class ToolTargetEntry : public Fl_Group {
+class ToolTargetEntry : public EntryBox {
 public:
     using Take = std::function<void(ToolPoint)>;
-    // Its size in pixels: as wide as a slider, as the typed value's box.
-    static constexpr int Width = 160;
-    static constexpr int Height = 74;
 
     ToolTargetEntry();
 
@@ -30,12 +23,11 @@ public:
     // in, for the machine named `machine`, holding `tool`; `take` receives
     // an accepted target.
     void open(const std::string& machine, ToolPoint tool, int x, int y, Take take);
-    bool shown() const { return visible(); }
 
     // Checks the typed text (called by Enter in the input): takes a valid
     // target and closes, or shows why not. Text left as it opened is the
     // tool point itself, not its shown rounding. Returns whether it was taken.
-    bool submit();
+    bool submit() override;
 
     // Reads `text` as three finite numbers: true with the point, or false
     // with a message for the user.
@@ -45,16 +37,10 @@ public:
     // decimals ("12.5 3 -40.25").
     static std::string pointText(ToolPoint point);
 
-    Fl_Box* heading;
-    Fl_Input* input;
-    Fl_Box* message;
-
 private:
     Take take;
     ToolPoint opened{0, 0, 0};
     std::string openedText;
-    std::string title;
-    std::string messageText;
 };
 
 #endif

@@ -39,9 +39,10 @@ RECORDING_CHECK_PACKAGES=(webp ffmpeg)
 OFFSCREEN_PACKAGES=(libegl-dev)
 FEATURE_PACKAGES=("${COLLISION_PACKAGES[@]}" "${RECORDING_PACKAGES[@]}" "${OFFSCREEN_PACKAGES[@]}")
 
-# What building the program needs (zlib1g-dev: CMake's FindPNG looks for
-# zlib as well), the features' libraries above included.
-BUILD_PACKAGES=(cmake make g++ libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev
+# What building the program needs (libc6-dev: the C library's headers and
+# threads, which CMake's FindThreads looks for; zlib1g-dev: CMake's FindPNG
+# looks for zlib as well), the features' libraries above included.
+BUILD_PACKAGES=(cmake make g++ libc6-dev libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev
     nlohmann-json3-dev libpng-dev zlib1g-dev "${FEATURE_PACKAGES[@]}")
 # What showing it needs on a machine with Mesa's software GL (GLX for the
 # window, EGL for pictures drawn with no display), and a font for the
