@@ -197,11 +197,10 @@ bool OverlayPass::machinesApartInView() {
                     std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
         bool inFront = true;
         auto include = [&](const float* p) {
-            double x, y, depth;
-            inFront = inFront &&
-                      gluProject(p[0], p[1], p[2], modelview, projection, viewport, &x, &y,
-                                 &depth) == GL_TRUE &&
-                      depth >= 0 && depth <= 1;
+            double x = 0, y = 0, depth = -1;
+            const bool projected = gluProject(p[0], p[1], p[2], modelview, projection, viewport, &x,
+                                              &y, &depth) == GL_TRUE;
+            inFront = inFront && projected && depth >= 0 && depth <= 1;
             box = {std::min(box.left, x - Margin), std::min(box.bottom, y - Margin),
                    std::max(box.right, x + Margin), std::max(box.top, y + Margin)};
         };
