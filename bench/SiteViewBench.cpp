@@ -54,6 +54,21 @@ void machineDraw(benchmark::State& state, MoundryWindow* site, Machine* machine)
     glDeleteLists(list, 1);
 }
 
+// The pairs of frames a repetition of the large frames runs, or 0 to leave
+// it to the minimum time. A frame of 10,000 rocks or more spends most of
+// its time moving vertices through memory, and on this shared machine one
+// such frame's time wanders by a fifth against the next one's even with
+// the driver on one thread: one pair's ratio has a standard deviation of
+// about 0.2. The median of n pairs then wanders by about 0.25 / sqrt(n),
+// so these counts keep a repetition's ratio within about ±0.05 of the
+// others'. Left to the minimum time, a 100,000-rock repetition (a third of
+// a second a frame) would be one pair.
+int pairsFor(int rocks) {
+    if (rocks >= 100000) return 60;
+    if (rocks >= 10000) return 80;
+    return 0;
+}
+
 void registerCases(MoundryWindow* site) {
     for (int rocks : {0, 100, 1000, 10000, 100000}) {
         const std::string suffix = "/rocks:" + std::to_string(rocks);
@@ -61,10 +76,7 @@ void registerCases(MoundryWindow* site) {
             benchmark::RegisterBenchmark(("Frame" + suffix).c_str(), framePass, site, rocks)
                 ->Unit(benchmark::kMicrosecond)
                 ->UseManualTime();
-        // A frame of 100,000 rocks takes a third of a second or more: left to
-        // the minimum time, a repetition would be one pair of frames, and
-        // its ratio one burst of the machine's load.
-        if (rocks == 100000) frame->Iterations(9);
+        if (const int pairs = pairsFor(rocks)) frame->Iterations(pairs);
     }
     if (site->machines.empty())
         std::fprintf(stderr,
