@@ -1,6 +1,7 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/DesktopWindow.h"
+#include "app/GlDriverPreload.h"
 #include "app/MoundryWindow.h"
 #include "app/RecordCommand.h"
 #include "app/Screenshot.h"
@@ -12,6 +13,8 @@
 #include <FL/Fl.H>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 // Reads the command line, builds the work site (from the site file when one
 // is given) and runs the toolkit's loop until the window closes, or writes
@@ -25,6 +28,13 @@ int main(int argc, char** argv) {
         return runClearanceCheck(command.program, command.check, stdout, stderr);
     if (command.action != CommandLine::Run) return command.answer();
 
+    // The window's GL driver loads beside the window's building. A picture
+    // or a recording keeps its own GL set-up (it may draw offscreen, through
+    // another library), and without a display there is no window to show.
+    std::unique_ptr<GlDriverPreload> driver;
+    const char* display = std::getenv("DISPLAY");
+    if (command.screenshot.empty() && command.record.empty() && display && *display)
+        driver = std::make_unique<GlDriverPreload>(GlDriverPreload::mesaLibraries());
     if (!command.screenshot.empty() || !command.record.empty()) prepareScreenshot(command);
     static MoundryWindow* window = new MoundryWindow(50, 50);
     addSiteMachines(window);
@@ -45,6 +55,7 @@ int main(int argc, char** argv) {
     // depends on the site and the options alone.
     window->recovery.start(RecoveryStore::defaultFolder());
     if (command.titleGiven) window->siteTitle.keepGiven();
+    if (driver) driver->wait();
     command.show(window);
     Fl::run();
     window->recovery.finish();
