@@ -39,34 +39,33 @@ void drawJointFrames(const std::vector<WorldFrame>& frames, const float* tool);
 // points as the view needs for that (about one in four at the start view).
 constexpr float EnvelopeTolerancePixels = 0.1f;
 
-// A text written over the view, its first character's origin at (x, y) in
-// the view's pixels.
-struct OverlayLabel {
-    char text[32];
-    float x, y;
-};
-
 // The envelope's outlines EnvelopeHeight above the floor for a machine
 // whose base stands at (x, z) turned by `heading` degrees, as its own draw
-// turns it, with the farthest reach written beside its farthest point.
-// With a tolerance in pixels, the outlines leave out every point they can
-// while none left out lies farther than that from the line drawn, at the
-// scale the view shows the envelope's point nearest the eye; with none,
-// every point is drawn. With `labels`, the farthest reach is not written
-// but added there, when its place is in front of the eye, for
-// drawOverlayLabels to write with the other envelopes' in one pass.
+// turns it, with the farthest reach written beside its farthest point, when
+// that place is in front of the eye. With a tolerance in pixels, each line
+// of the outline leaves out every point it can while none left out lies
+// farther than that from the line drawn, at the scale the view shows that
+// line's point nearest the eye; with none, every point is drawn.
 void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float heading,
-                       float tolerancePixels = 0, std::vector<OverlayLabel>* labels = nullptr);
-
-// Writes the envelopes' labels over the view in their orange, all in one
-// pass over the view's pixels.
-void drawOverlayLabels(const std::vector<OverlayLabel>& labels);
+                       float tolerancePixels = 0);
 
 // The most view pixels one world unit covers near the envelope of a base at
 // the current modelview's origin: at its point nearest the eye under the
 // current projection and viewport. Infinite when that point may be at or
 // behind the eye.
 float envelopePixelsPerUnit(const ReachEnvelope& envelope);
+
+// The same for the points of the envelope within `radius` of its base (one
+// line of its outline), given the current modelview, projection and
+// viewport as GL gives them back.
+float envelopePixelsPerUnit(float radius, const double modelview[16], const double projection[16],
+                            const int viewport[4]);
+
+// The strides each line of the envelope is drawn at under the current
+// modelview (a base at its origin), projection and viewport, within
+// `tolerancePixels` (every point with none): one per line of its outline.
+void envelopeStrides(const ReachEnvelope& envelope, float tolerancePixels,
+                     std::vector<int>& strides);
 
 // The text written beside an envelope, "reach 89.2" for 89.2 world units.
 void reachLabel(float radius, char (&text)[32]);

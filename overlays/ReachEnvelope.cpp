@@ -239,20 +239,28 @@ bool ReachEnvelope::kept(std::size_t line, int i, int k) const {
 }
 
 int ReachEnvelope::strideWithin(float tolerance) const {
-    for (int k = MostStride; k > 1; --k) {
-        bool within = true;
-        for (const auto& deviation : strideDeviation) within = within && deviation[k] <= tolerance;
-        if (within) return k;
-    }
+    int stride = MostStride;
+    for (std::size_t line = 0; line < outline.size(); ++line)
+        stride = std::min(stride, strideWithin(line, tolerance));
+    return stride;
+}
+
+int ReachEnvelope::strideWithin(std::size_t line, float tolerance) const {
+    for (int k = MostStride; k > 1; --k)
+        if (strideDeviation[line][std::size_t(k)] <= tolerance) return k;
     return 1;
 }
 
 void ReachEnvelope::measureStrides() {
     corner.assign(outline.size(), {});
     strideDeviation.assign(outline.size(), {});
+    lineRadius.assign(outline.size(), 0);
     for (std::size_t line = 0; line < outline.size(); ++line) {
         const std::vector<GroundPoint>& points = outline[line];
         const int n = int(points.size());
+        for (const GroundPoint& p : points)
+            lineRadius[line] =
+                std::max(lineRadius[line], float(std::hypot(double(p.x), double(p.z))));
         // A point is a corner where it lies off the line through its two
         // neighbours by more than CornerSagittas times as far as a point of a
         // circle of its radius, one degree on, would.

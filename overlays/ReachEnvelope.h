@@ -56,6 +56,8 @@ public:
     // farther than `tolerance` world units from the lines drawn through the
     // points kept, on any line of the outline. 1 keeps every point.
     int strideWithin(float tolerance) const;
+    // The same for one line of the outline alone.
+    int strideWithin(std::size_t line, float tolerance) const;
 
     // outlines(), worked out with the envelope.
     std::vector<std::vector<GroundPoint>> outline;
@@ -64,6 +66,8 @@ public:
     // drawn (index k, 1 to MostStride), both worked out with the envelope.
     std::vector<std::vector<bool>> corner;
     std::vector<std::array<float, MostStride + 1>> strideDeviation;
+    // Per line of `outline`, the distance of its point farthest from the base.
+    std::vector<float> lineRadius;
     // Per bearing, the nearest and farthest reach; -1 where nothing reaches.
     std::vector<float> nearest, farthest;
     // The largest reach on any bearing, and that bearing.

@@ -45,29 +45,32 @@ const ReachEnvelope* SiteOverlays::envelopeOf(Machine& machine) {
 }
 
 void SiteOverlays::draw(SiteHost& host) {
-    // 1. Envelopes, each at its machine's base as it stands now, and then
-    // their labels together, in one pass over the view's pixels.
-    labels.clear();
+    // 1. Envelopes, each at its machine's base as it stands now; their
+    // labels are written after every outline, over the view.
     for (Machine* machine : host.siteMachines()) {
         if (!shows(envelopesShown, host, machine)) continue;
         if (const ReachEnvelope* envelope = envelopeOf(*machine))
-            drawReachEnvelope(*envelope, machine->parameters[0], machine->parameters[1],
-                              machine->parameters[2], EnvelopeTolerancePixels, &labels);
+            pass.addEnvelope(*envelope, machine->parameters[0], machine->parameters[1],
+                             machine->parameters[2], EnvelopeTolerancePixels);
     }
-    drawOverlayLabels(labels);
 
     // 2. Joint frames as the machines recorded them in this pass. A machine
     // listed after the frames were turned on records from its next draw.
-    if (jointFramesShown == Hidden) return;
-    recordJoints(host);
-    float camera[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, camera);
-    for (Machine* machine : host.siteMachines()) {
-        // A machine whose draw marks no joints shows no frames.
-        if (!shows(jointFramesShown, host, machine) || machine->jointFrames.frames.empty())
-            continue;
-        float tool[3];
-        const bool hasTool = machine->getToolPosition(tool[0], tool[1], tool[2]);
-        drawJointFrames(worldFrames(machine->jointFrames.frames, camera), hasTool ? tool : nullptr);
+    if (jointFramesShown != Hidden) {
+        recordJoints(host);
+        float camera[16];
+        glGetFloatv(GL_MODELVIEW_MATRIX, camera);
+        for (Machine* machine : host.siteMachines()) {
+            // A machine whose draw marks no joints shows no frames.
+            if (!shows(jointFramesShown, host, machine) || machine->jointFrames.frames.empty())
+                continue;
+            float tool[3];
+            const bool hasTool = machine->getToolPosition(tool[0], tool[1], tool[2]);
+            pass.addJointFrames(worldFrames(machine->jointFrames.frames, camera),
+                                hasTool ? tool : nullptr);
+        }
     }
+
+    // 3. All of it drawn together.
+    pass.draw();
 }

@@ -2,6 +2,7 @@
 #define MOUNDRY_OVERLAYS_SITEOVERLAYS_H
 
 #include "overlays/OverlayDrawing.h"
+#include "overlays/OverlayPass.h"
 #include "overlays/ReachEnvelope.h"
 
 #include <map>
@@ -45,9 +46,9 @@ private:
     void recordJoints(SiteHost& host);
 
     std::map<const Machine*, std::optional<ReachEnvelope>> computed;
-    // The envelopes' labels of the pass being drawn, kept between passes so
-    // that a pass does not allocate them anew.
-    std::vector<OverlayLabel> labels;
+    // What the pass being drawn shows, kept between passes so that a pass
+    // does not allocate it anew.
+    OverlayPass pass;
 };
 
 #endif

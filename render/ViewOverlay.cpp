@@ -58,30 +58,36 @@ bool coversWords(const char* text) {
     return true;
 }
 
-}  // namespace
+// What drawing words over a view of the current viewport needs to know,
+// the same for every text drawn there.
+struct WordsPlace {
+    WordsPlace() {
+        // In GL's feedback or selection mode nothing is drawn to take glyphs
+        // from: the toolkit's text goes to GL as it always did.
+        GLint renderMode = GL_RENDER;
+        glGetIntegerv(GL_RENDER_MODE, &renderMode);
+        atlas = renderMode == GL_RENDER ? &GlyphAtlas::of(chosenFont, chosenSize) : nullptr;
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        space = float(gl_width("n") / 2);
+    }
+    const GlyphAtlas* atlas;
+    GLint viewport[4];
+    float space;  // the gap a space leaves between two words
+};
 
-float drawWords(const char* text, float x, float y) {
-    // In GL's feedback or selection mode nothing is drawn to take glyphs
-    // from: the toolkit's text goes to GL as it always did.
-    GLint renderMode = GL_RENDER;
-    glGetIntegerv(GL_RENDER_MODE, &renderMode);
-    const GlyphAtlas* atlas =
-        renderMode == GL_RENDER ? &GlyphAtlas::of(chosenFont, chosenSize) : nullptr;
+// drawWords for one text, its glyphs added to `together` when that is open.
+float drawWordsAt(const WordsPlace& place, GlyphAtlas::Drawing* together, const char* text, float x,
+                  float y) {
+    const GlyphAtlas* atlas = place.atlas;
     // GL draws no bitmap from a raster position outside the view, so a word
     // that starts outside it is not drawn, as the toolkit's text would not be.
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const float space = float(gl_width("n") / 2);
-    const bool rowInside = y >= 0 && y <= float(viewport[3]);
-    // Text the atlas covers whole goes to GL in one draw.
-    std::optional<GlyphAtlas::Drawing> together;
-    if (atlas && coversWords(text)) together.emplace(*atlas);
+    const bool rowInside = y >= 0 && y <= float(place.viewport[3]);
     float at = x;
     while (*text) {
         const char* end = std::strchr(text, ' ');
         const int length = end ? int(end - text) : int(std::strlen(text));
         if (length > 0 && atlas && GlyphAtlas::covers(text, length)) {
-            const bool inside = rowInside && at >= 0 && at <= float(viewport[2]);
+            const bool inside = rowInside && at >= 0 && at <= float(place.viewport[2]);
             if (inside)
                 at = together ? together->add(text, length, at, y)
                               : atlas->draw(text, length, at, y);
@@ -93,10 +99,31 @@ float drawWords(const char* text, float x, float y) {
             at = raster[0];
         }
         if (!end) break;
-        at += space;
+        at += place.space;
         text = end + 1;
     }
     return at;
+}
+
+}  // namespace
+
+float drawWords(const char* text, float x, float y) {
+    const WordsPlace place;
+    // Text the atlas covers whole goes to GL in one draw.
+    std::optional<GlyphAtlas::Drawing> together;
+    if (place.atlas && coversWords(text)) together.emplace(*place.atlas);
+    return drawWordsAt(place, together ? &*together : nullptr, text, x, y);
+}
+
+void drawWords(const std::vector<PlacedWords>& texts) {
+    if (texts.empty()) return;
+    const WordsPlace place;
+    bool allCovered = place.atlas != nullptr;
+    for (const PlacedWords& words : texts) allCovered = allCovered && coversWords(words.text);
+    std::optional<GlyphAtlas::Drawing> together;
+    if (allCovered) together.emplace(*place.atlas);
+    for (const PlacedWords& words : texts)
+        drawWordsAt(place, together ? &*together : nullptr, words.text, words.x, words.y);
 }
 
 float wordsWidth(const char* text) {

@@ -2,6 +2,7 @@
 #define MOUNDRY_RENDER_VIEWOVERLAY_H
 
 #include <functional>
+#include <vector>
 
 // Drawing over the finished picture of a GL view, in the view's pixels.
 
@@ -24,6 +25,18 @@ void chooseOverlayFont(int font, int size);
 // word with a character the atlas lacks, and any text in GL's feedback or
 // selection mode, is drawn by the toolkit's own per-character bitmaps.
 float drawWords(const char* text, float x, float y);
+
+// A text for the drawWords below: its first character's origin at (x, y).
+struct PlacedWords {
+    const char* text;
+    float x, y;
+};
+
+// Draws each text as drawWords(text, x, y) does, in their order; when the
+// atlas covers every one of them whole, their glyphs go to GL in one draw
+// (each draw of a text sets GL's texture state up and back again, which
+// costs the software GL more than a text's glyphs).
+void drawWords(const std::vector<PlacedWords>& texts);
 
 // How wide drawWords draws the text in the font chosen last: from its x to
 // the x it returns. Called where drawWords may be (inside drawOverView).

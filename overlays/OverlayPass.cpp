@@ -1,0 +1,227 @@
+#include "overlays/OverlayPass.h"
+
+#include "overlays/ReachEnvelope.h"
+#include "render/ViewOverlay.h"
+
+#include <FL/Enumerations.H>
+#include <FL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// The colours of the overlays.
+constexpr float AxisColours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+constexpr float ChainColour[3] = {1, 1, 1};
+constexpr float EnvelopeColour[3] = {1, 0.55f, 0};
+constexpr float AxisWidth = 2;
+constexpr float ChainWidth = 1;
+constexpr float EnvelopeWidth = 2;
+// The label stands this far outside the farthest reach.
+constexpr float LabelGap = 3;
+
+}  // namespace
+
+void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, float heading,
+                              float tolerancePixels) {
+    // The machine's own placing: to its base, turned by its heading.
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glTranslatef(x, 0, z);
+    glRotatef(heading, 0, 1, 0);
+
+    // 1. The points each line keeps at this view.
+    envelopeStrides(envelope, tolerancePixels, strides);
+    envelopes.push_back({x, z, heading, loops.size(), envelope.outline.size()});
+    for (std::size_t line = 0; line < envelope.outline.size(); ++line) {
+        const std::vector<ReachEnvelope::GroundPoint>& points = envelope.outline[line];
+        const int stride = strides[line];
+        const int first = int(outlinePoints.size() / 3);
+        for (int i = 0; i < int(points.size()); ++i)
+            if (stride == 1 || envelope.kept(line, i, stride))
+                outlinePoints.insert(outlinePoints.end(), {points[std::size_t(i)].x, EnvelopeHeight,
+                                                           points[std::size_t(i)].z});
+        loops.push_back({first, int(outlinePoints.size() / 3) - first});
+    }
+
+    // 2. The label goes where the point beside the farthest reach shows in
+    // the view's pixels, when it is in front of the eye.
+    Label label;
+    reachLabel(envelope.farthestRadius, label.text);
+    const ReachEnvelope::GroundPoint at =
+        ReachEnvelope::pointAt(envelope.farthestBearing, envelope.farthestRadius + LabelGap);
+    GLdouble modelview[16], projection[16], labelX, labelY, depth;
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPopMatrix();
+    if (gluProject(at.x, EnvelopeHeight, at.z, modelview, projection, viewport, &labelX, &labelY,
+                   &depth) != GL_TRUE ||
+        depth < 0 || depth > 1)
+        return;
+    label.x = float(labelX - viewport[0]);
+    label.y = float(labelY - viewport[1]);
+    labels.push_back(label);
+}
+
+void OverlayPass::addJointFrames(const std::vector<WorldFrame>& added, const float* tool) {
+    MachineFrames machine{frames.size(), added.size(), tool != nullptr, {0, 0, 0}};
+    if (tool)
+        for (int i = 0; i < 3; ++i) machine.tool[i] = tool[i];
+    frames.insert(frames.end(), added.begin(), added.end());
+    machineFrames.push_back(machine);
+}
+
+void OverlayPass::draw() {
+    // One set-up for every part: unlit, the modelview put back after each.
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glDisable(GL_LIGHTING);
+
+    drawOutlines();
+    drawLabels();
+    drawJointFrames();
+
+    glPopClientAttrib();
+    glPopAttrib();
+    envelopes.clear();
+    loops.clear();
+    outlinePoints.clear();
+    labels.clear();
+    frames.clear();
+    machineFrames.clear();
+}
+
+void OverlayPass::drawOutlines() const {
+    if (envelopes.empty()) return;
+    // Depth-tested on the ground, every outline from one array of points.
+    glLineWidth(EnvelopeWidth);
+    glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, outlinePoints.data());
+    for (const PlacedEnvelope& envelope : envelopes) {
+        glPushMatrix();
+        glTranslatef(envelope.x, 0, envelope.z);
+        glRotatef(envelope.heading, 0, 1, 0);
+        for (std::size_t i = 0; i < envelope.loopCount; ++i) {
+            const Loop& loop = loops[envelope.firstLoop + i];
+            glDrawArrays(GL_LINE_LOOP, loop.first, loop.count);
+        }
+        glPopMatrix();
+    }
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void OverlayPass::drawLabels() {
+    if (labels.empty()) return;
+    // Over everything, in the view's pixels, every label in one draw.
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    texts.clear();
+    for (const Label& label : labels) texts.push_back({label.text, label.x, label.y});
+    drawOverView(viewport[2], viewport[3], [&] {
+        glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
+        chooseOverlayFont(FL_HELVETICA_BOLD, 14);
+        drawWords(texts);
+    });
+}
+
+void OverlayPass::drawJointFrames() {
+    if (machineFrames.empty()) return;
+    // Over everything drawn before: each machine's axes, then its chain.
+    // Where two machines' frames may cross in the view, machine by machine,
+    // so that the later one lies on top as it would drawn alone; apart, all
+    // the axes first and then all the chains, which gives the same pixels
+    // with two changes of line width instead of two a machine.
+    glDisable(GL_DEPTH_TEST);
+    if (machinesApartInView()) {
+        glLineWidth(AxisWidth);
+        for (const MachineFrames& machine : machineFrames) drawAxes(machine);
+        glLineWidth(ChainWidth);
+        for (const MachineFrames& machine : machineFrames) drawChain(machine);
+        return;
+    }
+    for (const MachineFrames& machine : machineFrames) {
+        glLineWidth(AxisWidth);
+        drawAxes(machine);
+        glLineWidth(ChainWidth);
+        drawChain(machine);
+    }
+}
+
+void OverlayPass::drawAxes(const MachineFrames& machine) const {
+    const WorldFrame* first = frames.data() + machine.first;
+    glBegin(GL_LINES);
+    for (const WorldFrame* frame = first; frame != first + machine.count; ++frame) {
+        for (int axis = 0; axis < 3; ++axis) {
+            const float* colour = AxisColours[axis];
+            glColor3f(colour[0], colour[1], colour[2]);
+            const float* o = frame->origin;
+            const float* d = frame->axes[axis];
+            glVertex3f(o[0], o[1], o[2]);
+            glVertex3f(o[0] + JointAxisLength * d[0], o[1] + JointAxisLength * d[1],
+                       o[2] + JointAxisLength * d[2]);
+        }
+    }
+    glEnd();
+}
+
+void OverlayPass::drawChain(const MachineFrames& machine) const {
+    // Pivot to pivot and on to the tool.
+    const WorldFrame* first = frames.data() + machine.first;
+    glColor3f(ChainColour[0], ChainColour[1], ChainColour[2]);
+    glBegin(GL_LINE_STRIP);
+    for (const WorldFrame* frame = first; frame != first + machine.count; ++frame)
+        glVertex3f(frame->origin[0], frame->origin[1], frame->origin[2]);
+    if (machine.hasTool) glVertex3f(machine.tool[0], machine.tool[1], machine.tool[2]);
+    glEnd();
+}
+
+bool OverlayPass::machinesApartInView() {
+    if (machineFrames.size() < 2) return true;
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // Each machine's frames' box in the view's pixels, grown by a wide
+    // line's reach past its ends and a pixel for rounding.
+    constexpr double Margin = AxisWidth / 2 + 1;
+    boxes.clear();
+    for (const MachineFrames& machine : machineFrames) {
+        ViewBox box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                    std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+        bool inFront = true;
+        auto include = [&](const float* p) {
+            double x = 0, y = 0, depth = -1;
+            const bool projected = gluProject(p[0], p[1], p[2], modelview, projection, viewport, &x,
+                                              &y, &depth) == GL_TRUE;
+            inFront = inFront && projected && depth >= 0 && depth <= 1;
+            box = {std::min(box.left, x - Margin), std::min(box.bottom, y - Margin),
+                   std::max(box.right, x + Margin), std::max(box.top, y + Margin)};
+        };
+        const WorldFrame* first = frames.data() + machine.first;
+        for (const WorldFrame* frame = first; frame != first + machine.count; ++frame) {
+            include(frame->origin);
+            for (const float* d : frame->axes) {
+                const float end[3] = {frame->origin[0] + JointAxisLength * d[0],
+                                      frame->origin[1] + JointAxisLength * d[1],
+                                      frame->origin[2] + JointAxisLength * d[2]};
+                include(end);
+            }
+        }
+        if (machine.hasTool) include(machine.tool);
+        // A line from behind the eye may cross the whole view.
+        if (!inFront) return false;
+        for (const ViewBox& other : boxes)
+            if (box.left < other.right && other.left < box.right && box.bottom < other.top &&
+                other.bottom < box.top)
+                return false;
+        boxes.push_back(box);
+    }
+    return true;
+}
