@@ -101,6 +101,9 @@ std::vector<GlDriverPreload::Library> GlDriverPreload::mesaLibraries(
 }
 
 std::vector<GlDriverPreload::Library> GlDriverPreload::mesaLibraries() {
+    // A machine with NVIDIA's own driver running most likely shows its GL
+    // through NVIDIA's libraries, not Mesa's: nothing is loaded early there.
+    if (::access("/proc/driver/nvidia", F_OK) == 0) return {};
     // Read as the GL libraries read them: not for a program run with
     // another user's rights.
     return mesaLibraries(::secure_getenv("__GLX_VENDOR_LIBRARY_NAME"),

@@ -45,7 +45,8 @@ public:
     static std::vector<Library> mesaLibraries(const char* vendorName, const char* driversPath,
                                               const std::string& defaultFolder);
     // The same for this process's environment and the driver folder of the
-    // system the program was built for.
+    // system the program was built for; nothing on a machine running
+    // NVIDIA's own driver.
     static std::vector<Library> mesaLibraries();
 
 private:

@@ -85,6 +85,7 @@ TEST_F(DriverFolders, TheLibrariesAreMesasOwnFromItsOwnFolders) {
 // would notice.
 TEST(GlDriverPreload, TheBuiltInFolderHoldsThisSystemsDriver) {
     if (::secure_getenv("LIBGL_DRIVERS_PATH")) GTEST_SKIP() << "LIBGL_DRIVERS_PATH is set";
+    if (fs::exists("/proc/driver/nvidia")) GTEST_SKIP() << "NVIDIA's driver runs here";
     const auto libraries = GlDriverPreload::mesaLibraries();
     ASSERT_EQ(libraries.size(), 2u);
     EXPECT_EQ(fs::path(libraries[1].file).filename(), "swrast_dri.so");
