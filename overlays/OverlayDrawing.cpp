@@ -47,9 +47,16 @@ void invert(const float m[16], double inverse[16]) {
 
 std::vector<WorldFrame> worldFrames(const std::vector<JointFrames::Frame>& frames,
                                     const float camera[16]) {
+    std::vector<WorldFrame> world;
+    worldFrames(frames, camera, world);
+    return world;
+}
+
+void worldFrames(const std::vector<JointFrames::Frame>& frames, const float camera[16],
+                 std::vector<WorldFrame>& world) {
     double toWorld[16];
     invert(camera, toWorld);
-    std::vector<WorldFrame> world;
+    world.clear();
     for (const JointFrames::Frame& frame : frames) {
         // The frame's matrix in world coordinates: toWorld times modelview.
         double m[16];
@@ -71,7 +78,6 @@ std::vector<WorldFrame> worldFrames(const std::vector<JointFrames::Frame>& frame
         }
         world.push_back(w);
     }
-    return world;
 }
 
 void drawJointFrames(const std::vector<WorldFrame>& frames, const float* tool) {

@@ -28,6 +28,9 @@ struct WorldFrame {
 // were drawn under (the modelview at the start of the machine's draw).
 std::vector<WorldFrame> worldFrames(const std::vector<JointFrames::Frame>& frames,
                                     const float camera[16]);
+// The same into `world`, which is emptied first (and keeps its memory).
+void worldFrames(const std::vector<JointFrames::Frame>& frames, const float camera[16],
+                 std::vector<WorldFrame>& world);
 
 // Over everything drawn before (no depth test): at each frame its X axis
 // red, Y green, Z blue, JointAxisLength long, and a thin white line from

@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -49,7 +50,7 @@ void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, f
     // 2. The label goes where the point beside the farthest reach shows in
     // the view's pixels, when it is in front of the eye.
     Label label;
-    reachLabel(envelope.farthestRadius, label.text);
+    std::memcpy(label.text, labelText(envelope.farthestRadius), sizeof label.text);
     const ReachEnvelope::GroundPoint at =
         ReachEnvelope::pointAt(envelope.farthestBearing, envelope.farthestRadius + LabelGap);
     GLdouble modelview[16], projection[16], labelX, labelY, depth;
@@ -67,6 +68,18 @@ void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, f
     labels.push_back(label);
 }
 
+const char* OverlayPass::labelText(float radius) {
+    for (const LabelText& made : labelTexts)
+        if (made.radius == radius) return made.text;
+    // Envelopes are worked out once a machine, so a site's few stay here;
+    // a list that grows past them is begun again.
+    if (labelTexts.size() >= MostLabelTexts) labelTexts.clear();
+    labelTexts.emplace_back();
+    labelTexts.back().radius = radius;
+    reachLabel(radius, labelTexts.back().text);
+    return labelTexts.back().text;
+}
+
 void OverlayPass::addJointFrames(const std::vector<WorldFrame>& added, const float* tool) {
     MachineFrames machine{frames.size(), added.size(), tool != nullptr, {0, 0, 0}};
     if (tool)
@@ -76,8 +89,9 @@ void OverlayPass::addJointFrames(const std::vector<WorldFrame>& added, const flo
 }
 
 void OverlayPass::draw() {
-    // One set-up for every part: unlit, the modelview put back after each.
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    // One set-up for every part: unlit, the modelview put back after each
+    // (the font the labels choose sets GL's list base).
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_LIST_BIT);
     glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glMatrixMode(GL_MODELVIEW);
     glDisable(GL_LIGHTING);
@@ -118,16 +132,38 @@ void OverlayPass::drawOutlines() const {
 
 void OverlayPass::drawLabels() {
     if (labels.empty()) return;
-    // Over everything, in the view's pixels, every label in one draw.
+    // Over everything, in the view's pixels, every label in one draw. Set
+    // up as drawOverView sets up, within the pass's own saved state rather
+    // than all of GL's: putting all of it back costs the software GL more
+    // than the labels.
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     texts.clear();
     for (const Label& label : labels) texts.push_back({label.text, label.x, label.y});
-    drawOverView(viewport[2], viewport[3], [&] {
-        glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
-        chooseOverlayFont(FL_HELVETICA_BOLD, 14);
-        drawWords(texts);
-    });
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, viewport[2], 0, viewport[3], -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    const GLboolean depthTested = glIsEnabled(GL_DEPTH_TEST);
+    const GLboolean stencilTested = glIsEnabled(GL_STENCIL_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
+    chooseOverlayFont(FL_HELVETICA_BOLD, 14);
+    drawWords(texts);
+    // Back to the pass's state for the joint frames (the colour material
+    // and the texture stay as they are until the pass puts them back).
+    if (depthTested) glEnable(GL_DEPTH_TEST);
+    if (stencilTested) glEnable(GL_STENCIL_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
 }
 
 void OverlayPass::drawJointFrames() {

@@ -34,6 +34,8 @@ public:
     void draw();
 
 private:
+    // The label of an envelope reaching `radius`, written once.
+    const char* labelText(float radius);
     void drawOutlines() const;
     void drawLabels();
     void drawJointFrames();
@@ -77,6 +79,13 @@ private:
         double left, bottom, right, top;
     };
     std::vector<ViewBox> boxes;
+    // The labels written so far, kept from pass to pass.
+    struct LabelText {
+        float radius;
+        char text[32];
+    };
+    static constexpr std::size_t MostLabelTexts = 64;
+    std::vector<LabelText> labelTexts;
 };
 
 #endif

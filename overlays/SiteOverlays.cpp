@@ -66,8 +66,8 @@ void SiteOverlays::draw(SiteHost& host) {
                 continue;
             float tool[3];
             const bool hasTool = machine->getToolPosition(tool[0], tool[1], tool[2]);
-            pass.addJointFrames(worldFrames(machine->jointFrames.frames, camera),
-                                hasTool ? tool : nullptr);
+            worldFrames(machine->jointFrames.frames, camera, machineFrames);
+            pass.addJointFrames(machineFrames, hasTool ? tool : nullptr);
         }
     }
 

@@ -49,6 +49,7 @@ private:
     // What the pass being drawn shows, kept between passes so that a pass
     // does not allocate it anew.
     OverlayPass pass;
+    std::vector<WorldFrame> machineFrames;  // one machine's, as the pass takes them
 };
 
 #endif
