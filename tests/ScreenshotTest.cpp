@@ -108,4 +108,18 @@ TEST_F(ScreenshotTest, WithNoDisplayItReadsAndWritesNothingButItsFiles) {
     EXPECT_EQ(written, std::vector<std::string>{"quarry.png"});
 }
 
+// EGL is loaded for a picture drawn offscreen alone: the shown window's
+// picture, like the window's own start, does without it.
+TEST_F(ScreenshotTest, EglIsLoadedOnlyToDrawOffscreen) {
+    const std::string picture = (folder / "start.png").string();
+    const ProgramRun shown = runProgram({"--screenshot", picture}, folder, {"LD_DEBUG=files"});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.err.find("file=libEGL"), std::string::npos);
+
+    const ProgramRun offscreen =
+        runProgram({"--screenshot", picture}, folder, {"DISPLAY", "LD_DEBUG=files"});
+    EXPECT_EQ(offscreen.status, 0) << offscreen.err;
+    EXPECT_NE(offscreen.err.find("file=libEGL"), std::string::npos);
+}
+
 }  // namespace
