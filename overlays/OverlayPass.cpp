@@ -8,6 +8,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -22,6 +23,51 @@ constexpr float ChainWidth = 1;
 constexpr float EnvelopeWidth = 2;
 // The label stands this far outside the farthest reach.
 constexpr float LabelGap = 3;
+
+// How far outside the view's sides a point must lie, in pixels, for a line
+// to it from another as far out to leave every pixel of the view as it is:
+// half the widest line drawn and a pixel for rounding.
+constexpr double OffViewMargin = EnvelopeWidth / 2 + 1;
+
+// The sides of the view and the plane through the eye, as planes of the
+// envelope's own frame (a base at the modelview's origin), the sides moved
+// out by OffViewMargin pixels.
+class ViewSides {
+public:
+    ViewSides(const double m[16], const double p[16], const int viewport[4]) {
+        // The rows of projection times modelview, column-major.
+        double row[4][4];
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k) sum += p[k * 4 + r] * m[c * 4 + k];
+                row[r][c] = sum;
+            }
+        // Inside: -gx w <= x <= gx w, -gy w <= y <= gy w, and in front: z >= -w.
+        const double gx = 1 + 2 * OffViewMargin / std::max(viewport[2], 1);
+        const double gy = 1 + 2 * OffViewMargin / std::max(viewport[3], 1);
+        for (int c = 0; c < 4; ++c) {
+            plane[0][c] = gx * row[3][c] + row[0][c];
+            plane[1][c] = gx * row[3][c] - row[0][c];
+            plane[2][c] = gy * row[3][c] + row[1][c];
+            plane[3][c] = gy * row[3][c] - row[1][c];
+            plane[4][c] = row[3][c] + row[2][c];
+        }
+    }
+
+    // Whether every ground point within `reach` of (x, z), EnvelopeHeight
+    // above the floor, lies beyond one of the planes.
+    bool outside(float x, float z, float reach) const {
+        for (const auto& q : plane) {
+            const double side = q[0] * x + q[1] * EnvelopeHeight + q[2] * z + q[3];
+            if (side < -reach * std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2])) return true;
+        }
+        return false;
+    }
+
+private:
+    double plane[5][4];
+};
 
 }  // namespace
 
@@ -40,6 +86,8 @@ void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, f
     glGetIntegerv(GL_VIEWPORT, viewport);
     glPopMatrix();
 
+    const ViewSides sides(modelview, projection, viewport);
+
     // 1. The points each block of each line keeps at this view.
     envelopes.push_back({x, z, heading, loops.size(), envelope.outline.size()});
     for (std::size_t line = 0; line < envelope.outline.size(); ++line) {
@@ -47,14 +95,16 @@ void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, f
         const int first = int(outlinePoints.size() / 3);
         for (std::size_t b = 0; b < envelope.blocks[line].size(); ++b) {
             const ReachEnvelope::Block& block = envelope.blocks[line][b];
-            const int stride =
-                tolerancePixels > 0
-                    ? envelope.blockStrideWithin(
-                          line, b,
-                          tolerancePixels / envelopePixelsPerUnit(block.centre.x, block.centre.z,
-                                                                  block.reach, modelview,
-                                                                  projection, viewport))
-                    : 1;
+            // A block wholly outside the view shows nothing at any stride.
+            int stride = 1;
+            if (tolerancePixels > 0 && sides.outside(block.centre.x, block.centre.z, block.reach))
+                stride = ReachEnvelope::BlockPoints;
+            else if (tolerancePixels > 0)
+                stride = envelope.blockStrideWithin(
+                    line, b,
+                    tolerancePixels / envelopePixelsPerUnit(block.centre.x, block.centre.z,
+                                                            block.reach, modelview, projection,
+                                                            viewport));
             const int start = int(b) * ReachEnvelope::BlockPoints;
             const int end = b + 1 == envelope.blocks[line].size()
                                 ? int(points.size())
