@@ -96,10 +96,10 @@ float envelopePixelsPerUnit(const ReachEnvelope& envelope) {
     glGetDoublev(GL_MODELVIEW_MATRIX, m);
     glGetDoublev(GL_PROJECTION_MATRIX, p);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    return envelopePixelsPerUnit(envelope.farthestRadius, m, p, viewport);
+    return envelopePixelsPerUnit(0, 0, envelope.farthestRadius, m, p, viewport);
 }
 
-float envelopePixelsPerUnit(float radius, const double m[16], const double p[16],
+float envelopePixelsPerUnit(float x, float z, float reach, const double m[16], const double p[16],
                             const int viewport[4]) {
     // The modelview's largest scale, for a camera that scales.
     double scale = 0;
@@ -110,24 +110,9 @@ float envelopePixelsPerUnit(float radius, const double m[16], const double p[16]
         std::max(std::fabs(p[0]) * viewport[2], std::fabs(p[5]) * viewport[3]) / 2;
     if (p[11] == 0) return float(pixelsAcross * scale);  // no perspective
     // The depth before the eye of the nearest possible point.
-    const double depth = -(m[6] * EnvelopeHeight + m[14]) - radius * scale;
+    const double depth = -(m[2] * x + m[6] * EnvelopeHeight + m[10] * z + m[14]) - reach * scale;
     if (depth <= 0) return std::numeric_limits<float>::infinity();
     return float(pixelsAcross * scale / depth);
-}
-
-void envelopeStrides(const ReachEnvelope& envelope, float tolerancePixels,
-                     std::vector<int>& strides) {
-    strides.assign(envelope.outline.size(), 1);
-    if (tolerancePixels <= 0) return;
-    GLdouble m[16], p[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    glGetDoublev(GL_PROJECTION_MATRIX, p);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    for (std::size_t line = 0; line < strides.size(); ++line)
-        strides[line] = envelope.strideWithin(
-            line,
-            tolerancePixels / envelopePixelsPerUnit(envelope.lineRadius[line], m, p, viewport));
 }
 
 void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float heading,

@@ -58,17 +58,13 @@ void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float he
 // behind the eye.
 float envelopePixelsPerUnit(const ReachEnvelope& envelope);
 
-// The same for the points of the envelope within `radius` of its base (one
-// line of its outline), given the current modelview, projection and
-// viewport as GL gives them back.
-float envelopePixelsPerUnit(float radius, const double modelview[16], const double projection[16],
-                            const int viewport[4]);
-
-// The strides each line of the envelope is drawn at under the current
-// modelview (a base at its origin), projection and viewport, within
-// `tolerancePixels` (every point with none): one per line of its outline.
-void envelopeStrides(const ReachEnvelope& envelope, float tolerancePixels,
-                     std::vector<int>& strides);
+// The most view pixels one world unit covers near the points of an
+// envelope within `reach` of the ground point (x, z) of the envelope's own
+// frame (a base at the modelview's origin), given the current modelview,
+// projection and viewport as GL gives them back. Infinite when such a point
+// may be at or behind the eye.
+float envelopePixelsPerUnit(float x, float z, float reach, const double modelview[16],
+                            const double projection[16], const int viewport[4]);
 
 // The text written beside an envelope, "reach 89.2" for 89.2 world units.
 void reachLabel(float radius, char (&text)[32]);

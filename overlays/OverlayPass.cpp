@@ -33,17 +33,38 @@ void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, f
     glTranslatef(x, 0, z);
     glRotatef(heading, 0, 1, 0);
 
-    // 1. The points each line keeps at this view.
-    envelopeStrides(envelope, tolerancePixels, strides);
+    GLdouble modelview[16], projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glPopMatrix();
+
+    // 1. The points each block of each line keeps at this view.
     envelopes.push_back({x, z, heading, loops.size(), envelope.outline.size()});
     for (std::size_t line = 0; line < envelope.outline.size(); ++line) {
         const std::vector<ReachEnvelope::GroundPoint>& points = envelope.outline[line];
-        const int stride = strides[line];
         const int first = int(outlinePoints.size() / 3);
-        for (int i = 0; i < int(points.size()); ++i)
-            if (stride == 1 || envelope.kept(line, i, stride))
-                outlinePoints.insert(outlinePoints.end(), {points[std::size_t(i)].x, EnvelopeHeight,
-                                                           points[std::size_t(i)].z});
+        for (std::size_t b = 0; b < envelope.blocks[line].size(); ++b) {
+            const ReachEnvelope::Block& block = envelope.blocks[line][b];
+            const int stride =
+                tolerancePixels > 0
+                    ? envelope.blockStrideWithin(
+                          line, b,
+                          tolerancePixels / envelopePixelsPerUnit(block.centre.x, block.centre.z,
+                                                                  block.reach, modelview,
+                                                                  projection, viewport))
+                    : 1;
+            const int start = int(b) * ReachEnvelope::BlockPoints;
+            const int end = b + 1 == envelope.blocks[line].size()
+                                ? int(points.size())
+                                : start + ReachEnvelope::BlockPoints;
+            for (int i = start; i < end; ++i)
+                if (stride == 1 || envelope.kept(line, i, stride))
+                    outlinePoints.insert(
+                        outlinePoints.end(),
+                        {points[std::size_t(i)].x, EnvelopeHeight, points[std::size_t(i)].z});
+        }
         loops.push_back({first, int(outlinePoints.size() / 3) - first});
     }
 
@@ -53,12 +74,7 @@ void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, f
     std::memcpy(label.text, labelText(envelope.farthestRadius), sizeof label.text);
     const ReachEnvelope::GroundPoint at =
         ReachEnvelope::pointAt(envelope.farthestBearing, envelope.farthestRadius + LabelGap);
-    GLdouble modelview[16], projection[16], labelX, labelY, depth;
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glPopMatrix();
+    GLdouble labelX, labelY, depth;
     if (gluProject(at.x, EnvelopeHeight, at.z, modelview, projection, viewport, &labelX, &labelY,
                    &depth) != GL_TRUE ||
         depth < 0 || depth > 1)

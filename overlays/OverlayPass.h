@@ -69,7 +69,6 @@ private:
     std::vector<PlacedEnvelope> envelopes;
     std::vector<Loop> loops;
     std::vector<float> outlinePoints;  // x, y, z of each point kept
-    std::vector<int> strides;          // of the envelope being added, per line
     std::vector<Label> labels;
     std::vector<PlacedWords> texts;  // the labels as drawWords takes them
     std::vector<WorldFrame> frames;

@@ -245,6 +245,13 @@ int ReachEnvelope::strideWithin(float tolerance) const {
     return stride;
 }
 
+int ReachEnvelope::blockStrideWithin(std::size_t line, std::size_t block, float tolerance) const {
+    const std::array<float, MostStride + 1>& deviation = blocks[line][block].deviation;
+    for (int k = BlockPoints; k > 1; --k)
+        if (BlockPoints % k == 0 && deviation[std::size_t(k)] <= tolerance) return k;
+    return 1;
+}
+
 int ReachEnvelope::strideWithin(std::size_t line, float tolerance) const {
     for (int k = MostStride; k > 1; --k)
         if (strideDeviation[line][std::size_t(k)] <= tolerance) return k;
@@ -255,6 +262,7 @@ void ReachEnvelope::measureStrides() {
     corner.assign(outline.size(), {});
     strideDeviation.assign(outline.size(), {});
     lineRadius.assign(outline.size(), 0);
+    blocks.clear();
     for (std::size_t line = 0; line < outline.size(); ++line) {
         const std::vector<GroundPoint>& points = outline[line];
         const int n = int(points.size());
@@ -288,6 +296,43 @@ void ReachEnvelope::measureStrides() {
             }
             strideDeviation[line][k] = worst;
         }
+        measureBlocks(line);
+    }
+}
+
+void ReachEnvelope::measureBlocks(std::size_t line) {
+    const std::vector<GroundPoint>& points = outline[line];
+    const int n = int(points.size());
+    const int last = std::max(n - 1, 0);
+    std::vector<Block>& lineBlocks = blocks.emplace_back();
+    if (n == 0) return;
+    for (int start = 0; start == 0 || start < last; start += BlockPoints) {
+        // The block's points run from `start` to `end`, both kept at any
+        // stride (a multiple of BlockPoints, or the line's last point).
+        const int end = std::min(start + BlockPoints, last);
+        Block block{{0, 0}, 0, {}};
+        for (int i = start; i <= end; ++i) {
+            block.centre.x += points[std::size_t(i)].x / float(end - start + 1);
+            block.centre.z += points[std::size_t(i)].z / float(end - start + 1);
+        }
+        for (int i = start; i <= end; ++i)
+            block.reach = std::max(
+                block.reach, float(std::hypot(double(points[std::size_t(i)].x) - block.centre.x,
+                                              double(points[std::size_t(i)].z) - block.centre.z)));
+        for (int k = 2; k <= BlockPoints; ++k) {
+            if (BlockPoints % k != 0) continue;
+            float worst = 0;
+            int from = start;
+            for (int i = start + 1; i <= end; ++i) {
+                if (i < end && !kept(line, i, k)) continue;
+                const GroundPoint a = points[std::size_t(from)], b = points[std::size_t(i)];
+                for (int j = from + 1; j < i; ++j)
+                    worst = std::max(worst, distanceToSegment(points[std::size_t(j)], a, b));
+                from = i;
+            }
+            block.deviation[std::size_t(k)] = worst;
+        }
+        lineBlocks.push_back(block);
     }
 }
 

@@ -59,6 +59,25 @@ public:
     // The same for one line of the outline alone.
     int strideWithin(std::size_t line, float tolerance) const;
 
+    // A line is drawn block by block, each block at the stride its own
+    // place in the view allows: block b of a line runs from its point
+    // b * BlockPoints to the next block's first point (or to its last
+    // point). A block's stride divides BlockPoints, so the first point of
+    // every block is kept at any stride.
+    static constexpr int BlockPoints = MostStride;
+    struct Block {
+        GroundPoint centre;  // the middle of the block's points
+        float reach;         // how far its farthest point lies from the middle
+        // Per stride k dividing BlockPoints, the farthest distance of a point
+        // left out from the lines drawn within the block.
+        std::array<float, MostStride + 1> deviation;
+    };
+
+    // The largest stride k dividing BlockPoints at which no point of block
+    // `block` of line `line` left out lies farther than `tolerance` world
+    // units from the lines drawn. 1 keeps every point.
+    int blockStrideWithin(std::size_t line, std::size_t block, float tolerance) const;
+
     // outlines(), worked out with the envelope.
     std::vector<std::vector<GroundPoint>> outline;
     // Per line of `outline`, which of its points are corners, and per
@@ -68,6 +87,8 @@ public:
     std::vector<std::array<float, MostStride + 1>> strideDeviation;
     // Per line of `outline`, the distance of its point farthest from the base.
     std::vector<float> lineRadius;
+    // Per line of `outline`, its blocks in order.
+    std::vector<std::vector<Block>> blocks;
     // Per bearing, the nearest and farthest reach; -1 where nothing reaches.
     std::vector<float> nearest, farthest;
     // The largest reach on any bearing, and that bearing.
@@ -76,6 +97,7 @@ public:
 
 private:
     void measureStrides();
+    void measureBlocks(std::size_t line);
 };
 
 #endif

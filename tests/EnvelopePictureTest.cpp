@@ -13,6 +13,7 @@
 #include <FL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -86,3 +87,34 @@ TEST_F(EnvelopePictureTest, ThePointsKeptFollowTheView) {
 }
 
 }  // namespace
+
+// Each block of a line takes the stride its own place in the view needs: at
+// the start view the crane's outer ring keeps every point where it passes
+// nearest the eye and leaves points out where it lies farther off.
+TEST_F(EnvelopePictureTest, EachBlockKeepsThePointsItsPlaceNeeds) {
+    Machine* crane = window->machines[3];
+    const ReachEnvelope* envelope = overlays.envelopeOf(*crane);
+    ASSERT_NE(envelope, nullptr);
+    window->view->make_current();
+    window->view->camera.setProjection(true);
+    glTranslatef(crane->parameters[0], 0, crane->parameters[1]);
+    glRotatef(crane->parameters[2], 0, 1, 0);
+    GLdouble m[16], p[16];
+    GLint viewport[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    glGetDoublev(GL_PROJECTION_MATRIX, p);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    int fewest = ReachEnvelope::MostStride, most = 1;
+    for (std::size_t b = 0; b < envelope->blocks[0].size(); ++b) {
+        const ReachEnvelope::Block& block = envelope->blocks[0][b];
+        const float scale =
+            envelopePixelsPerUnit(block.centre.x, block.centre.z, block.reach, m, p, viewport);
+        const int stride = envelope->blockStrideWithin(0, b, EnvelopeTolerancePixels / scale);
+        fewest = std::min(fewest, stride);
+        most = std::max(most, stride);
+        EXPECT_LE(block.deviation[std::size_t(stride)] * scale, EnvelopeTolerancePixels);
+        EXPECT_EQ(envelope->blockStrideWithin(0, b, 0), 1);
+    }
+    EXPECT_EQ(fewest, 1);
+    EXPECT_GE(most, 2);
+}
