@@ -55,8 +55,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Mesa's GL drivers are loaded through libglvnd at run time, which no
-# library dependency names; a font draws the labels.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, libglx-mesa0, libegl-mesa0")
+# Mesa's GL drivers are loaded through libglvnd at run time, and EGL (libegl1,
+# for pictures drawn offscreen) when first used, which no library dependency
+# names; a font draws the labels.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1-mesa-dri, libglx-mesa0, libegl1, libegl-mesa0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, shared-mime-info")
 include(CPack)
