@@ -116,6 +116,22 @@ public:
         return true;
     }
 
+    // False when every point of the ball about `centre` that the volume
+    // holds lies at `depth` (GL's window depth, 0 to 1) or beyond: nothing
+    // of it can be nearer. The points of the volume have w > 0, where
+    // depth < d is z - (2d - 1) w < 0, a plane in the world.
+    bool mayBeNearer(const Point3& centre, double radius, double depth) const {
+        const double n = 2 * depth - 1;
+        const double* m = worldToClip;
+        double plane[4];
+        for (int k = 0; k < 4; ++k) plane[k] = m[4 * k + 2] - n * m[4 * k + 3];
+        const double length =
+            std::sqrt(plane[0] * plane[0] + plane[1] * plane[1] + plane[2] * plane[2]);
+        const double distance =
+            plane[0] * centre.x + plane[1] * centre.y + plane[2] * centre.z + plane[3];
+        return distance < radius * length * (1 + 1e-9);
+    }
+
     // The triangle's least depth inside the volume, or NothingMet; `toClip`
     // takes its corners to clip space. The triangle is cut by each of the
     // volume's six planes in turn, as GL clips it.
@@ -202,33 +218,58 @@ double floorDepth(const PickVolume& volume) {
         PickVolume::nearestDepth(volume.worldToClip, corners[0], corners[2], corners[3]));
 }
 
-// Whether some rock under the click lies nearer than `depth`. Only the rocks
-// whose ball reaches into the volume have their faces cut.
-bool rockNearer(const PickVolume& volume, const std::vector<Rock>& rocks, double depth) {
+// Whether the rock's faces, cut by the volume, come nearer than `depth`. A
+// rock wholly beyond that depth (most of those under the click, behind the
+// machine it hits) is passed over before any cutting.
+bool rockFacesNearer(const PickVolume& volume, const Rock& rock, double depth) {
     const double h = RockHalfSize;
+    const Point3 c{rock.x, rock.y, rock.z};
     const double ball = h * std::sqrt(3.0);
+    if (!volume.mayMeet(c, ball) || !volume.mayBeNearer(c, ball, depth)) return false;
+    const Point3 p[8] = {{c.x - h, c.y - h, c.z - h}, {c.x + h, c.y - h, c.z - h},
+                         {c.x - h, c.y + h, c.z - h}, {c.x + h, c.y + h, c.z - h},
+                         {c.x - h, c.y - h, c.z + h}, {c.x + h, c.y - h, c.z + h},
+                         {c.x - h, c.y + h, c.z + h}, {c.x + h, c.y + h, c.z + h}};
+    // Each face as two triangles, by its corners' numbers (bit 0 x, bit 1 y,
+    // bit 2 z).
+    constexpr int Faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                 {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
+    for (const auto& f : Faces) {
+        const double nearest =
+            std::min(PickVolume::nearestDepth(volume.worldToClip, p[f[0]], p[f[1]], p[f[2]]),
+                     PickVolume::nearestDepth(volume.worldToClip, p[f[0]], p[f[2]], p[f[3]]));
+        if (nearest < depth) return true;
+    }
+    return false;
+}
+
+// Whether some rock under the click lies nearer than `depth`. Only the rocks
+// whose ball reaches into the volume have their faces cut. Nearly every rock
+// of a large site lies outside the click's narrow volume, so the rocks are
+// first tested against its four sides a batch at a time, in a loop without
+// branches that the compiler widens into vector instructions.
+bool rockNearer(const PickVolume& volume, const std::vector<Rock>& rocks, double depth) {
     // The test of the sides errs outwards by far more than single
     // precision loses.
-    const float sideBall = float(ball) + 0.01f;
-    for (const Rock& rock : rocks) {
-        if (!volume.sidesMayMeet(rock.x, rock.y, rock.z, sideBall)) continue;
-        const Point3 c{rock.x, rock.y, rock.z};
-        if (!volume.mayMeet(c, ball)) continue;
-        const Point3 p[8] = {{c.x - h, c.y - h, c.z - h}, {c.x + h, c.y - h, c.z - h},
-                             {c.x - h, c.y + h, c.z - h}, {c.x + h, c.y + h, c.z - h},
-                             {c.x - h, c.y - h, c.z + h}, {c.x + h, c.y - h, c.z + h},
-                             {c.x - h, c.y + h, c.z + h}, {c.x + h, c.y + h, c.z + h}};
-        // Each face as two triangles, by its corners' numbers (bit 0 x,
-        // bit 1 y, bit 2 z).
-        constexpr int Faces[6][4] = {{0, 1, 3, 2}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                     {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 3, 7, 5}};
-        for (const auto& f : Faces) {
-            const double nearest =
-                std::min(PickVolume::nearestDepth(volume.worldToClip, p[f[0]], p[f[1]], p[f[2]]),
-                         PickVolume::nearestDepth(volume.worldToClip, p[f[0]], p[f[2]], p[f[3]]));
-            if (nearest < depth) return true;
+    const float sideBall = float(RockHalfSize * std::sqrt(3.0)) + 0.01f;
+    constexpr std::size_t Batch = 16;
+    const std::size_t whole = rocks.size() - rocks.size() % Batch;
+    for (std::size_t first = 0; first < whole; first += Batch) {
+        bool meets[Batch];
+        bool any = false;
+        for (std::size_t i = 0; i < Batch; ++i) {
+            const Rock& rock = rocks[first + i];
+            meets[i] = volume.sidesMayMeet(rock.x, rock.y, rock.z, sideBall);
+            any |= meets[i];
         }
+        if (!any) continue;
+        for (std::size_t i = 0; i < Batch; ++i)
+            if (meets[i] && rockFacesNearer(volume, rocks[first + i], depth)) return true;
     }
+    for (std::size_t i = whole; i < rocks.size(); ++i)
+        if (volume.sidesMayMeet(rocks[i].x, rocks[i].y, rocks[i].z, sideBall) &&
+            rockFacesNearer(volume, rocks[i], depth))
+            return true;
     return false;
 }
 
