@@ -90,15 +90,6 @@ void reachLabel(float radius, char (&text)[32]) {
     std::snprintf(text, sizeof text, "reach %.1f", double(radius));
 }
 
-float envelopePixelsPerUnit(const ReachEnvelope& envelope) {
-    GLdouble m[16], p[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, m);
-    glGetDoublev(GL_PROJECTION_MATRIX, p);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    return envelopePixelsPerUnit(0, 0, envelope.farthestRadius, m, p, viewport);
-}
-
 float envelopePixelsPerUnit(float x, float z, float reach, const double m[16], const double p[16],
                             const int viewport[4]) {
     // The modelview's largest scale, for a camera that scales.

@@ -39,24 +39,18 @@ void drawJointFrames(const std::vector<WorldFrame>& frames, const float* tool);
 
 // How far, in the view's pixels, a drawn envelope outline may lie from the
 // outline through every whole degree: the outline keeps as many of its
-// points as the view needs for that (about one in four at the start view).
+// points as the view needs for that (about one in three at the start view).
 constexpr float EnvelopeTolerancePixels = 0.1f;
 
 // The envelope's outlines EnvelopeHeight above the floor for a machine
 // whose base stands at (x, z) turned by `heading` degrees, as its own draw
 // turns it, with the farthest reach written beside its farthest point, when
-// that place is in front of the eye. With a tolerance in pixels, each line
-// of the outline leaves out every point it can while none left out lies
-// farther than that from the line drawn, at the scale the view shows that
-// line's point nearest the eye; with none, every point is drawn.
+// that place is in front of the eye. With a tolerance in pixels, each block
+// of twelve points of a line leaves out every point it can while none left
+// out lies farther than that from the line drawn, at the scale the view
+// shows that block's point nearest the eye; with none, every point is drawn.
 void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float heading,
                        float tolerancePixels = 0);
-
-// The most view pixels one world unit covers near the envelope of a base at
-// the current modelview's origin: at its point nearest the eye under the
-// current projection and viewport. Infinite when that point may be at or
-// behind the eye.
-float envelopePixelsPerUnit(const ReachEnvelope& envelope);
 
 // The most view pixels one world unit covers near the points of an
 // envelope within `reach` of the ground point (x, z) of the envelope's own

@@ -238,13 +238,6 @@ bool ReachEnvelope::kept(std::size_t line, int i, int k) const {
     return i % k == 0 || i + 1 == int(outline[line].size()) || corner[line][std::size_t(i)];
 }
 
-int ReachEnvelope::strideWithin(float tolerance) const {
-    int stride = MostStride;
-    for (std::size_t line = 0; line < outline.size(); ++line)
-        stride = std::min(stride, strideWithin(line, tolerance));
-    return stride;
-}
-
 int ReachEnvelope::blockStrideWithin(std::size_t line, std::size_t block, float tolerance) const {
     const std::array<float, MostStride + 1>& deviation = blocks[line][block].deviation;
     for (int k = BlockPoints; k > 1; --k)
@@ -252,23 +245,12 @@ int ReachEnvelope::blockStrideWithin(std::size_t line, std::size_t block, float 
     return 1;
 }
 
-int ReachEnvelope::strideWithin(std::size_t line, float tolerance) const {
-    for (int k = MostStride; k > 1; --k)
-        if (strideDeviation[line][std::size_t(k)] <= tolerance) return k;
-    return 1;
-}
-
 void ReachEnvelope::measureStrides() {
     corner.assign(outline.size(), {});
-    strideDeviation.assign(outline.size(), {});
-    lineRadius.assign(outline.size(), 0);
     blocks.clear();
     for (std::size_t line = 0; line < outline.size(); ++line) {
         const std::vector<GroundPoint>& points = outline[line];
         const int n = int(points.size());
-        for (const GroundPoint& p : points)
-            lineRadius[line] =
-                std::max(lineRadius[line], float(std::hypot(double(p.x), double(p.z))));
         // A point is a corner where it lies off the line through its two
         // neighbours by more than CornerSagittas times as far as a point of a
         // circle of its radius, one degree on, would.
@@ -280,21 +262,6 @@ void ReachEnvelope::measureStrides() {
                 n < 3 ||
                 distanceToSegment(p, points[std::size_t((i + n - 1) % n)],
                                   points[std::size_t((i + 1) % n)]) > CornerSagittas * sagitta;
-        }
-        for (int k = 2; k <= MostStride; ++k) {
-            // Each point left out, against the segment between the kept
-            // points on either side of it; the line closes from its last
-            // point to its first.
-            float worst = 0;
-            int from = 0;
-            for (int i = 1; i <= n; ++i) {
-                if (i < n && !kept(line, i, k)) continue;
-                const GroundPoint a = points[std::size_t(from)], b = points[std::size_t(i % n)];
-                for (int j = from + 1; j < i; ++j)
-                    worst = std::max(worst, distanceToSegment(points[std::size_t(j)], a, b));
-                from = i;
-            }
-            strideDeviation[line][k] = worst;
         }
         measureBlocks(line);
     }

@@ -22,7 +22,7 @@ class ReachEnvelope {
 public:
     static constexpr int BearingCount = 360;
     // The most points a drawing of the outline leaves out between two it
-    // keeps (see strideWithin).
+    // keeps (see blockStrideWithin).
     static constexpr int MostStride = 12;
 
     struct GroundPoint {
@@ -52,13 +52,6 @@ public:
     // bearings turns back along its nearest reach).
     bool kept(std::size_t line, int i, int k) const;
 
-    // The largest stride k, up to MostStride, at which no point left out lies
-    // farther than `tolerance` world units from the lines drawn through the
-    // points kept, on any line of the outline. 1 keeps every point.
-    int strideWithin(float tolerance) const;
-    // The same for one line of the outline alone.
-    int strideWithin(std::size_t line, float tolerance) const;
-
     // A line is drawn block by block, each block at the stride its own
     // place in the view allows: block b of a line runs from its point
     // b * BlockPoints to the next block's first point (or to its last
@@ -80,13 +73,9 @@ public:
 
     // outlines(), worked out with the envelope.
     std::vector<std::vector<GroundPoint>> outline;
-    // Per line of `outline`, which of its points are corners, and per
-    // stride k the farthest distance of a point left out from the lines
-    // drawn (index k, 1 to MostStride), both worked out with the envelope.
+    // Per line of `outline`, which of its points are corners, worked out
+    // with the envelope.
     std::vector<std::vector<bool>> corner;
-    std::vector<std::array<float, MostStride + 1>> strideDeviation;
-    // Per line of `outline`, the distance of its point farthest from the base.
-    std::vector<float> lineRadius;
     // Per line of `outline`, its blocks in order.
     std::vector<std::vector<Block>> blocks;
     // Per bearing, the nearest and farthest reach; -1 where nothing reaches.

@@ -72,25 +72,13 @@ TEST_F(EnvelopePictureTest, FewerPointsLookTheSameWithinAPixel) {
     }
 }
 
-// At the start view an outline keeps one point in two or more; very close in
-// it keeps every one.
-TEST_F(EnvelopePictureTest, ThePointsKeptFollowTheView) {
-    Machine* excavator = window->machines[1];
-    const ReachEnvelope* envelope = overlays.envelopeOf(*excavator);
-    ASSERT_NE(envelope, nullptr);
-    window->view->make_current();
-    window->view->camera.setProjection(true);
-    const float startScale = envelopePixelsPerUnit(*envelope);
-    EXPECT_GE(envelope->strideWithin(EnvelopeTolerancePixels / startScale), 2);
-    EXPECT_EQ(envelope->strideWithin(EnvelopeTolerancePixels / (startScale * 1000)), 1);
-    EXPECT_EQ(envelope->strideWithin(0), 1);
-}
-
 }  // namespace
 
 // Each block of a line takes the stride its own place in the view needs: at
 // the start view the crane's outer ring keeps every point where it passes
-// nearest the eye and leaves points out where it lies farther off.
+// nearest the eye and leaves points out where it lies farther off; a
+// thousand times closer in, and with no tolerance, every block keeps every
+// point.
 TEST_F(EnvelopePictureTest, EachBlockKeepsThePointsItsPlaceNeeds) {
     Machine* crane = window->machines[3];
     const ReachEnvelope* envelope = overlays.envelopeOf(*crane);
@@ -113,6 +101,7 @@ TEST_F(EnvelopePictureTest, EachBlockKeepsThePointsItsPlaceNeeds) {
         fewest = std::min(fewest, stride);
         most = std::max(most, stride);
         EXPECT_LE(block.deviation[std::size_t(stride)] * scale, EnvelopeTolerancePixels);
+        EXPECT_EQ(envelope->blockStrideWithin(0, b, EnvelopeTolerancePixels / (scale * 1000)), 1);
         EXPECT_EQ(envelope->blockStrideWithin(0, b, 0), 1);
     }
     EXPECT_EQ(fewest, 1);
