@@ -41,9 +41,11 @@ FEATURE_PACKAGES=("${COLLISION_PACKAGES[@]}" "${RECORDING_PACKAGES[@]}" "${OFFSC
 
 # What building the program needs (libc6-dev: the C library's headers and
 # threads, which CMake's FindThreads looks for; zlib1g-dev: CMake's FindPNG
-# looks for zlib as well), the features' libraries above included.
-BUILD_PACKAGES=(cmake make g++ libc6-dev libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev libx11-dev
-    nlohmann-json3-dev libpng-dev zlib1g-dev "${FEATURE_PACKAGES[@]}")
+# looks for zlib as well; binutils: the gold linker, which lays out the
+# functions the start runs side by side), the features' libraries above
+# included.
+BUILD_PACKAGES=(cmake make g++ binutils libc6-dev libfltk1.3-dev libgl1-mesa-dev libglu1-mesa-dev
+    libx11-dev nlohmann-json3-dev libpng-dev zlib1g-dev "${FEATURE_PACKAGES[@]}")
 # What showing it needs on a machine with Mesa's software GL (GLX for the
 # window, EGL for pictures drawn with no display), and a font for the
 # toolkit's labels.
@@ -67,6 +69,9 @@ SANITIZER_PACKAGES=(clang libclang-rt-14-dev llvm libc6-dbg)
 # What the scripts that drive the real program use (benchmarks, soak run,
 # the README's pictures).
 DRIVE_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
+# What bench/start-functions.sh watches the start with: Valgrind's
+# callgrind, which counts every function the program runs.
+PROFILE_PACKAGES=(valgrind xvfb xauth)
 
 # The Debian package and its checks (scripts/desktop-check.sh): CPack's DEB
 # generator reads the program's library dependencies with dpkg-shlibdeps and
