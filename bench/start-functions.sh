@@ -56,7 +56,9 @@ for bin in "$@"; do
     for _ in 1 2 3; do functions_run "$bin"; done >"$work/ran"
     # A function has a section under one of its names, and callgrind gives
     # one name for each address (a constructor's two names share one body):
-    # every name at the address of a function that ran is listed. main and
+    # every name at the address of a function that ran is listed. A thunk
+    # (_ZThn16_ before the rest of a method's name: the method called
+    # through another base class) lies in the section of its method. main and
     # the files' static initialisers are compiled into sections of their own
     # kind, .text.startup.
     nm --defined-only "$bin" |
@@ -64,8 +66,9 @@ for bin in "$@"; do
             { at[$1] = at[$1] " " $3; if ($3 in wanted) hit[$1] = 1 }
             END { for (a in hit) { n = split(at[a], names, " ");
                                    for (i = 1; i <= n; i++) print names[i] } }' |
-        awk '/^(main|_GLOBAL__sub_I_.*)$/ { print ".text.startup." $0; next } { print ".text." $0 }' \
-            >>"$work/sections"
+        awk '/^(main|_GLOBAL__sub_I_.*)$/ { print ".text.startup." $0; next }
+             { print ".text." $0 }
+             sub(/^_ZThn[0-9]+_/, "_Z") { print ".text." $0 }' >>"$work/sections"
 done
 sort -u "$work/sections" >"$list"
 echo "$(wc -l <"$list") functions in $list"
