@@ -3,29 +3,18 @@
 #include "app/MoundryWindow.h"
 #include "app/ProgramIcon.h"
 #include "app/SiteDisplay.h"
-#include "picture/ViewPicture.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_RGB_Image.H>
 
-#include <stdexcept>
-#include <string>
-
 namespace {
 
-// The icon as an image the toolkit can hand to the desktop, decoded once.
+// The icon as an image the toolkit can hand to the desktop, over the
+// program's own pixels.
 const Fl_RGB_Image* programIcon() {
-    static ViewPicture picture;
-    static Fl_RGB_Image* image = [] {
-        try {
-            picture = ViewPicture::fromPng(
-                std::string(reinterpret_cast<const char*>(ProgramIconPng), ProgramIconPngSize));
-        } catch (const std::runtime_error&) {
-            return static_cast<Fl_RGB_Image*>(nullptr);
-        }
-        return new Fl_RGB_Image(picture.rgb.data(), picture.width, picture.height, 3);
-    }();
+    static const Fl_RGB_Image* image =
+        new Fl_RGB_Image(ProgramIconRgb, ProgramIconWidth, ProgramIconHeight, 3);
     return image;
 }
 
@@ -43,7 +32,7 @@ void addDesktopKeys(MoundryWindow* window) {
 
 void makeDesktopWindow(MoundryWindow* window) {
     window->xclass(WindowClass);
-    if (const Fl_RGB_Image* icon = programIcon()) window->icon(icon);
+    window->icon(programIcon());
     window->size_range(MinWidth, MinHeight);
     window->userResizable = true;
 }

@@ -3,6 +3,7 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "picture/ViewPicture.h"
+#include "support/FileText.h"
 #include "support/ShownWindows.h"
 
 #include <FL/Fl.H>
@@ -130,18 +131,31 @@ TEST_F(DesktopWindowTest, ClassMatchesTheDesktopEntryAndTheWindowCarriesTheIcon)
     XFree(hint.res_name);
     XFree(hint.res_class);
 
-    // The icon the desktop shows: width, height, then 64 x 64 pixels.
+    // The icon the desktop shows: width, height, then 64 x 64 pixels, each
+    // opaque 0xAARRGGBB: the icon file's pixels, which the program carries.
     Atom type;
     int format;
     unsigned long count, left;
     unsigned char* data = nullptr;
     XGetWindowProperty(fl_display, fl_xid(window), XInternAtom(fl_display, "_NET_WM_ICON", False),
-                       0, 2, False, AnyPropertyType, &type, &format, &count, &left, &data);
+                       0, 2 + 64 * 64, False, AnyPropertyType, &type, &format, &count, &left,
+                       &data);
     ASSERT_NE(data, nullptr);
-    ASSERT_EQ(count, 2u);
-    EXPECT_EQ(reinterpret_cast<long*>(data)[0], 64);
-    EXPECT_EQ(reinterpret_cast<long*>(data)[1], 64);
-    EXPECT_EQ(left, 64u * 64u * 4u);  // bytes still to read, four per pixel
+    ASSERT_EQ(count, 2u + 64u * 64u);
+    EXPECT_EQ(left, 0u);
+    const long* icon = reinterpret_cast<long*>(data);
+    EXPECT_EQ(icon[0], 64);
+    EXPECT_EQ(icon[1], 64);
+    const ViewPicture file = ViewPicture::fromPng(fileText(
+        std::string(MOUNDRY_EXAMPLES_DIR) + "/../data/icons/hicolor/64x64/apps/moundry.png"));
+    ASSERT_EQ(file.rgb.size(), 64u * 64u * 3u);
+    int differing = 0;
+    for (int i = 0; i < 64 * 64; ++i) {
+        const unsigned char* rgb = &file.rgb[std::size_t(i) * 3];
+        differing +=
+            (icon[2 + i] & 0xffffffffL) != (0xff000000L | rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
+    }
+    EXPECT_EQ(differing, 0);
     XFree(data);
 
     std::ifstream entry(std::string(MOUNDRY_EXAMPLES_DIR) + "/../data/moundry.desktop");
