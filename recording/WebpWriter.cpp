@@ -1,76 +1,55 @@
 #include "recording/WebpWriter.h"
 
-#include <webp/encode.h>
-#include <webp/mux.h>
+#include "host/ProgramModule.h"
 
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
+#include <stdexcept>
 
-namespace {
-
-// The frame's start in whole milliseconds, which the format counts in.
-int startMilliseconds(int frame, int fps) {
-    return int(std::lround(frame * 1000.0 / fps));
+std::unique_ptr<WebpEncoder> WebpWriter::makeEncoder() {
+    // Loaded once and kept, as the video module is.
+    static const MakeWebpEncoder make = reinterpret_cast<MakeWebpEncoder>(
+        programModuleEntry(WebpWriter::ModuleName, MakeWebpEncoderSymbol, "WebP module"));
+    return std::unique_ptr<WebpEncoder>(make());
 }
 
-}  // namespace
-
-WebpWriter::WebpWriter(const std::string& target, int fps) : file(target), fps(fps) {
-}
-
-WebpWriter::~WebpWriter() {
-    if (encoder) WebPAnimEncoderDelete(encoder);
+WebpWriter::WebpWriter(const std::string& target, int fps)
+    : file(target), fps(fps), encoder(makeEncoder()) {
 }
 
 void WebpWriter::add(const RecordedFrame& frame) {
     const ViewPicture& picture = frame.picture;
-    if (!encoder) {
-        width = picture.width;
-        height = picture.height;
-        WebPAnimEncoderOptions options;
-        if (!WebPAnimEncoderOptionsInit(&options)) failToWrite(file.target, "libwebp is too old");
-        options.anim_params.loop_count = 0;  // round and round, as a shared cycle should
-        encoder = WebPAnimEncoderNew(width, height, &options);
-        if (!encoder) failToWrite(file.target, "cannot start the WebP encoder");
+    try {
+        if (!opened) {
+            width = picture.width;
+            height = picture.height;
+            encoder->open(width, height, fps, Quality);
+            opened = true;
+        }
+        if (picture.width != width || picture.height != height)
+            throw std::runtime_error("a frame changed size");
+        encoder->add(picture.rgb.data());
+    } catch (const std::runtime_error& error) {
+        failToWrite(file.target, error.what());
     }
-    if (picture.width != width || picture.height != height)
-        failToWrite(file.target, "a frame changed size");
-
-    WebPConfig config;
-    if (!WebPConfigInit(&config)) failToWrite(file.target, "libwebp is too old");
-    config.quality = Quality;
-    WebPPicture input;
-    if (!WebPPictureInit(&input)) failToWrite(file.target, "libwebp is too old");
-    input.width = width;
-    input.height = height;
-    input.use_argb = 1;
-    const bool imported = WebPPictureImportRGB(&input, picture.rgb.data(), width * 3);
-    const bool added =
-        imported && WebPAnimEncoderAdd(encoder, &input, startMilliseconds(frames, fps), &config);
-    WebPPictureFree(&input);
-    if (!added) failToWrite(file.target, WebPAnimEncoderGetError(encoder));
-    ++frames;
 }
 
 void WebpWriter::finish() {
-    if (!encoder) failToWrite(file.target, "no frames");
-    // The end of the last frame closes the animation.
-    if (!WebPAnimEncoderAdd(encoder, nullptr, startMilliseconds(frames, fps), nullptr))
-        failToWrite(file.target, WebPAnimEncoderGetError(encoder));
-    WebPData data;
-    WebPDataInit(&data);
-    if (!WebPAnimEncoderAssemble(encoder, &data))
-        failToWrite(file.target, WebPAnimEncoderGetError(encoder));
+    if (!opened) failToWrite(file.target, "no frames");
+    std::string data;
+    try {
+        data = encoder->finish();
+    } catch (const std::runtime_error& error) {
+        failToWrite(file.target, error.what());
+    }
     std::size_t done = 0;
     int error = 0;
-    while (done < data.size && !error) {
-        const ssize_t n = ::write(file.descriptor(), data.bytes + done, data.size - done);
+    while (done < data.size() && !error) {
+        const ssize_t n = ::write(file.descriptor(), data.data() + done, data.size() - done);
         if (n < 0 && errno != EINTR) error = errno;
         if (n > 0) done += std::size_t(n);
     }
-    WebPDataClear(&data);
     if (error) failToWrite(file.target, error);
     file.commit();
 }

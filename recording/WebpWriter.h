@@ -3,30 +3,36 @@
 
 #include "recording/FrameWriter.h"
 #include "recording/PartialFile.h"
+#include "recording/WebpEncoder.h"
 
+#include <memory>
 #include <string>
 
-struct WebPAnimEncoder;
-
-// An animated WebP, looping, each frame shown for 1/fps seconds, through
-// libwebp's animation encoder. Lossy at a quality that keeps the machines'
-// edges clean; the encoder keeps only what changed between frames.
+// An animated WebP, looping, each frame shown for 1/fps seconds, through the
+// program's WebP module, loaded the first time a WebP is recorded, so that
+// the program's start does without libwebp. Lossy at a quality that keeps
+// the machines' edges clean.
 class WebpWriter : public FrameWriter {
 public:
     static constexpr float Quality = 80;
+    // The module's file name, looked for beside the program and then in the
+    // program's library folder.
+    static constexpr const char* ModuleName = "moundry-webp.so";
 
     WebpWriter(const std::string& target, int fps);
-    ~WebpWriter() override;
     void add(const RecordedFrame& frame) override;
     void finish() override;
+
+    // Loads the module once and returns a new encoder from it; throws
+    // std::runtime_error when the module cannot be found or loaded.
+    static std::unique_ptr<WebpEncoder> makeEncoder();
 
 private:
     PartialFile file;
     int fps;
-    int frames = 0;
-    WebPAnimEncoder* encoder = nullptr;
-    int width = 0;
-    int height = 0;
+    std::unique_ptr<WebpEncoder> encoder;
+    bool opened = false;
+    int width = 0, height = 0;
 };
 
 #endif

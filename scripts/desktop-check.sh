@@ -47,6 +47,11 @@ installed_checks() {
     [ "$(od -A n -c -j 4 -N 4 "$scratch/dig.mp4" | tr -d ' ')" = ftyp ] ||
         fail "the installed moundry --record wrote no MP4"
     log "installed moundry --record: an MP4, through $(ls /usr/lib/*/moundry/moundry-mp4.so)"
+    env -u DISPLAY /usr/bin/moundry --record "$scratch/dig.webp" --size 64 --fps 5 \
+        "$examples/dig-and-dump.moundry.json"
+    [ "$(od -A n -c -j 8 -N 4 "$scratch/dig.webp" | tr -d ' ')" = WEBP ] ||
+        fail "the installed moundry --record wrote no WebP"
+    log "installed moundry --record: a WebP, through $(ls /usr/lib/*/moundry/moundry-webp.so)"
 
     # The file type, by name and by content.
     local site type

@@ -285,6 +285,24 @@ TEST_F(Recording, AnimatedWebpHasEveryFrameAtItsTime) {
     WebPAnimDecoderDelete(decoder);
 }
 
+// libwebp comes with the WebP module, which only a WebP recording loads: a
+// start that draws the site loads neither.
+TEST_F(Recording, TheWebpLibraryIsLoadedOnlyToRecordAWebp) {
+    const std::string picture = (folder / "start.png").string();
+    const ProgramRun start = runProgram({"--screenshot", picture}, folder, {"LD_DEBUG=files"});
+    EXPECT_EQ(start.status, 0) << start.err;
+    EXPECT_EQ(start.err.find("moundry-webp.so"), std::string::npos);
+    EXPECT_EQ(start.err.find("libwebp"), std::string::npos);
+
+    const std::string animation = (folder / "moving.webp").string();
+    const ProgramRun record =
+        runProgram({"--record", animation, "--fps", "10", site}, folder, {"LD_DEBUG=files"});
+    EXPECT_EQ(record.status, 0) << record.err;
+    EXPECT_NE(record.err.find("moundry-webp.so"), std::string::npos);
+    EXPECT_NE(record.err.find("file=libwebp.so"), std::string::npos);
+    EXPECT_TRUE(fs::exists(animation));
+}
+
 TEST_F(Recording, Mp4IsH264InYuv420pPaddedToAnEvenSize) {
     const fs::path video = folder / "moving.mp4";
     const ProgramRun run =
