@@ -70,5 +70,11 @@ for bin in "$@"; do
              { print ".text." $0 }
              sub(/^_ZThn[0-9]+_/, "_Z") { print ".text." $0 }' >>"$work/sections"
 done
-sort -u "$work/sections" >"$list"
-echo "$(wc -l <"$list") functions in $list"
+# Last, every other function's section: the linker then lays out the start's
+# functions first, right after the call table that the start runs through
+# as well, rather than after the rest.
+{
+    sort -u "$work/sections"
+    echo '.text.*'
+} >"$list"
+echo "$(($(wc -l <"$list") - 1)) functions in $list"
