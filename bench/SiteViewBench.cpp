@@ -61,11 +61,13 @@ void machineDraw(benchmark::State& state, MoundryWindow* site, Machine* machine)
 // the driver on one thread: one pair's ratio has a standard deviation of
 // about 0.2. The median of n pairs then wanders by about 0.25 / sqrt(n),
 // so these counts keep a repetition's ratio within about ±0.05 of the
-// others'. Left to the minimum time, a 100,000-rock repetition (a third of
-// a second a frame) would be one pair.
+// others'. At 10,000 rocks 160 pairs (13 s a repetition) rather than 80
+// also spread a slow spell of the machine's memory over more of the
+// repetitions. Left to the minimum time, a 100,000-rock repetition (a third
+// of a second a frame) would be one pair.
 int pairsFor(int rocks) {
     if (rocks >= 100000) return 60;
-    if (rocks >= 10000) return 80;
+    if (rocks >= 10000) return 160;
     return 0;
 }
 
