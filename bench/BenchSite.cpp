@@ -57,6 +57,11 @@ void useRocks(MoundryWindow* site, int count) {
     site->rocks.assign(rocks.begin(), rocks.begin() + std::min(count, MostRocks));
 }
 
+void useStartSite(MoundryWindow* site, int count) {
+    site->restoreSite(site->siteFile.startSite());
+    useRocks(site, count);
+}
+
 int runSiteBenchmarks(int argc, char** argv, const char* program,
                       const std::function<void(MoundryWindow* site)>& registerCases) {
     benchmark::Initialize(&argc, argv);

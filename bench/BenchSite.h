@@ -22,6 +22,13 @@ MoundryWindow* showSite();
 // so runs compare.
 void useRocks(MoundryWindow* site, int count);
 
+// Puts the site the window started with back (every machine's pose, the
+// world camera, nothing chosen) with the first `count` rocks of useRocks',
+// so that a case measures the same site whichever case ran before it (the
+// example cycle's cases open the example's site, the history's move the
+// crane).
+void useStartSite(MoundryWindow* site, int count);
+
 // Runs the benchmark program: reads the benchmark options, shows the site,
 // records the GL renderer and the view's size in the report's context, lets
 // `registerCases` register the program's cases, runs them and prints each

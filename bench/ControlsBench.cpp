@@ -117,7 +117,7 @@ void excavatorOnScreen(MoundryWindow* site, int& x, int& y) {
 }
 
 void pick(benchmark::State& state, MoundryWindow* site, int rockCount, bool moved) {
-    useRocks(site, rockCount);
+    useStartSite(site, rockCount);
     int x = 0, y = 0;
     excavatorOnScreen(site, x, y);
     if (machineAt(*site, x, y) != site->machines[1]) {

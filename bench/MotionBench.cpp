@@ -72,10 +72,7 @@ void showOverlays(MoundryWindow* site, bool shown, OverlaysShown which = BothOve
 
 void overlaysPass(benchmark::State& state, MoundryWindow* site, int rockCount,
                   OverlaysShown which) {
-    // The start site, whatever case ran before: the cycle's cases leave its
-    // file's site open, with other poses and another camera.
-    site->restoreSite(site->siteFile.startSite());
-    useRocks(site, rockCount);
+    useStartSite(site, rockCount);
     for (Machine* machine : site->machines)
         site->overlays.envelopeOf(*machine);  // worked out once, not per frame
     auto drawWith = [site, which](bool shown) {
