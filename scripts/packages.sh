@@ -29,7 +29,8 @@ need_packages() {
 # that a fresh machine has them, whichever feature comes first.
 # Collision between machines.
 COLLISION_PACKAGES=(libfcl-dev)
-# Recordings of the view (WebP pictures, video through FFmpeg).
+# Recordings of the view (WebP pictures, video through FFmpeg; libwebp-dev
+# has the pkg-config modules libwebp, libwebpmux and libwebpdemux).
 RECORDING_PACKAGES=(pkg-config libwebp-dev libavcodec-dev libavformat-dev libswscale-dev
     libavutil-dev)
 # What the recording tests check the files with (webpinfo, ffprobe).
