@@ -20,6 +20,10 @@ if ! command -v "$CLANG_FORMAT" >/dev/null; then
 fi
 (cd "$top" && git ls-files '*.cpp' '*.h' | xargs "$CLANG_FORMAT" --dry-run --Werror)
 
+# The commits since CONTRIBUTING.md keep its subject rule and merge nothing
+# from main (it says why it skips where there is no history).
+bash "$top/scripts/commit-check.sh" "$top"
+
 jobs=$(nproc)
 
 # The first build: GCC, the tests and the benchmarks, warnings as errors.
