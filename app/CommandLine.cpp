@@ -218,13 +218,17 @@ std::string CommandLine::usage(const std::string& program) {
            "  -tooltips, -notooltips, -kbd, -nokbd, -dnd, -nodnd\n";
 }
 
+std::string CommandLine::tryHelp(const std::string& program) {
+    return "Try '" + program + " --help' for more.";
+}
+
 int CommandLine::answer() const {
     switch (action) {
     case Help: std::fputs(usage(program).c_str(), stdout); return 0;
     case Version: std::printf("%s %s\n", program.c_str(), MOUNDRY_VERSION); return 0;
     case Wrong:
-        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), problem.c_str(),
-                     usage(program).c_str());
+        std::fprintf(stderr, "%s: %s\n%s\n", program.c_str(), problem.c_str(),
+                     tryHelp(program).c_str());
         return 2;
     default: return 0;
     }

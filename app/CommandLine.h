@@ -28,10 +28,13 @@ public:
     static CommandLine parse(int argc, char** argv);
     // The usage text, naming the program as it was called.
     static std::string usage(const std::string& program);
+    // The line after a wrong command line's problem, pointing to the usage
+    // instead of printing it all: "Try 'moundry --help' for more."
+    static std::string tryHelp(const std::string& program);
 
     // For Help, Version and Wrong: prints what the action prints (to
-    // standard output, or the problem and the usage to standard error) and
-    // returns the exit status (0, or 2 for Wrong).
+    // standard output, or the problem and tryHelp's line to standard error)
+    // and returns the exit status (0, or 2 for Wrong).
     int answer() const;
     // Shows the window, with the toolkit's options when any were given, and
     // with the plain show() otherwise: the form with arguments also takes the

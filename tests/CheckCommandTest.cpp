@@ -56,7 +56,7 @@ const char* FarApart = R"({"format": "moundry-site", "version": 1, "machines": [
   {"name": "TruckCrane", "parameters": {"X": -300, "Z": 300}}]})";
 
 TEST_F(CheckCommandTest, BadUsageAndBadFiles) {
-    const std::string usage = CommandLine::usage("moundry");
+    const std::string tryHelp = CommandLine::tryHelp("moundry") + "\n";
     const std::string site = write("site.json", FarApart);
     const std::string bad =
         write("bad.json", R"({"format": "moundry-site", "version": 1, "rocks": 3})");
@@ -67,15 +67,15 @@ TEST_F(CheckCommandTest, BadUsageAndBadFiles) {
         std::string err;
     };
     const Case cases[] = {
-        {{"--check"}, 2, "moundry: --check needs the site file's name\n" + usage},
-        {{"--check="}, 2, "moundry: --check needs the site file's name\n" + usage},
+        {{"--check"}, 2, "moundry: --check needs the site file's name\n" + tryHelp},
+        {{"--check="}, 2, "moundry: --check needs the site file's name\n" + tryHelp},
         {{"--check", site, "other.json"},
          2,
          "moundry: --check takes the site file as its value ('other.json' given besides)\n" +
-             usage},
+             tryHelp},
         {{"--check", site, "--screenshot", "out.png"},
          2,
-         "moundry: --check goes with no --screenshot or --record\n" + usage},
+         "moundry: --check goes with no --screenshot or --record\n" + tryHelp},
         {{"--check", bad}, 1, openingMessage(bad)},
         {{"--check", missing}, 1, openingMessage(missing)},
         {{"--check", folder.string()}, 1, openingMessage(folder.string())},

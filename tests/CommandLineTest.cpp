@@ -35,6 +35,8 @@ protected:
 
 TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
     const std::string usage = CommandLine::usage("moundry");
+    // A wrong command line says what is wrong and where the usage is, in two lines.
+    const std::string tryHelp = "Try 'moundry --help' for more.\n";
     const std::string examples = MOUNDRY_EXAMPLES_DIR;
     const std::string bad = (folder / "bad.json").string();
     std::ofstream(bad) << "{\"format\": \"moundry-site\", \"version\": 1, \"rocks\": 3}";
@@ -50,19 +52,28 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
         {{"--help"}, 0, usage, ""},
         {{"-h", "--bogus"}, 0, usage, ""},
         {{"--version"}, 0, "moundry 1.0\n", ""},
-        {{"--bogus"}, 2, "", "moundry: unknown option '--bogus'\n" + usage},
-        {{"-x"}, 2, "", "moundry: unknown option '-x', or its value is missing or wrong\n" + usage},
+        {{"--bogus"}, 2, "", "moundry: unknown option '--bogus'\n" + tryHelp},
+        {{"-x"},
+         2,
+         "",
+         "moundry: unknown option '-x', or its value is missing or wrong\n" + tryHelp},
         {{"-geometry"},
          2,
          "",
-         "moundry: unknown option '-geometry', or its value is missing or wrong\n" + usage},
+         "moundry: unknown option '-geometry', or its value is missing or wrong\n" + tryHelp},
         {{"a.json", "b.json"},
          2,
          "",
-         "moundry: one site file at most ('a.json' and 'b.json' given)\n" + usage},
-        {{"--screenshot"}, 2, "", "moundry: --screenshot needs the picture's file name\n" + usage},
-        {{"--screenshot", picture, ""}, 2, "", "moundry: the site file's name is empty\n" + usage},
-        {{"", "a.json"}, 2, "", "moundry: the site file's name is empty\n" + usage},
+         "moundry: one site file at most ('a.json' and 'b.json' given)\n" + tryHelp},
+        {{"--screenshot"},
+         2,
+         "",
+         "moundry: --screenshot needs the picture's file name\n" + tryHelp},
+        {{"--screenshot", picture, ""},
+         2,
+         "",
+         "moundry: the site file's name is empty\n" + tryHelp},
+        {{"", "a.json"}, 2, "", "moundry: the site file's name is empty\n" + tryHelp},
         {{folder / "missing.json"},
          1,
          "",
@@ -76,8 +87,11 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
          1,
          "",
          "moundry: cannot write /no/such/folder/out.png: No such file or directory\n"},
-        {{"--screenshot", picture, "--size"}, 2, "", "moundry: --size needs N or WxH\n" + usage},
-        {{"--size", "128"}, 2, "", "moundry: --size goes with --screenshot or --record\n" + usage},
+        {{"--screenshot", picture, "--size"}, 2, "", "moundry: --size needs N or WxH\n" + tryHelp},
+        {{"--size", "128"},
+         2,
+         "",
+         "moundry: --size goes with --screenshot or --record\n" + tryHelp},
         {{"-geometry", "700x650", "--screenshot", picture, examples + "/quarry.moundry.json"},
          0,
          "",

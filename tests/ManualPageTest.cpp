@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <regex>
 #include <sstream>
@@ -76,25 +77,33 @@ std::string lowered(std::string text) {
 }
 
 // A tagged paragraph (.TP) of the page: the heading it stands under (the
-// nearest .SS, else .SH) and its tag.
+// nearest .SS, else .SH), its tag, and its text's lines up to the next
+// paragraph or heading (layout requests such as .RS left out).
 struct Tag {
     std::string heading;
     std::string text;
+    std::vector<std::string> body;
 };
 
 std::vector<Tag> manualTags(const std::string& page) {
     std::vector<Tag> tags;
     std::istringstream lines(page);
     std::string line, heading;
-    bool tagNext = false;
+    bool tagNext = false, inBody = false;
+    static const std::regex layout(R"(^\.(RS|RE|EX|EE|PP|br)\b.*)");
     while (std::getline(lines, line)) {
         if (line.rfind(".SH ", 0) == 0 || line.rfind(".SS ", 0) == 0) {
             heading = lowered(lineText(".B " + line.substr(4)));
+            inBody = false;
         } else if (line.rfind(".TP", 0) == 0) {
             tagNext = true;
+            inBody = false;
         } else if (tagNext) {
-            tags.push_back({heading, lineText(line)});
+            tags.push_back({heading, lineText(line), {}});
             tagNext = false;
+            inBody = true;
+        } else if (inBody && !std::regex_match(line, layout)) {
+            tags.back().body.push_back(lineText(line));
         }
     }
     return tags;
@@ -139,6 +148,17 @@ TEST(ManualPage, NamesEveryOptionOfTheUsage) {
         }
     }
     EXPECT_GT(named, 10);
+}
+
+// The page's exit status 2 shows what a wrong command line prints: the
+// problem, then the pointer to --help (the usage itself is not printed).
+TEST(ManualPage, ExitStatusTwoShowsThePointerToHelp) {
+    std::vector<std::string> body;
+    for (const Tag& tag : manualTags(fileText(ManualPath)))
+        if (tag.heading == "exit status" && tag.text == "2") body = tag.body;
+    ASSERT_FALSE(body.empty()) << "the manual's EXIT STATUS has no 2";
+    EXPECT_NE(std::find(body.begin(), body.end(), CommandLine::tryHelp("moundry")), body.end())
+        << "the manual's exit status 2 does not show \"" << CommandLine::tryHelp("moundry") << "\"";
 }
 
 }  // namespace
