@@ -68,6 +68,20 @@ bool known(const std::string& key, std::initializer_list<const char*> names) {
     return false;
 }
 
+// A name that names no machine of the site, with the names that do, so
+// that a misspelt one can be put right.
+[[noreturn]] void failMachineName(const std::string& path, const json& name,
+                                  const std::vector<MachinePose>& machines) {
+    std::string problem = "no machine is called " + name.dump();
+    for (std::size_t m = 0; m < machines.size(); ++m) {
+        problem += m == 0                     ? "; the site's machines are "
+                   : m + 1 == machines.size() ? " and "
+                                              : ", ";
+        problem += json(machines[m].name).dump();
+    }
+    fail(path, problem);
+}
+
 }  // namespace
 
 SiteReader::SiteReader(const SiteState& start, std::string path)
@@ -207,7 +221,7 @@ void SiteReader::scalar(const char* found, const json& value) {
         Frame& list = frames[frames.size() - 2];
         std::size_t m = 0;
         while (m < result.machines.size() && result.machines[m].name != name) ++m;
-        if (m == result.machines.size()) fail(path, "no machine is called " + value.dump());
+        if (m == result.machines.size()) failMachineName(path, value, result.machines);
         if (list.machinesGiven[m]) fail(path, value.dump() + " is given twice");
         list.machinesGiven[m] = true;
         machine.machine = int(m);
@@ -251,7 +265,7 @@ void SiteReader::scalar(const char* found, const json& value) {
                 result.selected = pose.name;
                 return;
             }
-        fail(path, "no machine is called " + value.dump());
+        failMachineName(path, value, result.machines);
     case Slot::Viewpoint:
         expect(value.is_string(), found, path, "\"world\", \"machine\" or \"driver\"");
         for (int i = 0; i < 3; ++i)

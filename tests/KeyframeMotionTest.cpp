@@ -359,7 +359,8 @@ TEST_F(KeyframeFile, BadKeyframesAreRefusedWithTheirPath) {
         {"[{\"seconds\": 0, \"machines\": {}}]",
          "keyframes[0].machines: expected an array, found an object"},
         {"[" + ok + ", {\"seconds\": 1, \"machines\": [{\"name\": \"Grader\"}]}]",
-         "keyframes[1].machines[0].name: no machine is called \"Grader\""},
+         "keyframes[1].machines[0].name: no machine is called \"Grader\"; the site's machines are "
+         "\"Bulldozer\", \"Excavator\", \"DumpTruck\" and \"TruckCrane\""},
         {"[{\"seconds\": 0, \"machines\": [{\"name\": \"Excavator\", \"parameters\": "
          "{\"Arm\": null}}]}]",
          "keyframes[0].machines[0].parameters.Arm: expected a number, found null"},

@@ -228,8 +228,9 @@ TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
          "line 1, column 59: the number 1e999 is too large to read"},
         {head + "\"rocks\": [[1, 2, 3e7]]}",
          "rocks[0][2]: the number is too large (at most 10000000.0 here)"},
-        {head + "\"machines\": [{\"name\": \"Grader\"}]}",
-         "machines[0].name: no machine is called \"Grader\""},
+        {head + "\"machines\": [{\"name\": \"Excavater\"}]}",
+         "machines[0].name: no machine is called \"Excavater\"; the site's machines are "
+         "\"Bulldozer\", \"Excavator\", \"DumpTruck\" and \"TruckCrane\""},
         {head + "\"machines\": [{\"name\": \"Bulldozer\"}, {\"name\": \"Bulldozer\"}]}",
          "machines[1].name: \"Bulldozer\" is given twice"},
         {head + "\"machines\": [{\"parameters\": {}}]}",
@@ -243,7 +244,9 @@ TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
          "machines[0].parameters.Arm: the number is too large (at most 100000.0 here)"},
         {head + "\"machines\": [{\"name\": \"Excavator\", \"colour\": 1}]}",
          "machines[0].colour: unknown member"},
-        {head + "\"selected\": \"Crane\"}", "selected: no machine is called \"Crane\""},
+        {head + "\"selected\": \"Crane\"}",
+         "selected: no machine is called \"Crane\"; the site's machines are \"Bulldozer\", "
+         "\"Excavator\", \"DumpTruck\" and \"TruckCrane\""},
         {head + "\"selected\": 2}", "selected: expected a machine's name or null, found a number"},
         {head + "\"viewpoint\": \"top\"}",
          "viewpoint: expected \"world\", \"machine\" or \"driver\", found \"top\""},
