@@ -4,7 +4,6 @@
 #include <FL/Fl_Valuator.H>
 
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,14 +54,15 @@ bool ValueEntry::parse(const char* text, double low, double high, double& value,
         return false;
     }
     char* end = nullptr;
-    errno = 0;
     const double read = std::strtod(text, &end);
     while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
-    if (end == text || *end != '\0' || !std::isfinite(read)) {
+    if (end == text || *end != '\0' || std::isnan(read)) {
         why = "Not a number; type " + range;
         return false;
     }
-    if (read < low || read > high) {
+    // A number too large for a double reads as infinite: it lies outside
+    // any range, as "inf" does.
+    if (!(read >= low && read <= high)) {
         why = "Out of range: " + range;
         return false;
     }

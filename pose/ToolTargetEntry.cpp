@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -58,8 +59,14 @@ bool ToolTargetEntry::parse(const char* text, ToolPoint& point, std::string& why
         char* end = nullptr;
         const double value = std::strtod(at, &end);
         const bool ended = end != at && (!*end || separator(*end));
-        if (!ended || !std::isfinite(value) || !std::isfinite(float(value))) {
+        if (!ended || std::isnan(value)) {
             why = "Not a number; type x y z";
+            return false;
+        }
+        // A number beyond a float (1e39, or 1e999, which reads as infinite)
+        // is a number still, but no point of the site.
+        if (!(std::fabs(value) <= std::numeric_limits<float>::max())) {
+            why = "Out of range; type x y z";
             return false;
         }
         read[count++] = float(value);

@@ -191,8 +191,9 @@ TEST(ValueEntry, TakesOnlyANumberWithinTheRange) {
         {"abc", false, 0, "Not a number"},
         {"5x", false, 0, "Not a number"},
         {"nan", false, 0, "Not a number"},
-        {"inf", false, 0, "Not a number"},
-        {"1e999", false, 0, "Not a number"},
+        {"inf", false, 0, "Out of range: 0 to 10"},
+        {"1e999", false, 0, "Out of range: 0 to 10"},
+        {"-1e999", false, 0, "Out of range: 0 to 10"},
     };
     for (const Case& c : cases) {
         double value = -1;

@@ -106,7 +106,10 @@ TEST(ToolTargetEntry, ReadsThreeFiniteNumbersSeparatedBySpacesOrCommas) {
         {"1 x 3", false, {}, "Not a number"},
         {"1 2 3x", false, {}, "Not a number"},
         {"1 nan 3", false, {}, "Not a number"},
-        {"1 2 1e39", false, {}, "Not a number"},
+        {"1 2 1e39", false, {}, "Out of range"},
+        {"1e999 2 3", false, {}, "Out of range"},
+        {"1 -inf 3", false, {}, "Out of range"},
+        {"1 2 1e-999", true, {1, 2, 0}, ""},
     };
     for (const Case& c : cases) {
         ToolPoint point{-7, -7, -7};
