@@ -10,7 +10,7 @@
 // What the program must hold to for any input to its readers. Each check
 // takes one input as raw bytes and returns what went wrong, or an empty
 // string. The fuzz targets (fuzz/*Fuzz.cpp) run them on inputs libFuzzer
-// makes; tests/FuzzRegressionTest.cpp runs them on the seed corpus and on
+// makes; tests/fuzz/FuzzRegressionTest.cpp runs them on the seed corpus and on
 // every input that once found a fault (fuzz/regressions/).
 namespace FuzzChecks {
 

@@ -4,7 +4,7 @@
 # commit that adds CONTRIBUTING.md (and only after it), and skips, saying
 # why, where there is no history to check.
 set -euo pipefail
-check=$(cd "$(dirname "$0")/.." && pwd)/scripts/commit-check.sh
+check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/commit-check.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
