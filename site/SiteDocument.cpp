@@ -1,5 +1,6 @@
 #include "site/SiteDocument.h"
 
+#include "host/QuestionBox.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "site/AtomicFile.h"
@@ -76,8 +77,11 @@ void alertWithToolkit(const std::string& message) {
     fl_alert("%s", message.c_str());
 }
 
+// Enter and Escape cancel: saving over the file and throwing the changes
+// away each take a click of their own.
 SiteDocument::CloseChoice askWithToolkit(const std::string& question) {
-    switch (fl_choice("%s", "Cancel", "Save", "Discard", question.c_str())) {
+    QuestionBox box("Moundry", question, {"Cancel", "Save", "Discard"});
+    switch (box.ask()) {
     case 1: return SiteDocument::Save;
     case 2: return SiteDocument::Discard;
     default: return SiteDocument::Cancel;
