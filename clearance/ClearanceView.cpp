@@ -4,10 +4,10 @@
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "render/ViewOverlay.h"
+#include "render/ViewProjection.h"
 
 #include <FL/Enumerations.H>
 #include <FL/gl.h>
-#include <GL/glu.h>
 
 #include <array>
 #include <cmath>
@@ -50,30 +50,6 @@ struct Label {
     float x, y;
     std::string text;
     const float* colour;
-};
-
-// Where a world point shows in the view, in the view's pixels, under the
-// current matrices; false when it is not in front of the eye.
-class ViewProjection {
-public:
-    ViewProjection() {
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetIntegerv(GL_VIEWPORT, viewport);
-    }
-    bool project(const Point3& p, float& x, float& y) const {
-        GLdouble wx, wy, depth;
-        if (gluProject(p.x, p.y, p.z, modelview, projection, viewport, &wx, &wy, &depth) !=
-                GL_TRUE ||
-            depth < 0 || depth > 1)
-            return false;
-        x = float(wx - viewport[0]);
-        y = float(wy - viewport[1]);
-        return true;
-    }
-
-    GLdouble modelview[16], projection[16];
-    GLint viewport[4];
 };
 
 // Every label in one flat pass over the view, each moved up or down out of
@@ -269,7 +245,7 @@ void ClearanceView::draw(SiteHost& host) {
     glEnd();
 
     // 3. Their distances, beside each line's middle, or "clash".
-    const ViewProjection view;
+    const ViewProjection view = ViewProjection::current();
     std::vector<Label> labels;
     for (const Figure& figure : now) {
         if (!shows(host, figure)) continue;
@@ -277,7 +253,7 @@ void ClearanceView::draw(SiteHost& host) {
         const Point3& b = figure.clearance.nearest[1];
         Label label{0, 0, ClearanceView::label(figure.clearance),
                     figure.clearance.clash ? ClashColour : LineColour};
-        if (!view.project({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}, label.x, label.y))
+        if (!view.inView({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}, label.x, label.y))
             continue;
         label.x += LabelGap;
         label.y += LabelGap;

@@ -1,6 +1,8 @@
 #ifndef MOUNDRY_CLEARANCE_MACHINESHAPE_H
 #define MOUNDRY_CLEARANCE_MACHINESHAPE_H
 
+#include "render/Point3.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -8,10 +10,6 @@
 
 class Machine;
 class PartMesh;
-
-struct Point3 {
-    double x, y, z;
-};
 
 // A rigid motion: world = rotation * local + offset, the rotation's columns
 // first (column-major, as GL keeps a matrix).

@@ -5,6 +5,7 @@
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "render/OrbitCamera.h"
+#include "render/ViewProjection.h"
 
 #include <FL/gl.h>
 #include <GL/glu.h>
@@ -63,7 +64,6 @@ public:
     PickVolume(SiteHost& host, int x, int y) {
         const int width = host.viewWidth(), height = host.viewHeight();
         GLint viewport[4] = {0, 0, width, height};
-        double modelview[16], projection[16];
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glLoadIdentity();
@@ -72,13 +72,12 @@ public:
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         host.worldCamera().setProjection(false);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        const ViewProjection view = ViewProjection::current(width, height);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
-        multiply(projection, modelview, worldToClip);
+        view.worldToClip(worldToClip);
 
         // The six planes (w + x >= 0, w - x >= 0, ...) in the world, each
         // scaled to a unit normal, so a point's distance to it is one dot

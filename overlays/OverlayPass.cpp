@@ -2,10 +2,10 @@
 
 #include "overlays/ReachEnvelope.h"
 #include "render/ViewOverlay.h"
+#include "render/ViewProjection.h"
 
 #include <FL/Enumerations.H>
 #include <FL/gl.h>
-#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,14 +79,10 @@ void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, f
     glTranslatef(x, 0, z);
     glRotatef(heading, 0, 1, 0);
 
-    GLdouble modelview[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    const ViewProjection view = ViewProjection::current();
     glPopMatrix();
 
-    const ViewSides sides(modelview, projection, viewport);
+    const ViewSides sides(view.modelview, view.projection, view.viewport);
 
     // 1. The points each block of each line keeps at this view.
     envelopes.push_back({x, z, heading, loops.size(), envelope.outline.size()});
@@ -103,8 +99,8 @@ void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, f
                 stride = envelope.blockStrideWithin(
                     line, b,
                     tolerancePixels / envelopePixelsPerUnit(block.centre.x, block.centre.z,
-                                                            block.reach, modelview, projection,
-                                                            viewport));
+                                                            block.reach, view.modelview,
+                                                            view.projection, view.viewport));
             const int start = int(b) * ReachEnvelope::BlockPoints;
             const int end = b + 1 == envelope.blocks[line].size()
                                 ? int(points.size())
@@ -124,13 +120,7 @@ void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, f
     std::memcpy(label.text, labelText(envelope.farthestRadius), sizeof label.text);
     const ReachEnvelope::GroundPoint at =
         ReachEnvelope::pointAt(envelope.farthestBearing, envelope.farthestRadius + LabelGap);
-    GLdouble labelX, labelY, depth;
-    if (gluProject(at.x, EnvelopeHeight, at.z, modelview, projection, viewport, &labelX, &labelY,
-                   &depth) != GL_TRUE ||
-        depth < 0 || depth > 1)
-        return;
-    label.x = float(labelX - viewport[0]);
-    label.y = float(labelY - viewport[1]);
+    if (!view.inView({at.x, EnvelopeHeight, at.z}, label.x, label.y)) return;
     labels.push_back(label);
 }
 
@@ -285,11 +275,7 @@ void OverlayPass::drawChain(const MachineFrames& machine) const {
 
 bool OverlayPass::machinesApartInView() {
     if (machineFrames.size() < 2) return true;
-    GLdouble modelview[16], projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    const ViewProjection view = ViewProjection::current();
     // Each machine's frames' box in the view's pixels, grown by a wide
     // line's reach past its ends and a pixel for rounding.
     constexpr double Margin = AxisWidth / 2 + 1;
@@ -299,12 +285,11 @@ bool OverlayPass::machinesApartInView() {
                     std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
         bool inFront = true;
         auto include = [&](const float* p) {
-            double x = 0, y = 0, depth = -1;
-            const bool projected = gluProject(p[0], p[1], p[2], modelview, projection, viewport, &x,
-                                              &y, &depth) == GL_TRUE;
-            inFront = inFront && projected && depth >= 0 && depth <= 1;
-            box = {std::min(box.left, x - Margin), std::min(box.bottom, y - Margin),
-                   std::max(box.right, x + Margin), std::max(box.top, y + Margin)};
+            WindowPixel at{0, 0, -1};
+            const bool projected = view.project({p[0], p[1], p[2]}, at);
+            inFront = inFront && projected && at.depth >= 0 && at.depth <= 1;
+            box = {std::min(box.left, at.x - Margin), std::min(box.bottom, at.y - Margin),
+                   std::max(box.right, at.x + Margin), std::max(box.top, at.y + Margin)};
         };
         const WorldFrame* first = frames.data() + machine.first;
         for (const WorldFrame* frame = first; frame != first + machine.count; ++frame) {

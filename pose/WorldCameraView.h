@@ -1,6 +1,8 @@
 #ifndef MOUNDRY_POSE_WORLDCAMERAVIEW_H
 #define MOUNDRY_POSE_WORLDCAMERAVIEW_H
 
+#include "render/ViewProjection.h"
+
 class SiteHost;
 
 // A line through the view from the eye: a point on it and its direction.
@@ -32,9 +34,7 @@ public:
     ViewPixel pixelOf(double x, double y, double z) const;
 
 private:
-    double modelview[16];
-    double projection[16];
-    int viewport[4];
+    ViewProjection view{};
 };
 
 #endif
