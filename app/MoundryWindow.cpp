@@ -111,6 +111,10 @@ MoundryWindow::MoundryWindow(int x, int y)
     view->window = this;
     end();
 
+    viewpointButtons = ViewpointButtons(worldButton, machineButton, driverButton);
+    site.standOver({&machines, &rocks, &selectedMachine, &keyframes.keyframes, &view->camera,
+                    &viewpointButtons});
+
     callback(closeCallback, this);
     // The notice over the bottom of the view, left out of its pictures.
     const BottomLayout::Place noticePlace = bottom.add(
@@ -248,23 +252,12 @@ void MoundryWindow::clearRocks() {
     clearRocksButton->do_callback();
 }
 
-SiteState::Viewpoint MoundryWindow::viewpoint() const {
-    if (driverButton->value()) return SiteState::Driver;
-    if (machineButton->value()) return SiteState::Chase;
-    return SiteState::World;
-}
-
 void MoundryWindow::setViewpoint(SiteState::Viewpoint chosen) {
-    Fl_Button* buttons[] = {worldButton, machineButton, driverButton};
-    Fl_Button* button = buttons[chosen];
     // Pressed as a click on it does; pressed already, nothing happens.
+    Fl_Button* button = viewpointButtons.button(chosen);
     if (button->value()) return;
-    button->setonly();
+    site.showViewpoint(chosen);
     button->do_callback();
-}
-
-OrbitCamera& MoundryWindow::worldCamera() {
-    return view->camera;
 }
 
 void MoundryWindow::resetWorldCamera() {
@@ -295,12 +288,8 @@ void MoundryWindow::showNotice(const std::string& text) {
     view->notice.show(text);
 }
 
-SiteState MoundryWindow::captureSite() const {
-    return ::captureSite(*this);
-}
-
-void MoundryWindow::restoreSite(const SiteState& site) {
-    ::restoreSite(*this, site);
+void MoundryWindow::restoreSite(const SiteState& state) {
+    ::restoreSite(*this, state);
 }
 
 void MoundryWindow::closeWindow() {

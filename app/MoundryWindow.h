@@ -2,6 +2,7 @@
 #define MOUNDRY_APP_MOUNDRYWINDOW_H
 
 #include "app/SiteTitle.h"
+#include "app/ViewpointButtons.h"
 #include "clearance/ClearanceView.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
@@ -66,16 +67,13 @@ public:
     // keeps its size at the right edge.
     void resize(int x, int y, int w, int h) override;
 
-    // The host, as the window and its widgets make it.
-    const std::vector<Machine*>& siteMachines() const override { return machines; }
-    std::vector<Rock>& siteRocks() override { return rocks; }
-    Machine* chosenMachine() const override { return selectedMachine; }
+    // The host, as the window and its widgets make it; its site stands over
+    // the window's machines, rocks and chosen machine, the view's camera, the
+    // keyframes and the viewpoint buttons.
     void chooseMachine(Machine* machine) override;
     void addRock() override;
     void clearRocks() override;
-    SiteState::Viewpoint viewpoint() const override;
     void setViewpoint(SiteState::Viewpoint viewpoint) override;
-    OrbitCamera& worldCamera() override;
     void resetWorldCamera() override;
     int viewWidth() const override;
     int viewHeight() const override;
@@ -89,8 +87,7 @@ public:
     void showParameters() override;
     void redrawView() override;
     void showNotice(const std::string& text) override;
-    SiteState captureSite() const override;
-    void restoreSite(const SiteState& site) override;
+    void restoreSite(const SiteState& state) override;
     void closeWindow() override;
 
     SiteDisplay* view;
@@ -119,6 +116,9 @@ public:
     SiteRecovery recovery;       // unsaved work kept for a crash or a close
     SiteTitle siteTitle;         // the title: the site's file, and whether it changed
     bool userResizable = false;  // a desktop window, which the user may resize
+
+private:
+    ViewpointButtons viewpointButtons{nullptr, nullptr, nullptr};
 };
 
 // Toolkit callbacks; each takes the main window as its user data.

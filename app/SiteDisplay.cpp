@@ -7,7 +7,6 @@
 #include "scene/SceneWalk.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Button.H>
 #include <FL/gl.h>
 
 #include <string>
@@ -27,8 +26,9 @@ constexpr float StartTiltX = 0.2f, StartTiltY = 0.4f, StartTiltZ = 0;
 bool setupMachineCamera(const MoundryWindow& window, float aspect) {
     Machine* selected = window.selectedMachine;
     if (!selected) return false;
-    if (window.driverButton->value()) return selected->setupDriverView(aspect);
-    if (!window.machineButton->value()) return false;
+    const SiteState::Viewpoint viewpoint = window.site.viewpoint();
+    if (viewpoint == SiteState::Driver) return selected->setupDriverView(aspect);
+    if (viewpoint != SiteState::Chase) return false;
     selected->setupMachineView(aspect);
     return true;
 }
@@ -126,8 +126,7 @@ int SiteDisplay::handle(int event) {
     // A feature under the pointer (a strip, a drag) takes the mouse first.
     if (const int taken = window->pointer.offer(event)) return taken;
     // The world camera stays put while a machine-bound viewpoint is shown.
-    if (window->machineButton->value() || window->driverButton->value())
-        return Fl_Gl_Window::handle(event);
+    if (window->site.viewpoint() != SiteState::World) return Fl_Gl_Window::handle(event);
     // The left button picks a machine; the camera does not use it.
     if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE)
         pickMachine(*window, Fl::event_x(), Fl::event_y());

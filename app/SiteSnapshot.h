@@ -5,14 +5,13 @@
 
 class MoundryWindow;
 
-// The site the window shows now: the machines, the rocks, the chosen
-// machine, the pressed viewpoint button, the world camera and the keyframes.
+// The site the window shows now, as data (the window's site's state).
 SiteState captureSite(const MoundryWindow& window);
 
-// Shows `site` in the window: machines and parameters by name and label (the
-// caller has checked that they all exist), the rocks, the chosen machine on
-// the list and the sliders, the viewpoint button and the world camera, then
-// one redraw.
-void restoreSite(MoundryWindow& window, const SiteState& site);
+// Shows `state` in the window: machines and parameters by name and label
+// (the caller has checked that they all exist), the rocks, the chosen
+// machine on the list and the sliders, the viewpoint button and the world
+// camera, then one redraw.
+void restoreSite(MoundryWindow& window, const SiteState& state);
 
 #endif

@@ -21,9 +21,9 @@ std::string SiteTitle::of(const std::string& fileName, bool changed) {
 void SiteTitle::attach(Fl_Window& siteWindow, SiteHost& host, SiteDocument& siteDocument) {
     window = &siteWindow;
     document = &siteDocument;
-    host.siteReplaced.connect([this] { update(); });
+    host.site.replaced.connect([this] { update(); });
     siteDocument.wasSaved.connect([this] { update(); });
-    host.siteChanged.connect([this] {
+    host.site.whenEdited([this] {
         if (pending) return;
         pending = true;
         Fl::add_timeout(ChangeDelay, updateLater, this);

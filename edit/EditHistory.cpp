@@ -16,31 +16,32 @@ void replaceRocks(std::vector<Rock>& rocks, const RockEdit& edit, const std::vec
 
 }  // namespace
 
-EditHistory::EditHistory(std::vector<Rock>& rocks, std::size_t limit) : rocks(rocks), limit(limit) {
+EditHistory::EditHistory(Site& site, std::size_t limit) : site(site), limit(limit) {
 }
 
 void EditHistory::record(EditStep step, std::string name) {
-    changing();
+    site.changing();
     endGesture();
     undone.clear();
     undoneNames.clear();
     doneNames.push_back(name.empty() ? nameOf(step) : std::move(name));
+    const SiteChange change = changeOf(step);
     done.push_back(std::move(step));
     while (done.size() > limit) {
         done.pop_front();
         doneNames.pop_front();
     }
-    changed();
+    site.hasChanged(change);
 }
 
 void EditHistory::recordGesture(const void* source, int kind, ParameterEdit edit) {
-    changing();
+    site.changing();
     const bool goesOn = gestureSource == source && gestureKind == kind && !done.empty() &&
                         undone.empty() && done.back().parameters.size() == 1 &&
                         done.back().parameters[0].machine == edit.machine;
     if (goesOn) {
         done.back().parameters[0].after = std::move(edit.after);
-        changed();
+        site.hasChanged({SiteChange::Machines});
         return;
     }
     EditStep step;
@@ -56,7 +57,7 @@ void EditHistory::endGesture() {
 }
 
 bool EditHistory::undo() {
-    changing();
+    site.changing();
     endGesture();
     if (done.empty()) return false;
     EditStep step = std::move(done.back());
@@ -64,16 +65,17 @@ bool EditHistory::undo() {
     undoneNames.push_back(std::move(doneNames.back()));
     doneNames.pop_back();
     if (step.undoOther) step.undoOther();
-    replaceRocks(rocks, step.rocks, step.rocks.removed);
+    replaceRocks(site.rocks(), step.rocks, step.rocks.removed);
     for (auto edit = step.parameters.rbegin(); edit != step.parameters.rend(); ++edit)
         edit->machine->parameters = edit->before;
+    const SiteChange change = changeOf(step);
     undone.push_back(std::move(step));
-    changed();
+    site.hasChanged(change);
     return true;
 }
 
 bool EditHistory::redo() {
-    changing();
+    site.changing();
     endGesture();
     if (undone.empty()) return false;
     EditStep step = std::move(undone.back());
@@ -81,10 +83,11 @@ bool EditHistory::redo() {
     doneNames.push_back(std::move(undoneNames.back()));
     undoneNames.pop_back();
     for (const ParameterEdit& edit : step.parameters) edit.machine->parameters = edit.after;
-    replaceRocks(rocks, step.rocks, step.rocks.added);
+    replaceRocks(site.rocks(), step.rocks, step.rocks.added);
     if (step.redoOther) step.redoOther();
+    const SiteChange change = changeOf(step);
     done.push_back(std::move(step));
-    changed();
+    site.hasChanged(change);
     return true;
 }
 
@@ -123,18 +126,12 @@ std::string EditHistory::nameOf(const EditStep& step) {
     return "change";
 }
 
-void EditHistory::whenChanged(std::function<void()> listener) {
-    listeners.push_back(std::move(listener));
-}
-
-void EditHistory::whenAboutToChange(std::function<void()> listener) {
-    aboutToChange.push_back(std::move(listener));
-}
-
-void EditHistory::changing() const {
-    for (const auto& listener : aboutToChange) listener();
-}
-
-void EditHistory::changed() const {
-    for (const auto& listener : listeners) listener();
+SiteChange EditHistory::changeOf(const EditStep& step) {
+    SiteChange change;
+    if (!step.parameters.empty()) change.parts |= SiteChange::Machines;
+    if (!step.rocks.removed.empty() || !step.rocks.added.empty()) change.parts |= SiteChange::Rocks;
+    // Another feature's own change, or a step that names nothing it
+    // touched, may be of anything the user built.
+    if (step.undoOther || step.redoOther || change.parts == 0) change.parts |= SiteChange::Edited;
+    return change;
 }

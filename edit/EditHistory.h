@@ -2,6 +2,7 @@
 #define MOUNDRY_EDIT_EDITHISTORY_H
 
 #include "scene/Rock.h"
+#include "scene/Site.h"
 
 #include <cstddef>
 #include <deque>
@@ -39,11 +40,14 @@ struct EditStep {
 // The camera, the viewpoint and the selection are how the user looks at the
 // site and are not part of it. A new step after undos drops the steps that
 // could have been redone; beyond `limit` steps the oldest is forgotten.
+// Every step recorded, undone or redone is told by the site: aboutToChange
+// before it, while the history is as it was (what is under way, a playback,
+// may end and record its own step first), and changed after it.
 class EditHistory {
 public:
     static constexpr std::size_t DefaultLimit = 1000;
 
-    explicit EditHistory(std::vector<Rock>& rocks, std::size_t limit = DefaultLimit);
+    explicit EditHistory(Site& site, std::size_t limit = DefaultLimit);
 
     // Records a change already made on the site, as a step of its own,
     // named as an undo or a redo says it ("Add Rock"); without a name, the
@@ -77,19 +81,11 @@ public:
     std::size_t undoCount() const { return done.size(); }
     std::size_t redoCount() const { return undone.size(); }
 
-    // Calls `listener` after every step recorded, undone or redone: every
-    // change the user makes to the site.
-    void whenChanged(std::function<void()> listener);
-    // Calls `listener` before a step is recorded, undone or redone, while
-    // the history is as it was: what is under way (a playback) may end and
-    // record its own step first.
-    void whenAboutToChange(std::function<void()> listener);
+    // The parts of the site a step touches.
+    static SiteChange changeOf(const EditStep& step);
 
 private:
-    void changing() const;
-    void changed() const;
-
-    std::vector<Rock>& rocks;
+    Site& site;
     std::size_t limit;
     std::deque<EditStep> done;
     std::vector<EditStep> undone;
@@ -98,8 +94,6 @@ private:
     std::vector<std::string> undoneNames;
     const void* gestureSource = nullptr;
     int gestureKind = 0;
-    std::vector<std::function<void()>> listeners;
-    std::vector<std::function<void()>> aboutToChange;
 };
 
 #endif

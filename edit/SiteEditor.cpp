@@ -21,10 +21,9 @@ int currentGestureKind() {
 
 }  // namespace
 
-SiteEditor::SiteEditor(SiteHost& host) : history(host.siteRocks()), host(host) {
-    history.whenChanged([&host] { host.siteChanged.emit(); });
+SiteEditor::SiteEditor(SiteHost& host) : history(host.site), host(host) {
     host.pointerPressed.connect([this] { history.endGesture(); });
-    host.siteReplaced.connect([this] { history.clear(); });
+    host.site.replaced.connect([this] { history.clear(); });
 }
 
 void SiteEditor::rememberStartPose(Machine* machine) {

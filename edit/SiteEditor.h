@@ -12,8 +12,8 @@ class SiteHost;
 // The site's changes as the user makes them, each recorded in `history`: the
 // sliders, the rock buttons, the home poses and the typed values. The window's
 // callbacks call it; an undo or redo shows the chosen machine's parameters on
-// the sliders at once. Every change recorded, undone or redone is the host's
-// siteChanged; a mouse press ends a run of slider keys, and a site replaced
+// the sliders at once. Every change recorded, undone or redone is told by the
+// host's site; a mouse press ends a run of slider keys, and a site replaced
 // as a whole starts a new history.
 class SiteEditor {
 public:

@@ -4,11 +4,12 @@
 #include "host/BottomLayout.h"
 #include "host/EscapeOrder.h"
 #include "host/ShortcutKeys.h"
-#include "host/Signal.h"
 #include "host/ViewLayers.h"
 #include "host/ViewPointer.h"
 #include "scene/Rock.h"
 #include "scene/SceneWalk.h"
+#include "scene/Signal.h"
+#include "scene/Site.h"
 #include "scene/SiteState.h"
 
 #include <functional>
@@ -18,7 +19,6 @@
 
 class Machine;
 class MachineSolids;
-class OrbitCamera;
 
 // What the program's features stand on: the site (its machines, rocks and
 // chosen machine), how it is viewed, the keys, the places on screen and the
@@ -31,9 +31,9 @@ public:
     virtual ~SiteHost();
 
     // The site: the machines in list order, the rocks, the chosen machine.
-    virtual const std::vector<Machine*>& siteMachines() const = 0;
-    virtual std::vector<Rock>& siteRocks() = 0;
-    virtual Machine* chosenMachine() const = 0;
+    const std::vector<Machine*>& siteMachines() const { return site.machines(); }
+    std::vector<Rock>& siteRocks() { return site.rocks(); }
+    Machine* chosenMachine() const { return site.chosen(); }
     // Chooses the machine exactly as a click on its list line does (its line
     // is printed); a machine not on the list changes nothing.
     virtual void chooseMachine(Machine* machine) = 0;
@@ -43,9 +43,9 @@ public:
 
     // How the site is viewed: the pressed viewpoint (pressing one as a click
     // on its button does), the world camera and its "reset".
-    virtual SiteState::Viewpoint viewpoint() const = 0;
+    SiteState::Viewpoint viewpoint() const { return site.viewpoint(); }
     virtual void setViewpoint(SiteState::Viewpoint viewpoint) = 0;
-    virtual OrbitCamera& worldCamera() = 0;
+    OrbitCamera& worldCamera() { return site.camera(); }
     virtual void resetWorldCamera() = 0;
     // The site view's size in pixels.
     virtual int viewWidth() const = 0;
@@ -70,9 +70,10 @@ public:
     virtual void showNotice(const std::string& text) = 0;
 
     // The site as data, and the site replaced by data in one step (machines
-    // and parameters by name and label, the caller having checked them).
-    virtual SiteState captureSite() const = 0;
-    virtual void restoreSite(const SiteState& site) = 0;
+    // and parameters by name and label, the caller having checked them),
+    // shown at once.
+    SiteState captureSite() const { return site.state(); }
+    virtual void restoreSite(const SiteState& state) = 0;
 
     // The toolkit's own close of the window, with no question asked.
     virtual void closeWindow() = 0;
@@ -95,6 +96,8 @@ public:
     // Visits the site's scene in the view's drawing order.
     void walkScene(SceneVisitor& visitor);
 
+    // What the site is, and the one way its changes are told.
+    Site site;
     ShortcutKeys shortcuts;  // every feature's keys, with their help
     EscapeOrder escape;      // what Escape closes first
     BottomLayout bottom;     // the bands at the bottom of the view
@@ -105,10 +108,6 @@ public:
     // name).
     std::shared_ptr<MachineSolids> machineSolids;
 
-    // The user changed the site: a step recorded, undone or redone.
-    Signal<> siteChanged;
-    // The site was replaced as a whole (a file opened).
-    Signal<> siteReplaced;
     // A key was pressed (the toolkit's key and event state), before the key
     // table sees it.
     Signal<int, int> keyPressed;

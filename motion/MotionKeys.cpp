@@ -89,8 +89,8 @@ void attachMotion(SiteHost& host, EditHistory& history, KeyframeTrack& track,
     // change recorded, undone or redone (ending the playback's own step
     // first), and a site opened, which keeps no step of the one it replaced.
     // Keys that change only what is shown leave the playback running.
-    history.whenAboutToChange([&player] { player.stop(); });
-    host.siteReplaced.connect([&player, before] {
+    host.site.aboutToChange.connect([&player] { player.stop(); });
+    host.site.replaced.connect([&player, before] {
         before->clear();
         player.stop();
     });

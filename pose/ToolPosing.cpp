@@ -46,7 +46,7 @@ void ToolPosing::attach(SiteHost& onHost, EditHistory& onHistory, Fl_Widget& ove
     host->pointer.add([this](int event) { return pointerEvent(event); });
     // An undo, a redo or any other step while the drag lasts comes after the
     // drag's own step, so Ctrl+Z in the middle of a drag takes the drag back.
-    history->whenAboutToChange([this] { endDrag(); });
+    host->site.aboutToChange.connect([this] { endDrag(); });
     host->layers.add(
         ViewLayers::World, [this] { return dragging(); }, [this](int, int) { drag->draw(); });
 }

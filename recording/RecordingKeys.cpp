@@ -55,7 +55,7 @@ void attachRecording(SiteHost& host, const SiteDocument& siteFile, KeyframePlaye
     });
     host.escape.add(
         EscapeOrder::Recording, [&] { return recording.running(); }, [&] { recording.cancel(); });
-    host.siteReplaced.connect([&] { recording.cancel(); });
+    host.site.replaced.connect([&] { recording.cancel(); });
     // A window closed while it records leaves no file either: the program
     // ends without taking the rest of the frames.
     host.addCloseCheck([&] {

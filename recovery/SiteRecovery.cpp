@@ -46,12 +46,12 @@ void SiteRecovery::attach(SiteHost& siteHost, EditHistory& edits, SiteDocument& 
     document = &siteDocument;
     player = &keyframePlayer;
     host->shortcuts.add('r', FL_CTRL, RestoreHelp, [this] { restoreNewest(); });
-    host->siteChanged.connect([this] { changed(); });
+    host->site.whenEdited([this] { changed(); });
     // A save or an open leaves nothing unsaved: the file goes at once.
     document->wasSaved.connect([this] {
         if (files) keepOrDiscard();
     });
-    host->siteReplaced.connect([this] {
+    host->site.replaced.connect([this] {
         if (files) keepOrDiscard();
     });
 }

@@ -123,7 +123,7 @@ void SiteDocument::open(const std::string& fileName) {
     host->restoreSite(site);
     path = fileName;
     saved = host->captureSite();
-    host->siteReplaced.emit();
+    host->site.replaced.emit();
 }
 
 void SiteDocument::openChosen() {

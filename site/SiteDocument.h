@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_SITE_SITEDOCUMENT_H
 #define MOUNDRY_SITE_SITEDOCUMENT_H
 
-#include "host/Signal.h"
+#include "scene/Signal.h"
 #include "scene/SiteState.h"
 
 #include <functional>
@@ -16,7 +16,7 @@ class SiteHost;
 // site that came from a file, or was saved, has changed since; a site never
 // saved closes at once (its recovery file keeps it). Opening another site
 // asks first over any change, saved before or not. A file opened replaces
-// the site as a whole (the host's siteReplaced).
+// the site as a whole (the host's site replaced).
 class SiteDocument {
 public:
     enum CloseChoice { Cancel, Save, Discard };

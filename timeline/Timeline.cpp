@@ -95,7 +95,7 @@ void Timeline::attach() {
 
     // Anything else that changes the site, and any key but the step keys,
     // ends a scrub: the next one is a step of its own.
-    host.siteChanged.connect([this] {
+    host.site.whenEdited([this] {
         if (!recording) scrub.reset();
     });
     host.keyPressed.connect([this](int key, int) {
@@ -104,7 +104,7 @@ void Timeline::attach() {
         if (!stepKey && !(key >= FL_Shift_L && key <= FL_Alt_R)) endScrub();
     });
     host.pointer.add([this](int event) { return handle(event, Fl::event_x(), Fl::event_y()); });
-    host.siteReplaced.connect([this] {
+    host.site.replaced.connect([this] {
         scrub.reset();
         chosen = hovered = None;
     });
@@ -176,7 +176,7 @@ void Timeline::endScrub() {
     // The site changed again after the step was first recorded.
     if (changedAgain) {
         recording = true;
-        host.siteChanged.emit();
+        host.site.hasChanged({SiteChange::Machines});
         recording = false;
     }
 }

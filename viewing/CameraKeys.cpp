@@ -34,8 +34,8 @@ void measureSite(SiteHost& host) {
 
 void attachCameraKeys(SiteHost& host) {
     host.worldCamera().middleButtonPans = true;
-    host.siteChanged.connect([&host] { measureSite(host); });
-    host.siteReplaced.connect([&host] { measureSite(host); });
+    host.site.whenEdited([&host] { measureSite(host); });
+    host.site.replaced.connect([&host] { measureSite(host); });
     host.shortcuts.describe(MiddleHelp);
     host.shortcuts.add('f', 0, FrameHelp, [&host] {
         Machine* machine = host.chosenMachine();

@@ -178,9 +178,9 @@ TEST_F(EditHistoryTest, ClearRocksUndoneBringsEveryRockBackInOrderAndANewChangeD
 
 // Beyond its bound the history forgets its oldest steps.
 TEST(EditHistory, KeepsAtMostItsLimitOfSteps) {
-    std::vector<Rock> rocks;
+    Site site;
     ProbeMachine machine("probe", 4);
-    EditHistory history(rocks, 50);
+    EditHistory history(site, 50);
     for (int i = 1; i <= 60; ++i) {
         std::vector<float> before = machine.parameters;
         machine.parameters[3] = float(i);
@@ -198,10 +198,10 @@ TEST(EditHistory, KeepsAtMostItsLimitOfSteps) {
 // Another feature's own state rides on a step, and every recorded, undone
 // or redone step is announced; clearing starts a new history.
 TEST(EditHistory, CarriesAnotherFeaturesChangeAndAnnouncesEveryStep) {
-    std::vector<Rock> rocks;
-    EditHistory history(rocks);
+    Site site;
+    EditHistory history(site);
     int keyframes = 3, announced = 0;
-    history.whenChanged([&] { ++announced; });
+    site.whenEdited([&] { ++announced; });
     EditStep step;
     step.undoOther = [&] { keyframes = 3; };
     step.redoOther = [&] { keyframes = 0; };

@@ -81,7 +81,7 @@ TEST_F(SiteDocumentTest, TheQuestionSaysWhetherTheWindowClosesOrAnotherSiteOpens
 TEST_F(SiteDocumentTest, OpeningAFileReplacesTheSiteAndStartsANewHistory) {
     SiteEditor editor(host);
     int replaced = 0;
-    host.siteReplaced.connect([&] { ++replaced; });
+    host.site.replaced.connect([&] { ++replaced; });
     host.rocks.emplace_back(1, 2, 3);
     editor.rockAdded();
     ASSERT_EQ(editor.history.undoCount(), 1u);

@@ -607,7 +607,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
     EXPECT_TRUE(fs::exists(chosenName));
 
     int opens = 0;
-    const auto counting = window.siteReplaced.connect([&] { ++opens; });
+    const auto counting = window.site.replaced.connect([&] { ++opens; });
     window.rocks.clear();
     window.siteFile.saveTo(chosenName);
     chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
@@ -630,7 +630,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
         << reports[0];
     EXPECT_EQ(window.rocks.size(), 5u);
     EXPECT_EQ(opens, 1);
-    window.siteReplaced.disconnect(counting);
+    window.site.replaced.disconnect(counting);
 }
 
 // Opening another site asks over any change, saved before or not; an

@@ -13,15 +13,13 @@
 // 400 and never shown.
 class FakeSiteHost : public SiteHost {
 public:
-    const std::vector<Machine*>& siteMachines() const override { return machines; }
-    std::vector<Rock>& siteRocks() override { return rocks; }
-    Machine* chosenMachine() const override { return chosen; }
+    // The host's site stands over the members below.
+    FakeSiteHost();
+
     void chooseMachine(Machine* machine) override;
     void addRock() override;
     void clearRocks() override { rocks.clear(); }
-    SiteState::Viewpoint viewpoint() const override { return shownViewpoint; }
     void setViewpoint(SiteState::Viewpoint viewpoint) override { shownViewpoint = viewpoint; }
-    OrbitCamera& worldCamera() override { return camera; }
     void resetWorldCamera() override { ++cameraResets; }
     int viewWidth() const override { return 600; }
     int viewHeight() const override { return 400; }
@@ -32,10 +30,8 @@ public:
     void showParameters() override { ++parametersShown; }
     void redrawView() override { ++redraws; }
     void showNotice(const std::string& text) override { notices.push_back(text); }
-    // The machines' poses, the rocks, the chosen machine, the viewpoint and
-    // the camera; the keyframes are left out.
-    SiteState captureSite() const override;
-    void restoreSite(const SiteState& site) override;
+    // The site set from data, and the selection shown.
+    void restoreSite(const SiteState& state) override;
     void closeWindow() override { closed = true; }
 
     std::vector<Machine*> machines;
@@ -43,6 +39,7 @@ public:
     Machine* chosen = nullptr;
     SiteState::Viewpoint shownViewpoint = SiteState::World;
     OrbitCamera camera;
+    std::vector<Keyframe> keyframes;
 
     int cameraResets = 0;
     int selectionsShown = 0;
@@ -50,6 +47,15 @@ public:
     int redraws = 0;
     std::vector<std::string> notices;
     bool closed = false;
+
+private:
+    // The viewpoint as `shownViewpoint` keeps it.
+    struct ShownViewpoint : ViewpointChoice {
+        explicit ShownViewpoint(SiteState::Viewpoint& kept) : kept(kept) {}
+        SiteState::Viewpoint chosen() const override { return kept; }
+        void show(SiteState::Viewpoint viewpoint) override { kept = viewpoint; }
+        SiteState::Viewpoint& kept;
+    } viewpointKept{shownViewpoint};
 };
 
 #endif

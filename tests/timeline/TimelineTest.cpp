@@ -163,7 +163,7 @@ bool sameCalls(const std::vector<GlCall>& a, const std::vector<GlCall>& b) {
 // site changed.
 TEST_F(TimelineTest, ScrubbingShowsTheInterpolatedPoseAsOneUndoStep) {
     int changes = 0;
-    window->siteChanged.connect([&changes] { ++changes; });
+    window->site.whenEdited([&changes] { ++changes; });
     press('p');
     ASSERT_TRUE(window->player.playing());
     const float played = bed();  // playback shows the first keyframe at once

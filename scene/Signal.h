@@ -1,5 +1,5 @@
-#ifndef MOUNDRY_HOST_SIGNAL_H
-#define MOUNDRY_HOST_SIGNAL_H
+#ifndef MOUNDRY_SCENE_SIGNAL_H
+#define MOUNDRY_SCENE_SIGNAL_H
 
 #include <cstddef>
 #include <functional>
