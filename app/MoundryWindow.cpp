@@ -280,8 +280,8 @@ bool MoundryWindow::viewShown() const {
     return view->shown();
 }
 
-void MoundryWindow::drawViewFrame(int width, int height) {
-    view->drawFrameAt(width, height);
+void MoundryWindow::drawViewFrame(int width, int height, ViewLayers::Frame frame) {
+    view->drawFrameAt(width, height, frame);
 }
 
 void MoundryWindow::showNotice(const std::string& text) {

@@ -79,7 +79,7 @@ public:
     int viewHeight() const override;
     void makeViewCurrent() override;
     bool viewShown() const override;
-    void drawViewFrame(int width, int height) override;
+    void drawViewFrame(int width, int height, ViewLayers::Frame frame) override;
     void showSelection() override;
     // Sets the bound sliders to the chosen machine's parameters as they are
     // now and asks the view to redraw. The bounds, labels and tooltips stay:

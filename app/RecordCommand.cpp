@@ -76,7 +76,9 @@ int recordMotion(MoundryWindow* window, CommandLine& command) {
             std::fprintf(stderr, "%s: the view was never shown, nothing recorded\n", program);
             return 1;
         }
-        draw = [window, &command] { return commandPicture(*window->view, command); };
+        draw = [window, &command] {
+            return commandPicture(*window->view, command, ViewLayers::Recording);
+        };
     }
 
     ProgressLine progress(program);

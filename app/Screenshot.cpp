@@ -57,12 +57,12 @@ bool prepareViewForPictures(MoundryWindow* window, CommandLine& command) {
     return true;
 }
 
-ViewPicture commandPicture(SiteDisplay& view, const CommandLine& command) {
+ViewPicture commandPicture(SiteDisplay& view, const CommandLine& command, ViewLayers::Frame frame) {
     int width = 0, height = 0;
     command.pictureSize(view.w(), view.h(), width, height);
     const bool asShown = view.shown() && width == view.w() && height == view.h();
     SiteHost& host = *view.window;
-    return asShown ? ViewPicture::take(host) : ViewPicture::draw(host, width, height);
+    return asShown ? ViewPicture::take(host, frame) : ViewPicture::draw(host, width, height, frame);
 }
 
 int writeScreenshot(MoundryWindow* window, CommandLine& command) {

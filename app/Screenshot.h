@@ -22,10 +22,11 @@ void prepareScreenshot(const CommandLine& command);
 // view is on the screen (false when it never is); without one it gives the
 // window the size -geometry names.
 bool prepareViewForPictures(MoundryWindow* window, CommandLine& command);
-// The site view's picture at the view's size or the one --size gives: the
-// view's own frame when it is shown at that size, otherwise drawn at that
-// size (see ViewPicture::draw).
-ViewPicture commandPicture(SiteDisplay& view, const CommandLine& command);
+// The site view's picture (or a recording's frame) at the view's size or the
+// one --size gives: the view's own frame when it is shown at that size,
+// otherwise drawn at that size (see ViewPicture::draw).
+ViewPicture commandPicture(SiteDisplay& view, const CommandLine& command,
+                           ViewLayers::Frame frame = ViewLayers::Picture);
 
 // For --screenshot, after prepareScreenshot: writes the site view's picture
 // to the command's file, at the view's size or the one --size gives, and

@@ -55,10 +55,10 @@ void SiteDisplay::resetCamera() {
 }
 
 void SiteDisplay::draw() {
-    drawPass(false);
+    drawPass(ViewLayers::Screen);
 }
 
-void SiteDisplay::drawPass(bool forPicture) {
+void SiteDisplay::drawPass(ViewLayers::Frame frame) {
     // The light arrays are points (w = 1) given after the camera, so the
     // lights stand still in the world whatever the viewpoint.
     const GLfloat lightPosition[] = {50, 200, 50, 1};
@@ -107,17 +107,17 @@ void SiteDisplay::drawPass(bool forPicture) {
 
     // What the features show over the site (joint frames, the help, the
     // notice), only while they show it.
-    window->layers.draw(w(), h(), forPicture);
+    window->layers.draw(w(), h(), frame);
 }
 
-void SiteDisplay::drawFrameAt(int width, int height) {
+void SiteDisplay::drawFrameAt(int width, int height, ViewLayers::Frame frame) {
     // The draw pass and the cameras read the size from the widget, so it
     // takes the picture's size for this one pass, without a resize the
     // toolkit or the desktop would see.
     const int ownWidth = w(), ownHeight = h();
     w(width);
     h(height);
-    drawPass(true);  // the notice is the program talking to the user, not the site
+    drawPass(frame);
     w(ownWidth);
     h(ownHeight);
 }

@@ -1,6 +1,7 @@
 #ifndef MOUNDRY_APP_SITEDISPLAY_H
 #define MOUNDRY_APP_SITEDISPLAY_H
 
+#include "host/ViewLayers.h"
 #include "host/ViewNotice.h"
 #include "render/OrbitCamera.h"
 
@@ -22,9 +23,9 @@ public:
     void draw() override;
     // Draws the view's frame as it would be at `width` x `height` (the
     // cameras take that aspect) into the current GL framebuffer, without
-    // what is kept out of pictures (the notice). The widget keeps its own
-    // size and is not redrawn.
-    void drawFrameAt(int width, int height);
+    // what that frame leaves out (the notice; in a recording every control
+    // over the view). The widget keeps its own size and is not redrawn.
+    void drawFrameAt(int width, int height, ViewLayers::Frame frame);
     int handle(int event) override;
 
     OrbitCamera camera;
@@ -33,8 +34,8 @@ public:
     ViewNotice notice;
 
 private:
-    // The draw pass; for a picture, without what is kept out of pictures.
-    void drawPass(bool forPicture);
+    // The draw pass, with the layers the frame keeps.
+    void drawPass(ViewLayers::Frame frame);
 };
 
 // Puts the world camera at the site view's tilted start pose, serving

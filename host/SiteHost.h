@@ -55,10 +55,11 @@ public:
     // Makes the view's GL context current (picking, pictures).
     virtual void makeViewCurrent() = 0;
     // Draws one frame of the view as it would be at `width` x `height` (the
-    // cameras take that aspect) into the current GL framebuffer, as shown
-    // but for the layers kept out of pictures (the notice). The view keeps
-    // its own size and is not redrawn.
-    virtual void drawViewFrame(int width, int height) = 0;
+    // cameras take that aspect) into the current GL framebuffer, for a
+    // picture or a recording: as shown but for the layers that frame leaves
+    // out (the notice; in a recording every control over the view). The
+    // view keeps its own size and is not redrawn.
+    virtual void drawViewFrame(int width, int height, ViewLayers::Frame frame) = 0;
 
     // Showing what changed: the sliders bound anew to the chosen machine
     // (bounds, labels, tooltips); the bound sliders set to its parameters as

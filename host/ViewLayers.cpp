@@ -8,7 +8,10 @@ void ViewLayers::add(int rank, std::function<bool()> active, Draw draw, bool inP
     layers.insert(at, {rank, std::move(active), std::move(draw), inPictures});
 }
 
-void ViewLayers::draw(int width, int height, bool forPicture) const {
-    for (const Layer& layer : layers)
-        if ((layer.inPictures || !forPicture) && layer.active()) layer.draw(width, height);
+void ViewLayers::draw(int width, int height, Frame frame) const {
+    for (const Layer& layer : layers) {
+        if (frame != Screen && !layer.inPictures) continue;
+        if (frame == Recording && layer.rank != World) continue;
+        if (layer.active()) layer.draw(width, height);
+    }
 }

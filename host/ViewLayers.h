@@ -15,16 +15,22 @@ public:
         Panels = 10,  // flat panels over the view (the help)
         Bottom = 20,  // the bands of the bottom layout (the notice)
     };
+    // What a frame of the view is drawn for: the screen; a picture of the
+    // view as shown (F12, --screenshot); a frame of a recording, which shows
+    // the site moving and none of the controls drawn over it.
+    enum Frame { Screen, Picture, Recording };
     using Draw = std::function<void(int width, int height)>;
 
     // `draw` receives the view's size in pixels and puts back every GL state
     // it changes. A layer not `inPictures` (the program talking to the user,
-    // like the notice) is left out of pictures of the view.
+    // like the notice) is left out of pictures of the view. Recordings keep
+    // only the layers in the world: the panels and the bottom's bands are
+    // controls, drawn for the user at work and frozen in a recording.
     void add(int rank, std::function<bool()> active, Draw draw, bool inPictures = true);
 
     // Draws the active layers over a view of this size, in rank order (in
-    // the order added within a rank); for a picture, only those in pictures.
-    void draw(int width, int height, bool forPicture) const;
+    // the order added within a rank), those the frame keeps.
+    void draw(int width, int height, Frame frame) const;
 
 private:
     struct Layer {

@@ -91,24 +91,24 @@ private:
 
 }  // namespace
 
-ViewPicture ViewPicture::take(SiteHost& host) {
+ViewPicture ViewPicture::take(SiteHost& host, ViewLayers::Frame frame) {
     const int width = host.viewWidth(), height = host.viewHeight();
     host.makeViewCurrent();
-    host.drawViewFrame(width, height);
+    host.drawViewFrame(width, height, frame);
     glReadBuffer(GL_BACK);
     return readPicture(width, height);
 }
 
-ViewPicture ViewPicture::draw(SiteHost& host, int width, int height) {
+ViewPicture ViewPicture::draw(SiteHost& host, int width, int height, ViewLayers::Frame frame) {
     if (!host.viewShown()) {
         OffscreenContext::shared().makeCurrent(width, height);
-        host.drawViewFrame(width, height);
+        host.drawViewFrame(width, height, frame);
         glReadBuffer(GL_BACK);
         return readPicture(width, height);
     }
     host.makeViewCurrent();
     PictureFramebuffer framebuffer(width, height);
-    host.drawViewFrame(width, height);
+    host.drawViewFrame(width, height, frame);
     return readPicture(width, height);
 }
 

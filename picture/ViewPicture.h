@@ -1,6 +1,8 @@
 #ifndef MOUNDRY_PICTURE_VIEWPICTURE_H
 #define MOUNDRY_PICTURE_VIEWPICTURE_H
 
+#include "host/ViewLayers.h"
+
 #include <string>
 #include <vector>
 
@@ -10,9 +12,10 @@ class SiteHost;
 class ViewPicture {
 public:
     // Draws the site view's frame once more into its back buffer, as the
-    // view shows it but without the notice over it, and reads it back. The
-    // view must be shown; the screen keeps showing its last frame.
-    static ViewPicture take(SiteHost& host);
+    // view shows it but without the notice over it (and for a recording's
+    // frame without any control over it), and reads it back. The view must
+    // be shown; the screen keeps showing its last frame.
+    static ViewPicture take(SiteHost& host, ViewLayers::Frame frame = ViewLayers::Picture);
     // Draws the site view's frame at `width` x `height` (not scaled: the
     // cameras take that aspect) and reads it back, without the notice. A
     // shown view draws in its own GL context into a framebuffer object of
@@ -21,7 +24,8 @@ public:
     // wanted, can draw the site; there it is the picture the window would
     // show at that size. Throws std::runtime_error saying why when no
     // context or buffer of that size can be had.
-    static ViewPicture draw(SiteHost& host, int width, int height);
+    static ViewPicture draw(SiteHost& host, int width, int height,
+                            ViewLayers::Frame frame = ViewLayers::Picture);
     // The picture a PNG file holds; throws std::runtime_error when the bytes
     // are not a PNG.
     static ViewPicture fromPng(const std::string& bytes);

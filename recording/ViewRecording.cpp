@@ -38,7 +38,8 @@ bool ViewRecording::start(const std::string& name) {
         // Each frame's picture is taken with the machines posed at its time;
         // the machines are put back right after (see stepPutBack()).
         recording = std::make_unique<MotionRecording>(
-            recorded, host.siteMachines(), Fps, [this] { return ViewPicture::take(host); },
+            recorded, host.siteMachines(), Fps,
+            [this] { return ViewPicture::take(host, ViewLayers::Recording); },
             std::make_unique<WebpWriter>(name, Fps));
     } catch (const std::runtime_error& error) {
         host.showNotice(std::string("No recording saved: ") + error.what());

@@ -138,7 +138,8 @@ TEST(BottomLayout, ShownPlacesStackByRankAndHiddenOnesTakeNoRoom) {
 }
 
 // Active layers draw in rank order, an inactive one is never called, and a
-// picture leaves out the layers kept out of pictures.
+// picture leaves out the layers kept out of pictures, and a recording every
+// layer over the world.
 TEST(ViewLayers, ActiveLayersDrawInRankOrderAndPicturesLeaveOutTheNotice) {
     ViewLayers layers;
     std::string drawn;
@@ -151,12 +152,16 @@ TEST(ViewLayers, ActiveLayersDrawInRankOrderAndPicturesLeaveOutTheNotice) {
         ViewLayers::World, [] { return true; },
         [&](int width, int height) { drawn += std::to_string(width * height) + " "; });
 
-    layers.draw(3, 2, false);
+    layers.draw(3, 2, ViewLayers::Screen);
     EXPECT_EQ(drawn, "6 notice ");
     drawn.clear();
     helpShown = true;
-    layers.draw(3, 2, true);
+    layers.draw(3, 2, ViewLayers::Picture);
     EXPECT_EQ(drawn, "6 help ");
+    // A recording's frame keeps only what stands in the world.
+    drawn.clear();
+    layers.draw(3, 2, ViewLayers::Recording);
+    EXPECT_EQ(drawn, "6 ");
 }
 
 // Every feature attached to one host binds its keys without a clash, and

@@ -489,6 +489,34 @@ TEST_F(WindowRecording, CtrlF12RecordsTheViewBesideTheSiteAndChangesNothing) {
     EXPECT_TRUE(readFile(folder / written[0]) == readFile(command));
 }
 
+// With the timeline, its plot, the help and a notice over the view, Ctrl+F12
+// records the site alone, as --record does, while a picture (F12) keeps what
+// the view shows but the notice.
+TEST_F(WindowRecording, ControlsOverTheViewAreLeftOutOfTheFramesButNotThePictures) {
+    const ViewPicture bare = ViewPicture::take(*window);
+    EXPECT_TRUE(window->pressKey('l', 0, "l"));
+    EXPECT_TRUE(window->pressKey('l', FL_SHIFT, "L"));
+    EXPECT_TRUE(window->pressKey(FL_F + 1, 0, ""));
+    window->showNotice("a notice over the view");
+    EXPECT_TRUE(window->timeline.shown && window->help.visible);
+    EXPECT_FALSE(ViewPicture::take(*window).rgb == bare.rgb) << "a picture shows the controls";
+    EXPECT_TRUE(ViewPicture::take(*window, ViewLayers::Recording).rgb == bare.rgb);
+
+    EXPECT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
+    ASSERT_TRUE(waitForNotice("Recording saved to "));
+    const std::vector<std::string> written = leftBehind();
+    ASSERT_EQ(written.size(), 1u);
+    const fs::path command = folder / "command.webp";
+    const ProgramRun run = runProgram({"--record", command.string(), site}, folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(readFile(folder / written[0]) == readFile(command));
+
+    EXPECT_TRUE(window->pressKey(FL_F + 1, 0, ""));
+    EXPECT_TRUE(window->pressKey('l', FL_SHIFT, "L"));
+    EXPECT_TRUE(window->pressKey('l', 0, "l"));
+    window->view->notice.clear();
+}
+
 // Escape cancels a recording half way and leaves no file; the site, its
 // history and its changed mark are as they were, between frames too. With
 // no keyframes a notice says there is nothing to record.

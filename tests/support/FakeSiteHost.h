@@ -25,7 +25,7 @@ public:
     int viewHeight() const override { return 400; }
     bool viewShown() const override { return false; }
     void makeViewCurrent() override {}
-    void drawViewFrame(int, int) override {}
+    void drawViewFrame(int, int, ViewLayers::Frame) override {}
     void showSelection() override { ++selectionsShown; }
     void showParameters() override { ++parametersShown; }
     void redrawView() override { ++redraws; }
