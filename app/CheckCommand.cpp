@@ -2,7 +2,7 @@
 
 #include "app/SiteRoster.h"
 #include "clearance/ClearanceCheck.h"
-#include "clearance/SiteShapes.h"
+#include "geometry/SiteShapes.h"
 #include "machines/Machine.h"
 #include "motion/KeyframeTrack.h"
 #include "picture/OffscreenContext.h"

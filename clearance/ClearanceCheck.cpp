@@ -1,6 +1,6 @@
 #include "clearance/ClearanceCheck.h"
 
-#include "clearance/SiteShapes.h"
+#include "geometry/SiteShapes.h"
 #include "machines/Machine.h"
 #include "motion/KeyframeTrack.h"
 

@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_CLEARANCE_CLEARANCECHECK_H
 #define MOUNDRY_CLEARANCE_CLEARANCECHECK_H
 
-#include "clearance/MachineClearance.h"
+#include "geometry/MachineClearance.h"
 
 #include <string>
 #include <vector>

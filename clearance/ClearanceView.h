@@ -2,8 +2,8 @@
 #define MOUNDRY_CLEARANCE_CLEARANCEVIEW_H
 
 #include "clearance/LabelSpread.h"
-#include "clearance/MachineClearance.h"
-#include "clearance/SiteShapes.h"
+#include "geometry/MachineClearance.h"
+#include "geometry/SiteShapes.h"
 
 #include <functional>
 #include <map>

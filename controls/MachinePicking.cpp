@@ -1,7 +1,7 @@
 #include "controls/MachinePicking.h"
 
-#include "clearance/MachineClearance.h"
 #include "controls/MachineSolids.h"
+#include "geometry/MachineClearance.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "render/OrbitCamera.h"

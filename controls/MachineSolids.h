@@ -1,8 +1,8 @@
 #ifndef MOUNDRY_CONTROLS_MACHINESOLIDS_H
 #define MOUNDRY_CONTROLS_MACHINESOLIDS_H
 
-#include "clearance/MachineClearance.h"
-#include "clearance/SiteShapes.h"
+#include "geometry/MachineClearance.h"
+#include "geometry/SiteShapes.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "clearance/ClearanceCheck.h"
-#include "clearance/SiteShapes.h"
+#include "geometry/SiteShapes.h"
 #include "host/ViewNotice.h"
 #include "machines/Machine.h"
 #include "support/FlickeringMachine.h"

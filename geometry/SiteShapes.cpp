@@ -1,4 +1,4 @@
-#include "clearance/SiteShapes.h"
+#include "geometry/SiteShapes.h"
 
 #include "machines/Machine.h"
 

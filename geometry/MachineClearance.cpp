@@ -1,6 +1,6 @@
-#include "clearance/MachineClearance.h"
+#include "geometry/MachineClearance.h"
 
-#include "clearance/MeshLibrary.h"
+#include "geometry/MeshLibrary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "clearance/MeshLibrary.h"
+#include "geometry/MeshLibrary.h"
 
 #include "host/ProgramModule.h"
 

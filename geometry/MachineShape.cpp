@@ -1,6 +1,6 @@
-#include "clearance/MachineShape.h"
+#include "geometry/MachineShape.h"
 
-#include "clearance/MeshLibrary.h"
+#include "geometry/MeshLibrary.h"
 #include "machines/Machine.h"
 
 #define GL_GLEXT_PROTOTYPES

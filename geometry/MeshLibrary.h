@@ -1,7 +1,7 @@
-#ifndef MOUNDRY_CLEARANCE_MESHLIBRARY_H
-#define MOUNDRY_CLEARANCE_MESHLIBRARY_H
+#ifndef MOUNDRY_GEOMETRY_MESHLIBRARY_H
+#define MOUNDRY_GEOMETRY_MESHLIBRARY_H
 
-#include "clearance/MachineShape.h"
+#include "geometry/MachineShape.h"
 
 #include <limits>
 #include <memory>

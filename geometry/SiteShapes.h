@@ -1,7 +1,7 @@
-#ifndef MOUNDRY_CLEARANCE_SITESHAPES_H
-#define MOUNDRY_CLEARANCE_SITESHAPES_H
+#ifndef MOUNDRY_GEOMETRY_SITESHAPES_H
+#define MOUNDRY_GEOMETRY_SITESHAPES_H
 
-#include "clearance/MachineClearance.h"
+#include "geometry/MachineClearance.h"
 
 #include <memory>
 #include <unordered_map>

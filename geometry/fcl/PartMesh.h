@@ -1,7 +1,7 @@
-#ifndef MOUNDRY_CLEARANCE_FCL_PARTMESH_H
-#define MOUNDRY_CLEARANCE_FCL_PARTMESH_H
+#ifndef MOUNDRY_GEOMETRY_FCL_PARTMESH_H
+#define MOUNDRY_GEOMETRY_FCL_PARTMESH_H
 
-#include "clearance/MachineShape.h"
+#include "geometry/MachineShape.h"
 
 #include <fcl/geometry/bvh/BVH_model.h>
 #include <fcl/geometry/shape/convex.h>

@@ -1,4 +1,4 @@
-#include "clearance/fcl/PartMesh.h"
+#include "geometry/fcl/PartMesh.h"
 
 #include <array>
 #include <cmath>

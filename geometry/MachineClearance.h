@@ -1,7 +1,7 @@
-#ifndef MOUNDRY_CLEARANCE_MACHINECLEARANCE_H
-#define MOUNDRY_CLEARANCE_MACHINECLEARANCE_H
+#ifndef MOUNDRY_GEOMETRY_MACHINECLEARANCE_H
+#define MOUNDRY_GEOMETRY_MACHINECLEARANCE_H
 
-#include "clearance/MachineShape.h"
+#include "geometry/MachineShape.h"
 
 #include <cmath>
 #include <string>

@@ -1,7 +1,7 @@
-#ifndef MOUNDRY_CLEARANCE_FCL_FCLMESHLIBRARY_H
-#define MOUNDRY_CLEARANCE_FCL_FCLMESHLIBRARY_H
+#ifndef MOUNDRY_GEOMETRY_FCL_FCLMESHLIBRARY_H
+#define MOUNDRY_GEOMETRY_FCL_FCLMESHLIBRARY_H
 
-#include "clearance/MeshLibrary.h"
+#include "geometry/MeshLibrary.h"
 
 // The clearance module's MeshLibrary, over the collision library FCL.
 class FclMeshLibrary : public MeshLibrary {

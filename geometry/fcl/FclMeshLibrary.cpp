@@ -1,6 +1,6 @@
-#include "clearance/fcl/FclMeshLibrary.h"
+#include "geometry/fcl/FclMeshLibrary.h"
 
-#include "clearance/fcl/PartMesh.h"
+#include "geometry/fcl/PartMesh.h"
 
 #include <fcl/geometry/shape/sphere.h>
 #include <fcl/narrowphase/collision.h>

@@ -1,6 +1,6 @@
 #include "app/SiteRoster.h"
-#include "clearance/MachineClearance.h"
-#include "clearance/SiteShapes.h"
+#include "geometry/MachineClearance.h"
+#include "geometry/SiteShapes.h"
 #include "machines/Machine.h"
 #include "picture/OffscreenContext.h"
 
