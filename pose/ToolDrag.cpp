@@ -26,35 +26,32 @@ ToolDrag::ToolDrag(Machine& onMachine, ToolPoint at, Plane plane, const ViewRay&
     // The vertical plane facing the camera: its normal is the line of sight
     // laid flat. Looking straight down, the plane holds the view's sideways
     // direction instead: the flat line at right angles to it.
-    double x = view.direction[0], z = view.direction[2];
-    if (std::hypot(x, z) < 1e-6 * std::hypot(view.direction[0], view.direction[1], z)) {
+    double x = view.direction.x, z = view.direction.z;
+    if (std::hypot(x, z) < 1e-6 * std::hypot(view.direction.x, view.direction.y, z)) {
         x = 0;
         z = 1;
     }
     const double length = std::hypot(x, z);
-    normal[0] = x / length;
-    normal[1] = 0;
-    normal[2] = z / length;
+    normal = {x / length, 0, z / length};
 }
 
-std::optional<ToolPoint> ToolDrag::meet(const ViewRay& ray, ToolPoint point, const double n[3]) {
-    const double along =
-        n[0] * ray.direction[0] + n[1] * ray.direction[1] + n[2] * ray.direction[2];
+std::optional<ToolPoint> ToolDrag::meet(const ViewRay& ray, ToolPoint point, const Point3& n) {
+    const double along = n.x * ray.direction.x + n.y * ray.direction.y + n.z * ray.direction.z;
     if (std::fabs(along) < Grazing) return std::nullopt;
-    const double toPlane = n[0] * (point.x - ray.origin[0]) + n[1] * (point.y - ray.origin[1]) +
-                           n[2] * (point.z - ray.origin[2]);
+    const double toPlane = n.x * (point.x - ray.origin.x) + n.y * (point.y - ray.origin.y) +
+                           n.z * (point.z - ray.origin.z);
     const double t = toPlane / along;
     if (!(t > 0) || !std::isfinite(t)) return std::nullopt;
-    return ToolPoint{float(ray.origin[0] + t * ray.direction[0]),
-                     float(ray.origin[1] + t * ray.direction[1]),
-                     float(ray.origin[2] + t * ray.direction[2])};
+    return ToolPoint{float(ray.origin.x + t * ray.direction.x),
+                     float(ray.origin.y + t * ray.direction.y),
+                     float(ray.origin.z + t * ray.direction.z)};
 }
 
 bool ToolDrag::moveTo(const ViewRay& ray) {
     std::optional<ToolPoint> hit = meet(ray, pressed, normal);
     if (!hit) return false;
     // The horizontal plane holds the press height exactly.
-    if (normal[1] == 1) hit->y = pressed.y;
+    if (normal.y == 1) hit->y = pressed.y;
     target = *hit;
     const std::optional<ToolPose> pose =
         ToolPoseSolver::solve(machine, target, ToolPoseSolver::Search::Onward);

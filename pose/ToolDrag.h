@@ -33,8 +33,7 @@ public:
 
     // Where `ray` meets the plane through `point` with this normal, or
     // nothing when it runs parallel to it or meets it behind its origin.
-    static std::optional<ToolPoint> meet(const ViewRay& ray, ToolPoint point,
-                                         const double normal[3]);
+    static std::optional<ToolPoint> meet(const ViewRay& ray, ToolPoint point, const Point3& normal);
 
     // Draws the target's marker, and a line from it to the tool point when
     // they differ, over the view (the world camera's modelview current),
@@ -48,7 +47,7 @@ public:
 
 private:
     const ToolPoint pressed;  // the tool point at the press, in the plane
-    double normal[3];
+    Point3 normal;
 };
 
 #endif

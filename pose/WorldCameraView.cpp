@@ -26,7 +26,7 @@ ViewRay WorldCameraView::rayAt(double x, double y) const {
     // GL counts rows from the bottom.
     const double row = view.viewport[3] - y;
     const Point3 near = view.unproject(x, row, 0), far = view.unproject(x, row, 1);
-    return ViewRay{{near.x, near.y, near.z}, {far.x - near.x, far.y - near.y, far.z - near.z}};
+    return ViewRay{near, {far.x - near.x, far.y - near.y, far.z - near.z}};
 }
 
 ViewRay WorldCameraView::lineOfSight() const {

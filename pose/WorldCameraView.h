@@ -7,8 +7,8 @@ class SiteHost;
 
 // A line through the view from the eye: a point on it and its direction.
 struct ViewRay {
-    double origin[3];
-    double direction[3];
+    Point3 origin;
+    Point3 direction;
 };
 
 // A point as the view shows it: its pixel (y down, as the toolkit counts)
