@@ -16,6 +16,7 @@
 #include "pose/ToolTargetEntry.h"
 #include "recording/RecordingKeys.h"
 #include "site/SiteFormat.h"
+#include "timeline/KeyframeTimeEntry.h"
 #include "viewing/CameraKeys.h"
 
 #include <FL/Fl.H>
@@ -134,7 +135,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     attachMotion(*this, editor.history, keyframes, player);
     attachRecording(*this, siteFile, player, recording);
     posing.attach(*this, editor.history, *view);
-    timeline.attach();
+    timeline.attach(*view);
     attachCameraKeys(*this);
     attachClearance(*this, clearance, player);
     recovery.attach(*this, editor.history, siteFile, player);
@@ -172,6 +173,7 @@ void MoundryWindow::draw() {
     if (damage() & FL_DAMAGE_ALL) return;
     if (valueEntry && valueEntry->visible()) draw_child(*valueEntry);
     if (posing.entry && posing.entry->visible()) draw_child(*posing.entry);
+    if (timeline.entry && timeline.entry->visible()) draw_child(*timeline.entry);
 }
 
 void MoundryWindow::resize(int x, int y, int w, int h) {

@@ -9,16 +9,6 @@
 #include <cstdlib>
 #include <utility>
 
-namespace {
-
-std::string numberText(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.9g", value);
-    return text;
-}
-
-}  // namespace
-
 void ValueEntry::open(Fl_Valuator* target, int x, int y, Take onTake) {
     slider = target;
     take = std::move(onTake);
@@ -43,6 +33,12 @@ bool ValueEntry::submit() {
     close();
     take(value);
     return true;
+}
+
+std::string ValueEntry::numberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
 }
 
 bool ValueEntry::parse(const char* text, double low, double high, double& value, std::string& why) {

@@ -35,6 +35,8 @@ public:
     // false with a message for the user.
     static bool parse(const char* text, double low, double high, double& value,
                       std::string& message);
+    // A number as the entry shows it: up to nine significant digits.
+    static std::string numberText(double value);
 
 private:
     Fl_Valuator* slider = nullptr;

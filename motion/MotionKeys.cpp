@@ -52,6 +52,9 @@ void attachMotion(SiteHost& host, EditHistory& history, KeyframeTrack& track,
         KeyframeTrack added = track;
         added.add(host.siteMachines());
         replaceKeyframes(history, track, player, std::move(added.keyframes), "keyframe");
+        // The machines stand in the added keyframe's pose: the time shown is
+        // its time, while the next play still starts from the first.
+        player.position = track.endSeconds();
         host.showNotice(keyframeAdded(track));
     });
     host.shortcuts.add('k', FL_SHIFT, KeyframeHelp, [&] {

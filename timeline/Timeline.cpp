@@ -6,11 +6,13 @@
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 #include "render/ViewOverlay.h"
+#include "timeline/KeyframeTimeEntry.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
 #include <FL/Fl_Input_.H>
 #include <FL/Fl_Valuator.H>
+#include <FL/Fl_Window.H>
 
 #include <algorithm>
 #include <string>
@@ -32,6 +34,10 @@ constexpr KeyHelp DeleteHelp{EditGroup, "Delete", "remove the chosen keyframe"};
 constexpr KeyHelp PutHelp{EditGroup, "K", "keyframe at the cursor (replaces one there)"};
 constexpr KeyHelp EaseHelp{EditGroup, "I", "chosen keyframe's segment linear or smooth"};
 constexpr KeyHelp ScrubHelp{EditGroup, "click, drag the strip", "scrub; a tick: choose, move"};
+constexpr KeyHelp TimeHelp{EditGroup, "double-click a tick", "type its keyframe's time"};
+
+// How far from the view's bottom right corner the time's entry opens.
+constexpr int EntryInset = 5;
 
 // What an edit of keyframe `index` (counted from 0) says in the view:
 // "keyframe 3 at 2.25 s replaced".
@@ -62,7 +68,8 @@ Timeline::Timeline(SiteHost& host, EditHistory& history, KeyframeTrack& track,
     : host(host), history(history), track(track), player(player) {
 }
 
-void Timeline::attach() {
+void Timeline::attach(Fl_Widget& over) {
+    anchor = &over;
     host.shortcuts.add('l', 0, ShowHelp, [this] { showOrHide(); });
     host.shortcuts.add('l', FL_SHIFT, ShowHelp, [this] { showOrHidePlot(); });
 
@@ -84,6 +91,13 @@ void Timeline::attach() {
     host.shortcuts.add(FL_Home, 0, EndsHelp, [this] { toStart(); });
     host.shortcuts.add(FL_End, 0, EndsHelp, [this] { toEnd(); });
     host.shortcuts.describe(ScrubHelp);
+    host.shortcuts.describe(TimeHelp);
+    host.escape.add(
+        EscapeOrder::Entry, [this] { return entry && entry->shown(); }, [this] { entry->hide(); });
+    // A click outside the open entry closes it, as Escape does.
+    host.pointerPressed.connect([this] {
+        if (entry && entry->shown() && !Fl::event_inside(entry)) entry->hide();
+    });
 
     stripPlace =
         host.bottom.add(BottomLayout::Strip, [this] { return shown ? TimelineStrip::Height : 0; });
@@ -107,6 +121,7 @@ void Timeline::attach() {
     host.site.replaced.connect([this] {
         scrub.reset();
         chosen = hovered = None;
+        if (entry) entry->hide();
     });
 }
 
@@ -121,7 +136,10 @@ bool Timeline::keysApply() const {
 void Timeline::showOrHide() {
     endScrub();
     shown = !shown;
-    if (!shown) chosen = hovered = None;
+    if (!shown) {
+        chosen = hovered = None;
+        if (entry) entry->hide();
+    }
     host.redrawView();
 }
 
@@ -141,7 +159,10 @@ double Timeline::cursor() const {
 
 void Timeline::scrubTo(double seconds) {
     if (track.empty()) return;
-    seconds = std::clamp(seconds, track.startSeconds(), track.endSeconds());
+    // The cursor may stand before the first keyframe, from 0 s, and run on
+    // past the last one, where K appends; the machines hold the nearest
+    // keyframe's pose there.
+    seconds = std::clamp(seconds, TimelineStrip::spanStart(track), TimelineStrip::spanEnd(track));
     player.seek(seconds);
     const std::vector<Machine*>& machines = host.siteMachines();
     if (!scrub) {
@@ -267,11 +288,50 @@ void Timeline::dragChosenTo(double seconds) {
     host.redrawView();
 }
 
+void Timeline::openTimeEntry(std::size_t index) {
+    if (index >= track.keyframes.size() || !anchor) return;
+    chosen = index;
+    // Its neighbours bound the time, as a drag of the tick; the strip starts
+    // at 0 s.
+    const std::vector<Keyframe>& keyframes = track.keyframes;
+    const double seconds = keyframes[index].seconds;
+    const double earliest = index > 0 ? keyframes[index - 1].seconds + KeyframeTrack::SmallestGap
+                                      : std::min(0.0, seconds);
+    const double latest = index + 1 < keyframes.size()
+                              ? keyframes[index + 1].seconds - KeyframeTrack::SmallestGap
+                              : KeyframeTrack::LatestSeconds;
+    Fl_Window* top = anchor->top_window();
+    if (!entry) {
+        // The window owns it, as its last child: over the panel, which lies
+        // to the right of the view. (Over the view it would be hidden, the
+        // view being a window of its own.)
+        entry = new KeyframeTimeEntry;
+        top->add(entry);
+    }
+    const int x = std::min(anchor->x() + anchor->w() + EntryInset, top->w() - entry->w());
+    const int y = anchor->y() + anchor->h() - entry->h() - EntryInset;
+    entry->open(index, seconds, earliest, latest, std::max(0, x), std::max(0, y),
+                [this, index](double typed) { moveKeyframe(index, typed); });
+    host.redrawView();
+}
+
+void Timeline::moveKeyframe(std::size_t index, double seconds) {
+    if (index >= track.keyframes.size()) return;
+    std::vector<Keyframe> before = track.keyframes;
+    track.move(index, seconds);
+    if (track.keyframes[index].seconds == before[index].seconds) return;
+    recordKeyframes(std::move(before), "keyframe moved");
+}
+
 void Timeline::moveTickTo(int x) {
     // A click that stays on its column chooses the keyframe and leaves its
     // time as it is, even where the tick is a fraction of a pixel away.
     if (x != pressColumn) tickMoved = true;
-    if (tickMoved) dragChosenTo(strip.timeAt(x));
+    if (!tickMoved || chosen >= beforeDrag.size()) return;
+    // The strip starts at 0 s: a drag takes a keyframe no earlier (one that
+    // a file put before 0 s no earlier than it was).
+    const double earliest = std::min(0.0, beforeDrag[chosen].seconds);
+    dragChosenTo(std::max(earliest, toShownSeconds(strip.timeAt(x))));
 }
 
 void Timeline::layOut() {
@@ -295,7 +355,11 @@ int Timeline::handle(int event, int x, int y) {
         if (!strip.contains(x, up)) return 0;
         endScrub();
         const std::size_t tick = strip.tickAt(x, up, track);
-        if (tick != None) {
+        if (tick != None && Fl::event_clicks() > 0) {
+            // The second press of a double click: the first chose the tick.
+            drag = NoDrag;
+            openTimeEntry(tick);
+        } else if (tick != None) {
             chosen = tick;
             drag = MovingTick;
             pressColumn = x;
@@ -304,19 +368,19 @@ int Timeline::handle(int event, int x, int y) {
             host.redrawView();
         } else {
             drag = Scrubbing;
-            scrubTo(strip.secondsAt(x));
+            scrubTo(toShownSeconds(strip.secondsAt(x)));
         }
         return 1;
     }
     case FL_DRAG:
-        if (drag == Scrubbing) scrubTo(strip.secondsAt(x));
+        if (drag == Scrubbing) scrubTo(toShownSeconds(strip.secondsAt(x)));
         if (drag == MovingTick) moveTickTo(x);
         return drag == NoDrag ? 0 : 1;
     case FL_RELEASE: {
         const Drag ended = drag;
         drag = NoDrag;
         if (ended == Scrubbing) {
-            scrubTo(strip.secondsAt(x));
+            scrubTo(toShownSeconds(strip.secondsAt(x)));
             endScrub();
         } else if (ended == MovingTick) {
             moveTickTo(x);

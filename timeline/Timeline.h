@@ -11,7 +11,9 @@
 #include <vector>
 
 class EditHistory;
+class Fl_Widget;
 class KeyframePlayer;
+class KeyframeTimeEntry;
 class KeyframeTrack;
 class Machine;
 class SiteHost;
@@ -26,7 +28,9 @@ class SiteHost;
 // own interpolation, the sliders following, and stops a playback. A scrub,
 // from press to release or over a run of step keys, is one undo step;
 // choosing a keyframe is none, and each edit of the keyframes (moving one,
-// removing it, putting one at the cursor, switching its easing) is one.
+// removing it, putting one at the cursor, switching its easing) is one. A
+// click or a drag places the cursor or a keyframe at the 1/100 s the strip
+// shows; a double click on a tick opens an entry for its exact time.
 class Timeline {
 public:
     // One step of `,` and `.`: a frame at thirty frames a second.
@@ -36,8 +40,9 @@ public:
     Timeline(SiteHost& host, EditHistory& history, KeyframeTrack& track, KeyframePlayer& player);
     // Binds the timeline's keys with their help, takes its places at the
     // bottom of the view and its layer over it, and takes the pointer over
-    // the strip.
-    void attach();
+    // the strip. The keyframe time's entry opens beside `anchor`'s bottom
+    // right corner (the site view), over the panel.
+    void attach(Fl_Widget& anchor);
     ~Timeline();
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
@@ -73,6 +78,12 @@ public:
     // Moves the chosen keyframe to `seconds` within its neighbours, as part of
     // a drag of its tick (recorded when the drag ends).
     void dragChosenTo(double seconds);
+    // Opens the entry for the time of keyframe `index`, and chooses it.
+    void openTimeEntry(std::size_t index);
+    // Moves keyframe `index` to `seconds` as one step (a typed time).
+    void moveKeyframe(std::size_t index, double seconds);
+
+    KeyframeTimeEntry* entry = nullptr;  // made when first opened; the window owns it
 
     // A mouse event over the site view at (x, y), in the toolkit's pixels of
     // the view (y down). Returns 1 when the strip took it: a press on it, the
@@ -99,6 +110,7 @@ private:
     bool keysApply() const;
 
     SiteHost& host;
+    Fl_Widget* anchor = nullptr;
     EditHistory& history;
     KeyframeTrack& track;
     KeyframePlayer& player;

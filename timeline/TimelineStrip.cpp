@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,11 @@ constexpr int LineY = 24;    // the span's line, up from the strip's bottom
 constexpr int TickHalf = 7;  // a tick reaches this far above and below it
 constexpr int LabelY = 6;    // the ends' times
 constexpr int LabelGap = 5;  // between the cursor and its time, and between times
+// The ruler's marks stand below the ticks, at least this far apart; their
+// steps are 1, 2 or 5 times a power of ten seconds.
+constexpr int RulerGap = 48;
+constexpr int RulerMarkBottom = 15, RulerMarkTop = 18;
+constexpr std::size_t MostRulerMarks = 64;
 
 // A box's corners, within glBegin(GL_QUADS): the strip's boxes go to GL as
 // few batches, each one costly on a software GL.
@@ -42,26 +48,41 @@ float textWidth(const char* words) {
     return float(gl_width(words));
 }
 
+// The ruler's step: the least of 1, 2 or 5 times a power of ten seconds
+// whose marks stand RulerGap pixels apart or more along `pixels` for
+// `seconds`.
+double rulerStep(double seconds, double pixels) {
+    const double least = seconds * RulerGap / std::max(pixels, 1.0);
+    double step = std::pow(10.0, std::floor(std::log10(least)));
+    for (double times : {1.0, 2.0, 5.0, 10.0})
+        if (step * times >= least) return step * times;
+    return step * 10;
+}
+
 }  // namespace
 
 void formatSeconds(double seconds, char* out, std::size_t size) {
     std::snprintf(out, size, "%.2f s", seconds);
 }
 
+double toShownSeconds(double seconds) {
+    return std::round(seconds * 100) / 100;
+}
+
+double TimelineStrip::spanStart(const KeyframeTrack& track) {
+    return track.empty() ? 0 : std::min(0.0, track.startSeconds());
+}
+
+double TimelineStrip::spanEnd(const KeyframeTrack& track) {
+    return (track.empty() ? 0 : track.endSeconds()) + RunPast;
+}
+
 void TimelineStrip::layout(int x, int y, int w, const KeyframeTrack& track) {
     left = x;
     bottom = y;
     width = w;
-    if (track.empty()) {
-        start = 0;
-        end = 1;
-    } else if (track.keyframes.size() == 1) {
-        start = track.startSeconds() - 0.5;
-        end = track.startSeconds() + 0.5;
-    } else {
-        start = track.startSeconds();
-        end = track.endSeconds();
-    }
+    start = spanStart(track);
+    end = spanEnd(track);
 }
 
 bool TimelineStrip::contains(int x, int y) const {
@@ -124,9 +145,19 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     }
     glEnd();
 
-    // A tick for each keyframe, the chosen one wider and yellow; then the
-    // cursor, a red line across the strip.
+    // The ruler's marks at every whole step inside the span, then a tick for
+    // each keyframe, the chosen one wider and yellow; then the cursor, a red
+    // line across the strip.
+    const double step = rulerStep(end - start, x1 - x0);
+    const double firstMark = std::floor(start / step) + 1;
+    const std::size_t marks = std::min(
+        MostRulerMarks, std::size_t(std::max(0.0, std::ceil(end / step - 1e-9) - firstMark)));
     glBegin(GL_QUADS);
+    glColor3f(0.6f, 0.6f, 0.65f);
+    for (std::size_t i = 0; i < marks; ++i) {
+        const float x = columnOf((firstMark + double(i)) * step);
+        corners(x, float(bottom + RulerMarkBottom), x + 1, float(bottom + RulerMarkTop));
+    }
     for (std::size_t i = 0; i < track.keyframes.size(); ++i) {
         const float x = columnOf(track.keyframes[i].seconds);
         if (i == chosen) {
@@ -142,15 +173,28 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     corners(at - 1, float(bottom + 2), at + 1, float(bottom + Height - 2));
     glEnd();
 
-    // The times: the ends below the line, the cursor's beside it, a hovered
-    // keyframe's above its tick.
+    // The times: the ends below the line with the ruler's seconds between
+    // them (those that would touch an end's time left out), the cursor's
+    // beside it, a hovered keyframe's above its tick.
     chooseOverlayFont(FL_HELVETICA, FontSize);
-    char words[32];
+    char ends[2][32];
+    formatSeconds(start, ends[0], sizeof ends[0]);
+    formatSeconds(end, ends[1], sizeof ends[1]);
+    const float startTo = x0 + textWidth(ends[0]) + LabelGap;
+    const float endFrom = x1 - textWidth(ends[1]);
+    char seconds[MostRulerMarks][16];
+    std::vector<PlacedWords> labels{{ends[0], x0, float(bottom + LabelY)},
+                                    {ends[1], endFrom, float(bottom + LabelY)}};
+    for (std::size_t i = 0; i < marks; ++i) {
+        const double mark = (firstMark + double(i)) * step;
+        std::snprintf(seconds[i], sizeof seconds[i], "%g", mark);
+        const float from = columnOf(mark) - textWidth(seconds[i]) / 2;
+        if (from >= startTo && from + textWidth(seconds[i]) + LabelGap <= endFrom)
+            labels.push_back({seconds[i], from, float(bottom + LabelY)});
+    }
     glColor3f(0.8f, 0.8f, 0.85f);
-    formatSeconds(start, words, sizeof words);
-    text(words, x0, float(bottom + LabelY));
-    formatSeconds(end, words, sizeof words);
-    text(words, x1 - textWidth(words), float(bottom + LabelY));
+    drawWords(labels);
+    char words[32];
     // The hovered keyframe's time above its tick, and the cursor's beside
     // the cursor on whichever side leaves that time clear; on neither when
     // the cursor stands at that keyframe or just by it.

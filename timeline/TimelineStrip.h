@@ -19,10 +19,16 @@ public:
     // How far a press may miss a tick and still take it.
     static constexpr int TickReach = 5;
     static constexpr std::size_t None = std::size_t(-1);
+    // The span runs on this long past the last keyframe, where K appends.
+    static constexpr double RunPast = 1;
 
-    // Places the strip in the view and takes the track's span; an empty track
-    // spans 0 to 1 s and a single keyframe one second about it.
+    // Places the strip in the view and takes the track's span: from 0 s (or
+    // the first keyframe, when it is earlier) to RunPast after the last
+    // keyframe; an empty track spans 0 to RunPast.
     void layout(int x, int y, int width, const KeyframeTrack& track);
+    // The span's ends for the track, as layout takes them.
+    static double spanStart(const KeyframeTrack& track);
+    static double spanEnd(const KeyframeTrack& track);
 
     bool contains(int x, int y) const;
     // The time at pixel column x, within the span; the column of a time.
@@ -35,8 +41,8 @@ public:
     std::size_t tickAt(int x, int y, const KeyframeTrack& track) const;
 
     // Draws the strip (GL set for flat drawing in the view's pixels, as
-    // drawOverView sets it): the chosen keyframe's tick marked, the time of
-    // the `hovered` one written above it.
+    // drawOverView sets it): a ruler in seconds below the span, the chosen
+    // keyframe's tick marked, the time of the `hovered` one written above it.
     void draw(const KeyframeTrack& track, double cursor, std::size_t chosen,
               std::size_t hovered) const;
 
@@ -46,5 +52,8 @@ public:
 
 // A time as the strip writes it: "1.25 s".
 void formatSeconds(double seconds, char* text, std::size_t size);
+// A time kept to the 1/100 s the strip shows it to: where a click or a drag
+// places the cursor or a keyframe.
+double toShownSeconds(double seconds);
 
 #endif

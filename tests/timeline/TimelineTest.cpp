@@ -1,8 +1,10 @@
+#include "timeline/KeyframeTimeEntry.h"
 #include "timeline/Timeline.h"
 #include "timeline/TimelineStrip.h"
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "controls/ValueEntry.h"
 #include "machines/Machine.h"
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
@@ -12,7 +14,9 @@
 #include "support/ShownSite.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Browser.H>
+#include <FL/Fl_Input.H>
 #include <FL/Fl_Valuator.H>
 #include <FL/gl.h>
 #include <gtest/gtest.h>
@@ -34,18 +38,20 @@ KeyframeTrack trackAt(const std::vector<double>& times) {
 
 }  // namespace
 
-// A strip 656 wide from x = 0: the span's 600 columns run from 28 to 628.
+// A strip 656 wide from x = 0 over keyframes from 0 to 5 s: its span runs
+// on a second past the last one, so its 600 columns from 28 to 628 are 0 to
+// 6 s.
 TEST(TimelineStrip, MapsTimesToColumnsAndFindsTheTickUnderAPoint) {
-    const KeyframeTrack track = trackAt({1, 2.5, 2.51, 7});
+    const KeyframeTrack track = trackAt({0, 2.5, 2.51, 5});
     TimelineStrip strip;
     strip.layout(0, 30, 656, track);
-    EXPECT_EQ(strip.start, 1);
-    EXPECT_EQ(strip.end, 7);
+    EXPECT_EQ(strip.start, 0);
+    EXPECT_EQ(strip.end, 6);
     struct Case {
         int x;
         double seconds;
     };
-    const Case cases[] = {{28, 1}, {328, 4}, {628, 7}, {-50, 1}, {900, 7}};
+    const Case cases[] = {{28, 0}, {328, 3}, {628, 6}, {-50, 0}, {900, 6}};
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(strip.secondsAt(c.x), c.seconds) << c.x;
         if (c.x >= 28 && c.x <= 628) {
@@ -62,20 +68,27 @@ TEST(TimelineStrip, MapsTimesToColumnsAndFindsTheTickUnderAPoint) {
         {32, line + 10, 0},                    // within reach
         {34, line, TimelineStrip::None},       // too far across
         {28, line + 20, TimelineStrip::None},  // too far up
-        {178, line, 1},                        // 2.5 s, nearer than 2.51
-        {180, line, 2},
-        {628, line - 8, 3},
+        {278, line, 1},                        // 2.5 s, nearer than 2.51
+        {280, line, 2},
+        {528, line - 8, 3},
     };
     for (const Tick& t : ticks)
         EXPECT_EQ(strip.tickAt(t.x, t.y, track), t.found) << t.x << ", " << t.y;
     EXPECT_TRUE(strip.contains(0, 30));
     EXPECT_FALSE(strip.contains(0, 30 + TimelineStrip::Height));
 
-    // An empty track spans 0 to 1 s, one keyframe a second about it.
-    strip.layout(0, 0, 656, KeyframeTrack());
-    EXPECT_EQ(strip.secondsAt(328), 0.5);
-    strip.layout(0, 0, 656, trackAt({3}));
-    EXPECT_EQ(strip.secondsAt(328), 3);
+    // The span starts at 0 s, or at a keyframe a file put before it, and
+    // ends a second after the last keyframe (an empty track's at 1 s).
+    struct Span {
+        std::vector<double> times;
+        double start, end;
+    };
+    const Span spans[] = {{{}, 0, 1}, {{0}, 0, 1}, {{3}, 0, 4}, {{-2, 1}, -2, 2}};
+    for (const Span& span : spans) {
+        strip.layout(0, 0, 656, trackAt(span.times));
+        EXPECT_EQ(strip.start, span.start) << span.times.size();
+        EXPECT_EQ(strip.end, span.end) << span.times.size();
+    }
 }
 
 namespace {
@@ -136,6 +149,17 @@ protected:
         view->handle(FL_RELEASE);
     }
 
+    // A double click on the strip's line at column `x`.
+    void doubleClickOnStrip(int x) {
+        dragOnStrip(x);
+        Fl::e_clicks = 1;
+        Fl::e_state = FL_BUTTON1;
+        window->view->handle(FL_PUSH);
+        Fl::e_state = 0;
+        window->view->handle(FL_RELEASE);
+        Fl::e_clicks = 0;
+    }
+
     std::vector<GlCall> drawTraced() {
         window->view->make_current();
         startGlTrace();
@@ -170,8 +194,7 @@ TEST_F(TimelineTest, ScrubbingShowsTheInterpolatedPoseAsOneUndoStep) {
     const std::size_t steps = undoSteps();
 
     dragOnStrip(columnAt(0.5), {columnAt(1.2), columnAt(2.9), columnAt(1.7)});
-    const double seconds = strip().secondsAt(columnAt(1.7));
-    EXPECT_NEAR(seconds, 1.7, 0.01);
+    const double seconds = 1.7;  // as shown: the column's time to 1/100 s
     EXPECT_FALSE(window->player.playing());
     EXPECT_EQ(timeline().cursor(), seconds);
     EXPECT_NEAR(bed(), bedAt(seconds), 1e-4);
@@ -185,9 +208,10 @@ TEST_F(TimelineTest, ScrubbingShowsTheInterpolatedPoseAsOneUndoStep) {
     press('y', FL_CTRL);
     EXPECT_NEAR(bed(), bedAt(seconds), 1e-4) << "redo makes the whole scrub again";
 
-    // A click past the span's end shows its end.
+    // A click past the span's end puts the cursor a second past the last
+    // keyframe, the machines in its pose.
     dragOnStrip(strip().left + strip().width - 2);
-    EXPECT_EQ(timeline().cursor(), 3);
+    EXPECT_EQ(timeline().cursor(), 4);
     EXPECT_EQ(bed(), 20);
 }
 
@@ -308,6 +332,170 @@ TEST_F(TimelineTest, KPutsAtTheCursorAndIEasesTheChosenSegment) {
     EXPECT_EQ(keyframes()[3].seconds, 4) << "hidden, K appends as before";
 }
 
+// The cursor runs on a second past the last keyframe, the machines holding
+// its pose there, and K there appends a keyframe at the cursor.
+TEST_F(TimelineTest, TheCursorRunsASecondPastTheLastKeyframeWhereKAppends) {
+    dragOnStrip(columnAt(3.5));
+    EXPECT_EQ(timeline().cursor(), 3.5);
+    EXPECT_EQ(bed(), 20);
+    press('.');
+    EXPECT_NEAR(timeline().cursor(), 3.5 + Timeline::StepSeconds, 1e-12);
+    dragOnStrip(strip().left + strip().width - 2);
+    EXPECT_EQ(timeline().cursor(), 4) << "no further than a second past it";
+
+    timeline().scrubTo(3.5);
+    truck->parameters[Bed] = 50;
+    press('k');
+    ASSERT_EQ(keyframes().size(), 4u);
+    EXPECT_EQ(keyframes()[3].seconds, 3.5);
+    EXPECT_EQ(timeline().chosen, 3u);
+    EXPECT_EQ(window->view->notice.text, "keyframe 4 at 3.50 s");
+    EXPECT_EQ(strip().end, 4.5) << "the strip runs a second past the new keyframe";
+}
+
+// With the timeline hidden K appends; the cursor then stands at the added
+// keyframe, whose pose the machines show, and P still plays from the first.
+TEST_F(TimelineTest, KWhileHiddenLeavesTheCursorAtTheAddedKeyframe) {
+    timeline().scrubTo(1);
+    timeline().endScrub();
+    press('l');
+    press('k');
+    press('l');
+    ASSERT_EQ(keyframes().size(), 4u);
+    EXPECT_EQ(timeline().cursor(), 4);
+    press('p');
+    EXPECT_EQ(window->player.position, 0) << "a play starts from the first keyframe";
+    press('p');
+}
+
+// A click or a drag places the cursor, and a dragged tick its keyframe, at
+// the time the strip shows: to 1/100 s.
+TEST_F(TimelineTest, ClicksAndDragsPlaceTimesToTheHundredthShown) {
+    // Columns whose own times are not whole hundredths.
+    for (const double seconds : {0.5, 2.2}) {
+        int x = columnAt(seconds);
+        while (std::fmod(strip().secondsAt(x) * 100, 1) < 0.2 ||
+               std::fmod(strip().secondsAt(x) * 100, 1) > 0.8)
+            ++x;
+        const double shown = std::round(strip().secondsAt(x) * 100) / 100;
+        dragOnStrip(x);
+        EXPECT_EQ(timeline().cursor(), shown) << "a click at " << x;
+        dragOnStrip(columnAt(1), {x});
+        EXPECT_EQ(keyframes()[1].seconds, shown) << "a tick dragged to " << x;
+        press('z', FL_CTRL);
+    }
+    // The strip starts at 0 s: the first keyframe is dragged no earlier.
+    dragOnStrip(columnAt(0), {columnAt(0) + 3, strip().left});
+    EXPECT_EQ(keyframes()[0].seconds, 0);
+}
+
+// A double click on a tick opens an entry for its keyframe's time, within
+// its neighbours; a time in range moves it as one step, any other is
+// refused with a message. The entry keeps the keys while open, Escape
+// closes it, and Enter on a focused slider still opens the slider's own.
+TEST_F(TimelineTest, ADoubleClickOnATickTypesItsTime) {
+    doubleClickOnStrip(columnAt(1));
+    KeyframeTimeEntry* entry = timeline().entry;
+    ASSERT_TRUE(entry && entry->shown());
+    EXPECT_EQ(timeline().chosen, 1u);
+    EXPECT_STREQ(entry->heading->label(), "Keyframe 2 time, s");
+    EXPECT_STREQ(entry->input->value(), "1");
+    EXPECT_EQ(std::string(entry->message->label()).rfind("0.001 to 2.999 s", 0), 0u);
+    EXPECT_EQ(keyframes()[1].seconds, 1) << "the double click moves nothing";
+
+    const std::size_t steps = undoSteps();
+    press('k');
+    EXPECT_EQ(keyframes().size(), 3u) << "the open entry keeps K";
+    for (const char* refused : {"3", "-1", "soon", ""}) {
+        entry->input->value(refused);
+        EXPECT_FALSE(entry->submit()) << refused;
+        EXPECT_TRUE(entry->shown());
+        EXPECT_EQ(keyframes()[1].seconds, 1);
+    }
+    EXPECT_STREQ(entry->message->label(), "Type a number, 0.001 to 2.999");
+    entry->input->value("1.234");
+    EXPECT_TRUE(entry->submit());
+    EXPECT_FALSE(entry->shown());
+    EXPECT_EQ(keyframes()[1].seconds, 1.234);
+    EXPECT_EQ(undoSteps(), steps + 1);
+    press('z', FL_CTRL);
+    EXPECT_EQ(keyframes()[1].seconds, 1);
+
+    // The last keyframe may go on to any later time.
+    doubleClickOnStrip(columnAt(3));
+    entry->input->value("12.5");
+    EXPECT_TRUE(entry->submit());
+    EXPECT_EQ(keyframes()[2].seconds, 12.5);
+
+    doubleClickOnStrip(columnAt(0));
+    ASSERT_TRUE(entry->shown());
+    press(FL_Escape);
+    EXPECT_FALSE(entry->shown());
+    EXPECT_TRUE(window->shown()) << "Escape closed the entry alone";
+
+    Fl::focus(window->sliders[Bed]);
+    press(FL_Enter);
+    EXPECT_FALSE(entry->shown());
+    ASSERT_NE(window->valueEntry, nullptr);
+    EXPECT_TRUE(window->valueEntry->shown()) << "Enter stays the focused slider's";
+    press(FL_Escape);
+    Fl::focus(window);
+}
+
+// The strip's ruler marks whole steps of 1, 2 or 5 times a power of ten
+// seconds inside its span, no closer than RulerGap pixels and not far
+// sparser, whatever the span; each mark's seconds are written below it.
+TEST_F(TimelineTest, TheRulerMarksWholeStepsOfSecondsAlongTheSpan) {
+    // The fixture's keyframes end at 3 s; a later one stretches the span.
+    for (const double last : {3.0, 60.0, 1000.0}) {
+        SCOPED_TRACE(last);
+        if (last > 3) window->keyframes.put(last, window->machines);
+        std::vector<double> marks;
+        for (const TracedPrimitive& primitive : tracedPrimitives(drawTraced()))
+            for (std::size_t i = 0; i + 3 < primitive.vertices.size(); i += 4) {
+                const TracedVertex& v = primitive.vertices[i];
+                if (primitive.mode == GL_QUADS && std::fabs(v.r - 0.6) < 1e-6 &&
+                    std::fabs(v.b - 0.65) < 1e-6)
+                    marks.push_back(v.x);
+            }
+        const TimelineStrip& laid = strip();
+        ASSERT_GE(marks.size(), 2u);
+        const double span = laid.width - 2 * TimelineStrip::Inset;
+        auto secondsAt = [&](double x) {
+            return laid.start +
+                   (x - laid.left - TimelineStrip::Inset) / span * (laid.end - laid.start);
+        };
+        const double step = secondsAt(marks[1]) - secondsAt(marks[0]);
+        const double power = std::pow(10, std::floor(std::log10(step) + 1e-4));
+        const double times = step / power;
+        // The marks' columns are floats: a step to a few parts in a million.
+        EXPECT_TRUE(std::fabs(times - 1) < 1e-4 || std::fabs(times - 2) < 1e-4 ||
+                    std::fabs(times - 5) < 1e-4)
+            << step;
+        EXPECT_GE(marks[1] - marks[0], 48 - 1e-3);
+        EXPECT_LT(marks[1] - marks[0], 48 * 2.5);
+        EXPECT_NEAR(secondsAt(marks.front()), step, 1e-4 * step) << "the first step after 0 s";
+        EXPECT_GT(secondsAt(marks.back()) + step, laid.end - 1e-4 * step) << "up to the end";
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            EXPECT_NEAR(secondsAt(marks[i]), step * double(i + 1), 1e-4 * step);
+    }
+
+    // Each mark's seconds below it, as the ends' times are written.
+    window->keyframes.keyframes.resize(3);
+    const ViewPicture picture = drawnPicture(*window->view);
+    const int column = columnAt(2);
+    int written = 0;
+    for (int up = strip().bottom + 4; up < strip().bottom + 15; ++up)
+        for (int x = column - 8; x <= column + 8; ++x) {
+            const unsigned char* rgb =
+                &picture.rgb[(std::size_t(picture.height - 1 - up) * std::size_t(picture.width) +
+                              std::size_t(x)) *
+                             3];
+            written += rgb[0] > 180 && rgb[2] > 190;
+        }
+    EXPECT_GT(written, 5) << "2 s is written below its mark";
+}
+
 // Each edit says in the view what it did, and an undo of it or of a scrub
 // says what it took back.
 TEST_F(TimelineTest, EachStepSaysWhatItDidAndWhatAnUndoTakesBack) {
@@ -325,6 +513,12 @@ TEST_F(TimelineTest, EachStepSaysWhatItDidAndWhatAnUndoTakesBack) {
              press('k');
          },
          "keyframe 2 at 1.00 s replaced", "undo: keyframe replaced"},
+        {"K at 0 s",
+         [&] {
+             press(FL_Home);
+             press('k');
+         },
+         "keyframe 1 at 0.00 s replaced", "undo: keyframe replaced"},
         {"K between keyframes",
          [&] {
              timeline().scrubTo(2);
@@ -378,7 +572,7 @@ TEST_F(TimelineTest, TheHoveredTimeAndTheCursorsTimeStayApart) {
         double cursor;
         bool cursorTimeShown;
     };
-    for (const Case& c : {Case{0.5, true}, Case{0.9, true}, Case{1, false}, Case{1.04, false}}) {
+    for (const Case& c : {Case{0.5, true}, Case{0.8, true}, Case{1, false}, Case{1.04, false}}) {
         SCOPED_TRACE(c.cursor);
         timeline().scrubTo(c.cursor);
         Fl::e_x = columnAt(1);
