@@ -14,9 +14,11 @@ set -euo pipefail
 export LC_ALL=C.UTF-8
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 MaxSubject=72
-# An area (a folder, a file or a word such as `bench`), optionally several
-# separated by commas, a colon, a space, then what the commit does.
-SubjectForm='^[A-Za-z0-9][A-Za-z0-9._/+-]*(, [A-Za-z0-9][A-Za-z0-9._/+-]*)*: [^ ]'
+# An area (a folder, a file, or a name of one to three words such as
+# `bench` or `command line`), optionally several separated by commas, a
+# colon, a space, then what the commit does.
+Area='[A-Za-z0-9][A-Za-z0-9._/+-]*( [a-z0-9][a-z0-9._/+-]*){0,2}'
+SubjectForm="^$Area(, $Area)*: [^ ]"
 
 skip() {
     echo "commit check skipped: $*"
