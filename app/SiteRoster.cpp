@@ -17,6 +17,12 @@ std::vector<std::unique_ptr<Machine>> createSiteMachines() {
     return machines;
 }
 
+ParameterLimits siteMachineLimits() {
+    ParameterLimits limits;
+    for (const std::unique_ptr<Machine>& machine : createSiteMachines()) limits.add(*machine);
+    return limits;
+}
+
 void addSiteMachines(MoundryWindow* window) {
     for (std::unique_ptr<Machine>& machine : createSiteMachines())
         window->addMachine(machine.release());

@@ -1,6 +1,8 @@
 #ifndef MOUNDRY_APP_SITEROSTER_H
 #define MOUNDRY_APP_SITEROSTER_H
 
+#include "site/ParameterLimits.h"
+
 #include <memory>
 #include <vector>
 
@@ -9,6 +11,10 @@ class MoundryWindow;
 
 // The work site's machines with their start poses, in list order.
 std::vector<std::unique_ptr<Machine>> createSiteMachines();
+
+// The slider ranges and start values of those machines, which a site file's
+// parameters are held to.
+ParameterLimits siteMachineLimits();
 
 // Creates the site's machines and registers each with the window right after
 // creating it, in list order. The machines live until the process ends.

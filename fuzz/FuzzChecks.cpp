@@ -10,9 +10,11 @@
 #include "site/SiteFormat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <vector>
 
 namespace FuzzChecks {
@@ -42,7 +44,43 @@ std::string roundTrip(const SiteState& site) {
     return "";
 }
 
+// Whether `word` reads whole as a number (an infinite one too, as 1e999
+// reads): such a word is never refused as no number.
+bool readsAsNumber(const std::string& word) {
+    const char* start = word.c_str();
+    while (std::isspace(static_cast<unsigned char>(*start))) ++start;
+    char* end = nullptr;
+    const double value = std::strtod(start, &end);
+    while (end && std::isspace(static_cast<unsigned char>(*end))) ++end;
+    return end != start && *end == '\0' && !std::isnan(value);
+}
+
+bool saysNotANumber(const std::string& message) {
+    return message.rfind("Not a number", 0) == 0;
+}
+
+// Every parameter of the site's poses and keyframes within its slider's
+// range, or the machine's start value.
+std::string heldToRanges(const SiteState& site) {
+    std::vector<const std::vector<MachinePose>*> poses{&site.machines};
+    for (const Keyframe& keyframe : site.keyframes) poses.push_back(&keyframe.machines);
+    for (const std::vector<MachinePose>* machines : poses)
+        for (const MachinePose& pose : *machines)
+            for (std::size_t p = 0; p < pose.parameters.size(); ++p) {
+                const ParameterLimits::Limit* limit = siteLimits().find(pose.name, p);
+                float value = pose.parameters[p].second;
+                if (limit && limit->hold(value))
+                    return pose.name + "'s " + pose.parameters[p].first + " was read out of range";
+            }
+    return "";
+}
+
 }  // namespace
+
+const ParameterLimits& siteLimits() {
+    static const ParameterLimits limits = siteMachineLimits();
+    return limits;
+}
 
 const SiteState& startSite() {
     static const SiteState start = [] {
@@ -56,6 +94,7 @@ const SiteState& startSite() {
 
 void prepare() {
     startSite();
+    siteLimits();
 }
 
 std::string siteText(const std::uint8_t* data, std::size_t size) {
@@ -67,7 +106,16 @@ std::string siteText(const std::uint8_t* data, std::size_t size) {
         if (std::strlen(error.what()) == 0) return "a refusal with no message";
         return "";
     }
-    return roundTrip(site);
+    const std::string trip = roundTrip(site);
+    if (!trip.empty()) return trip;
+    // Read as the window opens it, every value is one the sliders can make.
+    ParameterLimits::ClampedList clamped;
+    const SiteState held = SiteFormat::read(text, startSite(), &siteLimits(), &clamped);
+    if (clamped.count == 0 && held != site) return "a site within its ranges was changed";
+    if (clamped.count > 0 && held == site) return "a clamped site was not changed";
+    const std::string ranges = heldToRanges(held);
+    if (!ranges.empty()) return ranges;
+    return roundTrip(held);
 }
 
 std::string commandLine(const std::uint8_t* data, std::size_t size) {
@@ -109,8 +157,11 @@ std::string typedValue(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data + 16), size - 16);
     double value = 0;
     std::string message;
-    if (!ValueEntry::parse(text.c_str(), low, high, value, message))
-        return message.empty() ? "a refusal with no message" : "";
+    if (!ValueEntry::parse(text.c_str(), low, high, value, message)) {
+        if (message.empty()) return "a refusal with no message";
+        if (saysNotANumber(message) && readsAsNumber(text)) return "a number refused as none";
+        return "";
+    }
     if (!std::isfinite(value)) return "a value that is not finite was taken";
     if (value < std::min(low, high) || value > std::max(low, high))
         return "a value outside the range was taken";
@@ -122,8 +173,21 @@ std::string toolTarget(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     ToolPoint point{0, 0, 0};
     std::string message;
-    if (!ToolTargetEntry::parse(text.c_str(), point, message))
-        return message.empty() ? "a refusal with no message" : "";
+    if (!ToolTargetEntry::parse(text.c_str(), point, message)) {
+        if (message.empty()) return "a refusal with no message";
+        if (saysNotANumber(message)) {
+            // Some word of the text must be no number.
+            std::string words = text;
+            for (char& c : words)
+                if (c == ',') c = ' ';
+            std::istringstream split(words);
+            bool allNumbers = true;
+            for (std::string word; split >> word;) allNumbers = allNumbers && readsAsNumber(word);
+            if (allNumbers && text.find('\0') == std::string::npos)
+                return "a number refused as none";
+        }
+        return "";
+    }
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
         return "a target that is not finite was taken";
     // The point shown reads back as a target too.

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -94,6 +95,7 @@ void SiteDocument::attach(SiteHost& siteHost) {
     host = &siteHost;
     chooseFile = [this](bool forSaving) { return chooseWithToolkit(forSaving, path); };
     report = alertWithToolkit;
+    warn = [](const std::string& line) { std::fprintf(stderr, "moundry: %s\n", line.c_str()); };
     askBeforeClosing = [this] { return askWithToolkit(question()); };
     start = host->captureSite();
     start.rocks.clear();
@@ -116,14 +118,18 @@ void SiteDocument::restart() {
 
 void SiteDocument::machineAdded(const Machine& machine) {
     start.machines.push_back(poseOf(machine));
+    limits.add(machine);
 }
 
 void SiteDocument::open(const std::string& fileName) {
-    const SiteState site = loadSiteFile(fileName, start);
+    ParameterLimits::ClampedList clamped;
+    const SiteState site = loadSiteFile(fileName, start, &limits, &clamped);
     host->restoreSite(site);
     path = fileName;
     saved = host->captureSite();
     host->site.replaced.emit();
+    for (const std::string& line : clamped.lines()) warn(line);
+    if (clamped.count > 0) host->showNotice(clamped.notice());
 }
 
 void SiteDocument::openChosen() {

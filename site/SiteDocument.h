@@ -3,6 +3,7 @@
 
 #include "scene/Signal.h"
 #include "scene/SiteState.h"
+#include "site/ParameterLimits.h"
 
 #include <functional>
 #include <string>
@@ -36,7 +37,9 @@ public:
     void machineAdded(const Machine& machine);
 
     // Replaces the site with the file's in one step; on a bad file throws
-    // SiteFileError and leaves the site as it was.
+    // SiteFileError and leaves the site as it was. A parameter beyond its
+    // slider's range loads clamped to it (see ParameterLimits), with a line
+    // for each on standard error (`warn`) and a notice over the view.
     void open(const std::string& path);
     // Ctrl+O: asks for a file and opens it; a bad file is reported and the
     // site stays.
@@ -92,6 +95,9 @@ public:
     std::function<std::string(bool forSaving)> chooseFile;
     std::function<void(const std::string& message)> report;
     std::function<CloseChoice()> askBeforeClosing;
+    // Writes a line on standard error after the program's name ("moundry:
+    // quarry.moundry.json: machines[1].parameters.Spin: ...").
+    std::function<void(const std::string& line)> warn;
 
 private:
     // Asks to save a changed site before it is replaced or closed (`before`
@@ -102,6 +108,7 @@ private:
 
     SiteHost* host = nullptr;
     SiteState start;
+    ParameterLimits limits;  // the machines' ranges and start values, as listed
     SiteState saved;
     std::string path;
     const char* nextStep = "closing";

@@ -57,13 +57,18 @@ std::string readBytes(const std::string& path) {
 
 }  // namespace
 
-SiteState loadSiteFile(const std::string& path, const SiteState& start) {
+SiteState loadSiteFile(const std::string& path, const SiteState& start,
+                       const ParameterLimits* limits, ParameterLimits::ClampedList* clamped) {
     const std::string text = readBytes(path);
+    SiteState site;
     try {
-        return SiteFormat::read(text, start);
+        site = SiteFormat::read(text, start, limits, clamped);
     } catch (const SiteFileError& error) {
         throw error.inFile(path);
     }
+    if (clamped)
+        for (ParameterLimits::Clamped& value : clamped->noted) value.file = path;
+    return site;
 }
 
 void saveSiteFile(const std::string& path, const SiteState& site) {

@@ -206,8 +206,9 @@ std::string write(const SiteState& site) {
     return out;
 }
 
-SiteState read(const std::string& text, const SiteState& start) {
-    SiteReader reader(start);
+SiteState read(const std::string& text, const SiteState& start, const ParameterLimits* limits,
+               ParameterLimits::ClampedList* clamped) {
+    SiteReader reader(start, "", limits);
     if (!json::sax_parse(text, &reader)) {
         const SiteReader::SyntaxError& error = reader.syntaxError();
         if (error.tooLarge) {
@@ -218,6 +219,7 @@ SiteState read(const std::string& text, const SiteState& start) {
         }
         throw SiteFileError(lineAndColumn(text, error.byte), syntaxProblem(error.message));
     }
+    if (clamped) *clamped = reader.clampedValues();
     return reader.site();
 }
 

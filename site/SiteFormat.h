@@ -2,6 +2,7 @@
 #define MOUNDRY_SITE_SITEFORMAT_H
 
 #include "scene/SiteState.h"
+#include "site/ParameterLimits.h"
 
 #include <cstddef>
 #include <string>
@@ -42,7 +43,11 @@ std::string write(const SiteState& site);
 // The site a file's text describes. Whatever the file leaves out (a machine,
 // a parameter, the rocks, the selection, the viewpoint, the camera or part
 // of it) is taken from `start`, whose machines are the only ones known.
-SiteState read(const std::string& text, const SiteState& start);
+// With `limits`, a parameter beyond its slider's range loads clamped to it
+// (see ParameterLimits), noted in `clamped` when given.
+SiteState read(const std::string& text, const SiteState& start,
+               const ParameterLimits* limits = nullptr,
+               ParameterLimits::ClampedList* clamped = nullptr);
 
 // The pieces for members that hold machines' poses (the site's "machines",
 // and any later member in the same form): `path` is the value's JSON path,

@@ -84,8 +84,8 @@ bool known(const std::string& key, std::initializer_list<const char*> names) {
 
 }  // namespace
 
-SiteReader::SiteReader(const SiteState& start, std::string path)
-    : result(start), rootPath(std::move(path)) {
+SiteReader::SiteReader(const SiteState& start, std::string path, const ParameterLimits* limits)
+    : result(start), rootPath(std::move(path)), limits(limits) {
 }
 
 SiteReader::Slot SiteReader::next(std::string& path) {
@@ -146,6 +146,10 @@ void SiteReader::setParameter(Frame& machine, const std::string& name, float val
     while (p < pose.parameters.size() && pose.parameters[p].first != name) ++p;
     if (p == pose.parameters.size())
         fail(path, pose.name + " has no parameter called " + json(name).dump());
+    const ParameterLimits::Limit* limit = limits ? limits->find(pose.name, p) : nullptr;
+    const float given = value;
+    if (limit && limit->hold(value))
+        clamped.add({"", path, pose.name, name, given, limit->minimum, limit->maximum, value});
     if (machine.inKeyframe)
         keyframes.back().changes.push_back(
             {std::uint32_t(machine.machine), std::uint32_t(p), value});

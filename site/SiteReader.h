@@ -2,6 +2,7 @@
 #define MOUNDRY_SITE_SITEREADER_H
 
 #include "scene/SiteState.h"
+#include "site/ParameterLimits.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +28,10 @@ class SiteReader {
 public:
     // `start` gives the machines known and every value the file leaves out;
     // `path` names the document's place in messages ("" for a site file).
-    SiteReader(const SiteState& start, std::string path = "");
+    // With `limits`, a parameter beyond its slider's range is clamped to it
+    // (see ParameterLimits) and noted in clampedValues().
+    SiteReader(const SiteState& start, std::string path = "",
+               const ParameterLimits* limits = nullptr);
 
     bool null();
     bool boolean(bool value);
@@ -49,6 +53,8 @@ public:
 
     // The site, once the whole document was read.
     SiteState site();
+    // The parameters clamped to their ranges as they were read.
+    const ParameterLimits::ClampedList& clampedValues() const { return clamped; }
 
     // The parser's report when it stopped at broken JSON.
     struct SyntaxError {
@@ -115,6 +121,8 @@ private:
 
     SiteState result;
     std::string rootPath;
+    const ParameterLimits* limits;
+    ParameterLimits::ClampedList clamped;
     std::vector<Frame> frames;
     std::deque<KeyframeRead> keyframes;  // no copy of them all as they grow
     bool formatGiven = false;

@@ -48,12 +48,13 @@ protected:
     fs::path folder;
 };
 
-// Every machine far from every other, the machines facing along X.
+// Every machine far from every other, at the ends of the site, the machines
+// facing along X.
 const char* FarApart = R"({"format": "moundry-site", "version": 1, "machines": [
-  {"name": "Bulldozer", "parameters": {"X": 0, "Z": -300, "Orientation": 0}},
-  {"name": "Excavator", "parameters": {"X": 300, "Z": 300}},
-  {"name": "DumpTruck", "parameters": {"X": -200, "Z": -300, "Orientation": 0}},
-  {"name": "TruckCrane", "parameters": {"X": -300, "Z": 300}}]})";
+  {"name": "Bulldozer", "parameters": {"X": 0, "Z": -100, "Orientation": 0}},
+  {"name": "Excavator", "parameters": {"X": 100, "Z": 100}},
+  {"name": "DumpTruck", "parameters": {"X": -70, "Z": -100, "Orientation": 0}},
+  {"name": "TruckCrane", "parameters": {"X": -100, "Z": 100}}]})";
 
 TEST_F(CheckCommandTest, BadUsageAndBadFiles) {
     const std::string tryHelp = CommandLine::tryHelp("moundry") + "\n";
@@ -128,9 +129,9 @@ TEST_F(CheckCommandTest, TheCollisionLibraryIsLoadedOnlyForAClearance) {
 TEST_F(CheckCommandTest, AClashInTheMiddleOfTheTrack) {
     std::string site = FarApart;
     site.insert(site.rfind('}'), R"(, "keyframes": [
-  {"seconds": 0, "machines": [{"name": "DumpTruck", "parameters": {"X": -200}}]},
-  {"seconds": 1, "machines": [{"name": "DumpTruck", "parameters": {"X": -150}}]},
-  {"seconds": 3, "machines": [{"name": "DumpTruck", "parameters": {"X": 200}}]}])");
+  {"seconds": 0, "machines": [{"name": "DumpTruck", "parameters": {"X": -70}}]},
+  {"seconds": 1, "machines": [{"name": "DumpTruck", "parameters": {"X": -50}}]},
+  {"seconds": 3, "machines": [{"name": "DumpTruck", "parameters": {"X": 40}}]}])");
     const ProgramRun run = runProgram({"--check", write("drive.json", site)}, folder, {"DISPLAY"});
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.err, "");

@@ -112,6 +112,49 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
     EXPECT_EQ(written.height, 650 - 10);
 }
 
+// A site file with a value beyond its slider's range gives the same line on
+// standard error whatever the command, and is drawn, recorded and checked
+// clamped: the picture is that of the file with the range's end, with no
+// notice in it.
+TEST_F(CommandLineTest, AValueBeyondItsRangeGivesOneLineToEveryCommand) {
+    const std::string site = R"({"format": "moundry-site", "version": 1,
+        "machines": [{"name": "Excavator", "parameters": {"Spin": SPIN}}],
+        "keyframes": [{"seconds": 0, "machines": []}, {"seconds": 0.1, "machines": []}]})";
+    const auto write = [&](const std::string& name, const std::string& spin) {
+        std::string text = site;
+        text.replace(text.find("SPIN"), 4, spin);
+        std::ofstream(folder / name) << text;
+        return (folder / name).string();
+    };
+    const std::string wild = write("wild.json", "500");
+    const std::string tame = write("tame.json", "90");
+    const std::string line = "moundry: " + wild +
+                             ": machines[0].parameters.Spin: Excavator's Spin 500 is outside -90 "
+                             "to 90: loaded as 90\n";
+    const std::string wildPicture = (folder / "wild.png").string();
+    const std::string tamePicture = (folder / "tame.png").string();
+    const std::vector<std::string> commands[] = {
+        {"--check", wild},
+        {"--screenshot", wildPicture, wild},
+        {"--record", (folder / "wild.csv").string(), wild},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        SCOPED_TRACE(command.front());
+        const ProgramRun run = runProgram(command, folder, {"DISPLAY"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, line);
+    }
+    const ProgramRun tameRun = runProgram({"--screenshot", tamePicture, tame}, folder, {"DISPLAY"});
+    ASSERT_EQ(tameRun.status, 0) << tameRun.err;
+    EXPECT_EQ(tameRun.err, "");
+    EXPECT_TRUE(ViewPicture::fromPng(readFile(wildPicture)).rgb ==
+                ViewPicture::fromPng(readFile(tamePicture)).rgb);
+    const ProgramRun tameRecord =
+        runProgram({"--record", (folder / "tame.csv").string(), tame}, folder, {"DISPLAY"});
+    ASSERT_EQ(tameRecord.status, 0) << tameRecord.err;
+    EXPECT_EQ(readFile(folder / "wild.csv"), readFile(folder / "tame.csv"));
+}
+
 TEST(PictureSize, SizeTakesABoxOrAnExactSizeAndRefusesTheRest) {
     struct Case {
         std::string size;

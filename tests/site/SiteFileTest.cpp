@@ -63,6 +63,12 @@ const SiteState& startSite() {
     return start;
 }
 
+// The machines' slider ranges and start values, as the window notes them.
+const ParameterLimits& siteLimits() {
+    static const ParameterLimits limits = siteMachineLimits();
+    return limits;
+}
+
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
@@ -87,6 +93,7 @@ protected:
         restoreSite(window, startSite());
         window.siteFile.restart();  // notes the site shown now as the start
         window.siteFile.report = [this](const std::string& message) { reports.push_back(message); };
+        window.siteFile.warn = [this](const std::string& line) { warnings.push_back(line); };
         window.siteFile.chooseFile = [this](bool) { return chosenName; };
         window.siteFile.askBeforeClosing = [this] {
             ++questions;
@@ -101,6 +108,7 @@ protected:
     MoundryWindow& window = siteWindow();
     fs::path folder;
     std::vector<std::string> reports;
+    std::vector<std::string> warnings;  // the lines for standard error
     std::string chosenName;
     int questions = 0;
     SiteDocument::CloseChoice answer = SiteDocument::Cancel;
@@ -161,6 +169,9 @@ TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
         window.siteFile.open(entry.path());
         const SiteState opened = captureSite(window);
         EXPECT_EQ(opened, loadSiteFile(entry.path(), startSite()));
+        ParameterLimits::ClampedList clamped;
+        loadSiteFile(entry.path(), startSite(), &siteLimits(), &clamped);
+        EXPECT_EQ(clamped.count, 0u) << "an example holds a pose the sliders cannot make";
 
         const fs::path copy = folder / entry.path().filename();
         window.siteFile.saveTo(copy);
@@ -195,6 +206,80 @@ TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
     EXPECT_TRUE(window.machineButton->value());
     EXPECT_FALSE(window.worldButton->value());
     EXPECT_EQ(window.view->camera.distance, 250.0f);
+}
+
+// A value beyond its slider's range opens clamped to the range, in the
+// site's poses and the keyframes' alike, with a line on standard error for
+// each and a notice over the view; a machine's own start value opens as it
+// is even outside its range (the blade's and the bed's 0, below 1).
+TEST_F(SiteFileTest, ParametersBeyondTheirRangesOpenClampedAndSaySo) {
+    const fs::path file = folder / "wild.moundry.json";
+    writeFile(file, R"({"format": "moundry-site", "version": 1, "machines": [
+  {"name": "Bulldozer", "parameters": {"Blade": 0}},
+  {"name": "Excavator", "parameters": {"Spin": 500, "Arm": 80, "Elbow": -60.5}},
+  {"name": "DumpTruck", "parameters": {"Bucket": 0.5}},
+  {"parameters": {"X": -250}, "name": "TruckCrane"}],
+ "keyframes": [
+  {"seconds": 0, "machines": []},
+  {"seconds": 1, "machines": [{"name": "Excavator", "parameters": {"Bucket": 1e5}}]}]})");
+    window.siteFile.open(file);
+
+    EXPECT_EQ(window.machines[0]->parameters[3], 0.0f) << "the blade's start value";
+    EXPECT_EQ(window.machines[1]->parameters, (std::vector<float>{70, 10, 180, 90, 80, -60, 50}));
+    EXPECT_EQ(window.machines[2]->parameters[3], 1.0f) << "near the start value is not it";
+    EXPECT_EQ(window.machines[3]->parameters[0], -100.0f) << "given before the name";
+    const SiteState site = captureSite(window);
+    ASSERT_EQ(site.keyframes.size(), 2u);
+    EXPECT_EQ(site.keyframes[0].machines[1].parameters[3].second, 90.0f) << "from the site";
+    EXPECT_EQ(site.keyframes[1].machines[1].parameters[6].second, 140.0f);
+
+    const std::string at = file.string() + ": ";
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            at + "machines[1].parameters.Spin: Excavator's Spin 500 is outside -90 "
+                                 "to 90: loaded as 90",
+                            at + "machines[1].parameters.Elbow: Excavator's Elbow -60.5 is outside "
+                                 "-60 to 140: loaded as -60",
+                            at + "machines[2].parameters.Bucket: DumpTruck's Bucket 0.5 is outside "
+                                 "1 to 90: loaded as 1",
+                            at + "machines[3].parameters.X: TruckCrane's X -250 is outside -100 to "
+                                 "100: loaded as -100",
+                            at + "keyframes[1].machines[0].parameters.Bucket: Excavator's Bucket "
+                                 "100000 is outside -80 to 140: loaded as 140",
+                        }));
+    EXPECT_EQ(window.view->notice.text,
+              "Excavator's Spin 500 is outside -90 to 90: loaded as 90 (and 4 more)");
+    // The site as opened is the one saved: nothing is out of range any more.
+    EXPECT_FALSE(window.siteFile.changedSinceSaved());
+
+    // A file within every range opens without a word.
+    warnings.clear();
+    window.view->notice.clear();
+    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(window.view->notice.shown());
+}
+
+// A file with more values out of range than a screenful names the first
+// ones and counts the rest.
+TEST_F(SiteFileTest, ManyValuesBeyondTheirRangesAreCountedNotAllListed) {
+    std::string keyframes;
+    const std::size_t count = 5000;
+    for (std::size_t i = 0; i < count; ++i)
+        keyframes += std::string(i ? ", " : "") + "{\"seconds\": " + std::to_string(i) +
+                     ", \"machines\": [{\"name\": \"Excavator\", \"parameters\": "
+                     "{\"Spin\": 91}}]}";
+    ParameterLimits::ClampedList clamped;
+    const SiteState site = SiteFormat::read(
+        "{\"format\": \"moundry-site\", \"version\": 1, \"keyframes\": [" + keyframes + "]}",
+        startSite(), &siteLimits(), &clamped);
+    EXPECT_EQ(site.keyframes.back().machines[1].parameters[3].second, 90.0f);
+    EXPECT_EQ(clamped.count, count);
+    const std::vector<std::string> lines = clamped.lines();
+    ASSERT_EQ(lines.size(), ParameterLimits::ClampedList::MaxNoted + 1);
+    EXPECT_EQ(lines.back(), "and " +
+                                std::to_string(count - ParameterLimits::ClampedList::MaxNoted) +
+                                " more values outside their ranges, each loaded as the end it "
+                                "passes");
 }
 
 // Each bad file gives its message and leaves the site exactly as it was.
@@ -389,7 +474,7 @@ TEST_F(SiteFileTest, MutatedFilesOpenWholeOrNotAtAll) {
         try {
             window.siteFile.open(file);
             ++opened;
-            EXPECT_EQ(captureSite(window), SiteFormat::read(text, startSite()));
+            EXPECT_EQ(captureSite(window), SiteFormat::read(text, startSite(), &siteLimits()));
         } catch (const SiteFileError&) {
             ASSERT_EQ(captureSite(window), before) << text.substr(0, 300);
         }
