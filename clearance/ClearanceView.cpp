@@ -1,6 +1,7 @@
 #include "clearance/ClearanceView.h"
 
 #include "clearance/LabelSpread.h"
+#include "geometry/SiteGeometry.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "render/ViewOverlay.h"
@@ -124,30 +125,29 @@ std::string ClearanceView::label(const Clearance& clearance) {
 
 const std::vector<ClearanceView::Figure>& ClearanceView::figures(SiteHost& host) {
     const std::vector<Machine*>& machines = host.siteMachines();
-    if (posed.size() != machines.size()) {
-        posed.assign(machines.size(), PosedMachine{nullptr, {}});
-        standing.assign(machines.size(), {});
+    SiteGeometry& geometry = siteGeometry(host);
+    posed = &geometry.pose(machines);
+    const std::vector<unsigned long>& readings = geometry.poseReadings();
+    if (measured.size() != machines.size()) {
+        measured.assign(machines.size(), 0);
         worked.clear();
     }
-    // Each machine that stands anywhere else than at the last figures is
-    // read again, and only the pairs it is in are measured again.
+    // Each machine whose pose was read again since the last figures stands
+    // anywhere else, and only the pairs it is in are measured again.
     std::vector<bool> moved(machines.size(), false);
     for (std::size_t i = 0; i < machines.size(); ++i) {
-        Machine& machine = *machines[i];
-        if (posed[i].shape && standing[i] == machine.parameters) continue;
-        const MachineShape& shape = shapes.shapeOf(machine);
-        posed[i] = {&shape, readPartPoses(machine, shape)};
-        standing[i] = machine.parameters;
-        moved[i] = true;
+        moved[i] = measured[i] != readings[i];
+        measured[i] = readings[i];
     }
+    const std::vector<PosedMachine>& now = *posed;
     if (worked.empty()) {
-        for (std::size_t i = 0; i < posed.size(); ++i)
-            for (std::size_t j = i + 1; j < posed.size(); ++j)
-                worked.push_back({i, j, clearanceBetween(posed[i], posed[j])});
+        for (std::size_t i = 0; i < now.size(); ++i)
+            for (std::size_t j = i + 1; j < now.size(); ++j)
+                worked.push_back({i, j, clearanceBetween(now[i], now[j])});
     } else {
         for (Figure& figure : worked)
             if (moved[figure.first] || moved[figure.second])
-                figure.clearance = clearanceBetween(posed[figure.first], posed[figure.second]);
+                figure.clearance = clearanceBetween(now[figure.first], now[figure.second]);
     }
     return worked;
 }
@@ -226,7 +226,7 @@ void ClearanceView::draw(SiteHost& host) {
         if (!figure.clearance.clash || !shows(host, figure)) continue;
         const std::size_t machine[2] = {figure.first, figure.second};
         for (int side = 0; side < 2; ++side) {
-            const PosedMachine& m = posed[machine[side]];
+            const PosedMachine& m = (*posed)[machine[side]];
             for (std::size_t part : figure.clearance.clashing[side])
                 for (const Point3& p : outlineOf(*m.shape, part)) vertex(m.poses[part].apply(p));
         }

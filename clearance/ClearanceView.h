@@ -3,7 +3,6 @@
 
 #include "clearance/LabelSpread.h"
 #include "geometry/MachineClearance.h"
-#include "geometry/SiteShapes.h"
 
 #include <functional>
 #include <map>
@@ -66,9 +65,10 @@ private:
     // outline its faces make, each edge as two points in the part's frame.
     const std::vector<Point3>& outlineOf(const MachineShape& shape, std::size_t part);
 
-    SiteShapes shapes;
-    std::vector<std::vector<float>> standing;  // each machine's parameters the figures are for
-    std::vector<PosedMachine> posed;           // each machine's parts, standing so
+    // Each machine's pose reading (SiteGeometry::poseReadings) the figures
+    // are for, and the poses themselves, kept by the host's SiteGeometry.
+    std::vector<unsigned long> measured;
+    const std::vector<PosedMachine>* posed = nullptr;
     std::vector<Figure> worked;
     bool wasPlaying = false;
     std::map<std::pair<const MachineShape*, std::size_t>, std::vector<Point3>> outlines;

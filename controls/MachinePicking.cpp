@@ -1,7 +1,7 @@
 #include "controls/MachinePicking.h"
 
-#include "controls/MachineSolids.h"
 #include "geometry/MachineClearance.h"
+#include "geometry/SiteGeometry.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "render/OrbitCamera.h"
@@ -278,8 +278,7 @@ Machine* machineAt(SiteHost& host, int x, int y) {
     host.makeViewCurrent();
     const PickVolume volume(host, x, y);
     const std::vector<Machine*>& machines = host.siteMachines();
-    if (!host.machineSolids) host.machineSolids = std::make_shared<MachineSolids>();
-    const std::vector<PosedMachine>& posed = host.machineSolids->pose(machines);
+    const std::vector<PosedMachine>& posed = siteGeometry(host).pose(machines);
 
     // 1. The nearest machine under the click; of two at the same depth the
     // later in the list, which is drawn later.

@@ -18,7 +18,7 @@
 #include <vector>
 
 class Machine;
-class MachineSolids;
+class SiteGeometry;
 
 // What the program's features stand on: the site (its machines, rocks and
 // chosen machine), how it is viewed, the keys, the places on screen and the
@@ -104,10 +104,11 @@ public:
     BottomLayout bottom;     // the bands at the bottom of the view
     ViewLayers layers;       // what features draw over the site
     ViewPointer pointer;     // the mouse over the view, before its own handling
-    // The machines as solids where they stand, made by the first pick and
-    // kept with the site's machines (shared, so this header needs only the
-    // name).
-    std::shared_ptr<MachineSolids> machineSolids;
+    // The machines as solids where they stand, which the pick and the
+    // clearance share: made by the first feature that needs them (through
+    // siteGeometry()) and kept with the site's machines (shared, so this
+    // header needs only the name).
+    std::shared_ptr<SiteGeometry> geometry;
 
     // A key was pressed (the toolkit's key and event state), before the key
     // table sees it.

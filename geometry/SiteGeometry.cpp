@@ -1,12 +1,16 @@
-#include "controls/MachineSolids.h"
+#include "geometry/SiteGeometry.h"
 
+#include "host/SiteHost.h"
 #include "machines/Machine.h"
 
-const std::vector<PosedMachine>& MachineSolids::pose(const std::vector<Machine*>& machines) {
+#include <memory>
+
+const std::vector<PosedMachine>& SiteGeometry::pose(const std::vector<Machine*>& machines) {
     if (posedMachines.size() != machines.size()) {
         posedMachines.assign(machines.size(), nullptr);
         posedParameters.assign(machines.size(), {});
         posed.assign(machines.size(), PosedMachine{nullptr, {}});
+        readings.assign(machines.size(), 0);
     }
     for (std::size_t i = 0; i < machines.size(); ++i) {
         Machine& machine = *machines[i];
@@ -15,6 +19,14 @@ const std::vector<PosedMachine>& MachineSolids::pose(const std::vector<Machine*>
         posed[i] = PosedMachine{&shape, readPartPoses(machine, shape)};
         posedMachines[i] = &machine;
         posedParameters[i] = machine.parameters;
+        // Counted across the whole list, so a list made anew never gives a
+        // machine a count it had before.
+        readings[i] = ++lastReading;
     }
     return posed;
+}
+
+SiteGeometry& siteGeometry(SiteHost& host) {
+    if (!host.geometry) host.geometry = std::make_shared<SiteGeometry>();
+    return *host.geometry;
 }
