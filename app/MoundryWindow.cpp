@@ -126,6 +126,10 @@ MoundryWindow::MoundryWindow(int x, int y)
             view->notice.draw(width, height, bottom.band(noticePlace, width).y);
         },
         false);
+    // A lasting notice goes at the user's next key or click, before what
+    // the key or the click does (which may show a notice of its own).
+    keyPressed.connect([this](int, int) { view->notice.userActed(); });
+    pointerPressed.connect([this] { view->notice.userActed(); });
 
     // Each feature attached once; the help lists their keys in this order.
     attachControlKeys(*this, editor);
@@ -288,6 +292,10 @@ void MoundryWindow::drawViewFrame(int width, int height, ViewLayers::Frame frame
 
 void MoundryWindow::showNotice(const std::string& text) {
     view->notice.show(text);
+}
+
+void MoundryWindow::showLastingNotice(const std::string& text) {
+    view->notice.showUntilActed(text);
 }
 
 void MoundryWindow::restoreSite(const SiteState& state) {

@@ -87,6 +87,7 @@ public:
     void showParameters() override;
     void redrawView() override;
     void showNotice(const std::string& text) override;
+    void showLastingNotice(const std::string& text) override;
     void restoreSite(const SiteState& state) override;
     void closeWindow() override;
 

@@ -69,6 +69,9 @@ public:
     virtual void showParameters() = 0;
     virtual void redrawView() = 0;
     virtual void showNotice(const std::string& text) = 0;
+    // A notice the user must not miss: it stays until the user presses a
+    // key or a mouse button, or half a minute passes.
+    virtual void showLastingNotice(const std::string& text) = 0;
 
     // The site as data, and the site replaced by data in one step (machines
     // and parameters by name and label, the caller having checked them),

@@ -20,16 +20,31 @@ ViewNotice::~ViewNotice() {
 }
 
 void ViewNotice::show(const std::string& message) {
+    showFor(message, Seconds);
+}
+
+void ViewNotice::showUntilActed(const std::string& message) {
+    showFor(message, LastingSeconds);
+    untilActed = true;
+}
+
+void ViewNotice::showFor(const std::string& message, double seconds) {
     text = message;
+    untilActed = false;
     wasShown = true;
     toldInFull = false;
     Fl::remove_timeout(expired, this);
-    Fl::add_timeout(Seconds, expired, this);
+    Fl::add_timeout(seconds, expired, this);
     if (redraw) redraw();
+}
+
+void ViewNotice::userActed() {
+    if (untilActed) clear();
 }
 
 void ViewNotice::clear() {
     Fl::remove_timeout(expired, this);
+    untilActed = false;
     text.clear();
     if (wasShown && redraw) redraw();
 }

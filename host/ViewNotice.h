@@ -11,6 +11,9 @@
 class ViewNotice {
 public:
     static constexpr double Seconds = 4;
+    // How long a notice the user must not miss stays at most, unless the
+    // user acts first (showUntilActed()).
+    static constexpr double LastingSeconds = 30;
     // The height of its dark band, in pixels.
     static constexpr int BandHeight = 24;
     // The room left and right of the text, in pixels.
@@ -20,6 +23,12 @@ public:
 
     // Shows the text and redraws the view; a later notice replaces it.
     void show(const std::string& message);
+    // The same for a notice the user must not miss: it stays until the
+    // user's next key or click (userActed()), or LastingSeconds.
+    void showUntilActed(const std::string& message);
+    // The user pressed a key or a mouse button: a notice shown until then
+    // goes; any other stays its few seconds.
+    void userActed();
     // Takes the notice away and redraws the view.
     void clear();
     bool shown() const { return !text.empty(); }
@@ -37,6 +46,9 @@ public:
     std::function<void()> redraw;
 
 private:
+    void showFor(const std::string& message, double seconds);
+
+    bool untilActed = false;          // the notice goes at the user's next key or click
     bool wasShown = false;            // a notice never shown has nothing to take away
     mutable bool toldInFull = false;  // the shortened text was given whole
 };

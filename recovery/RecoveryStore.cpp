@@ -32,6 +32,10 @@ bool makeFolders(const std::string& path) {
     }
 }
 
+long long nanosecondsOf(const struct timespec& time) {
+    return (long long)time.tv_sec * 1000000000LL + time.tv_nsec;
+}
+
 // The names in the folder that end with `end`, with their change times.
 std::vector<std::pair<std::string, long long>> filesEndingWith(const std::string& folder,
                                                                const std::string& end) {
@@ -44,8 +48,7 @@ std::vector<std::pair<std::string, long long>> filesEndingWith(const std::string
         struct stat info;
         const std::string path = folder + "/" + name;
         if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        files.emplace_back(path,
-                           (long long)info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec);
+        files.emplace_back(path, nanosecondsOf(info.st_mtim));
     }
     ::closedir(listing);
     // Newest first; the name (time of start, then process) breaks ties.
@@ -57,6 +60,16 @@ std::vector<std::pair<std::string, long long>> filesEndingWith(const std::string
 
 std::string stemOf(const std::string& path) {
     return path.substr(0, path.rfind('.'));
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+long long changeTime(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? nanosecondsOf(info.st_mtim) : 0;
 }
 
 }  // namespace
@@ -88,11 +101,20 @@ bool RecoveryStore::open() {
         // A lock just made may not be held yet: its program is starting.
         if (now - file.second < StaleSeconds * 1000000000LL || heldByARunningProgram(stem))
             continue;
-        struct stat info;
-        if (::stat((stem + ".json").c_str(), &info) == 0)
-            leftByUncleanEnd.push_back(stem + ".json");
+        if (isRegularFile(stem + ".json")) leftByUncleanEnd.push_back(stem + ".json");
         ::unlink(file.first.c_str());
     }
+    // The files that closes kept, each told of once.
+    for (const auto& file : filesEndingWith(folder, ".kept")) {
+        const std::string stem = stemOf(file.first);
+        if (isRegularFile(stem + ".json")) leftByUncleanEnd.push_back(stem + ".json");
+        ::unlink(file.first.c_str());
+    }
+    std::sort(leftByUncleanEnd.begin(), leftByUncleanEnd.end(),
+              [](const std::string& a, const std::string& b) {
+                  const long long aTime = changeTime(a), bTime = changeTime(b);
+                  return aTime != bTime ? aTime > bTime : a > b;
+              });
     char stamp[32];
     const std::time_t started = std::time(nullptr);
     std::tm local;
@@ -123,6 +145,13 @@ void RecoveryStore::discard() {
 
 void RecoveryStore::close(bool keepOwnFile) {
     if (!keepOwnFile) discard();
+    // The next start says what was kept, as after a crash. Without the mark
+    // the file is still kept, only not told of.
+    if (keepOwnFile && !own.empty() && isRegularFile(own)) {
+        const int mark = ::open((stemOf(own) + ".kept").c_str(),
+                                O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (mark >= 0) ::close(mark);
+    }
     if (lock >= 0) {
         ::unlink(lockName.c_str());
         ::close(lock);

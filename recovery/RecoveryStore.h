@@ -9,6 +9,9 @@
 // held with flock for as long as the program runs) beside its recovery file
 // (`site-<start>-<pid>.json`). A lock file that nobody holds was left by a
 // program that did not end cleanly: its recovery file is kept for Ctrl+R.
+// A close that keeps unsaved work is no clean end either: it leaves
+// `site-<start>-<pid>.kept` beside the file, which the next program to open
+// the folder takes as it takes a left lock.
 class RecoveryStore {
 public:
     // How many kept recovery files stay; older ones go.
@@ -22,11 +25,12 @@ public:
 
     // Makes the folder and takes this program's lock; notes the recovery
     // files that programs which ended uncleanly left, and takes their stale
-    // locks away. Returns false, with the reason in `problem`, when the
+    // locks and the closes' marks away. Returns false, with the reason in `problem`, when the
     // folder cannot be used: the program then runs without recovery.
     bool open();
     std::string problem;
-    // The recovery files an unclean end left, found by open(), newest first.
+    // The recovery files an unclean end (a crash, a kill, a close that kept
+    // unsaved work) left, found by open(), newest first.
     std::vector<std::string> leftByUncleanEnd;
 
     // This program's recovery file (empty before open()).
@@ -35,8 +39,9 @@ public:
     void write(const std::string& text);
     // Removes this program's recovery file, if there is one.
     void discard();
-    // Gives up the lock, keeping this program's recovery file or not, and
-    // removes the kept files beyond the seven newest.
+    // Gives up the lock, keeping this program's recovery file (and marking
+    // it for the next program's start) or not, and removes the kept files
+    // beyond the seven newest.
     void close(bool keepOwnFile);
 
     // The kept recovery files, newest first: every one but this program's

@@ -1,6 +1,7 @@
 #include "recovery/SiteRecovery.h"
 
 #include "edit/EditHistory.h"
+#include "host/QuestionBox.h"
 #include "host/SiteHost.h"
 #include "motion/KeyframePlayer.h"
 #include "site/SiteDocument.h"
@@ -8,10 +9,16 @@
 
 #include <FL/Fl.H>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,6 +38,41 @@ std::string fileText(const std::string& path) {
     return text.str();
 }
 
+// The file's name without its folder, as the title gives it.
+std::string shortName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// A kept site as the notices name it: "unsaved site from 14:32", or with
+// its file, "unsaved quarry.moundry.json from 14:32".
+std::string keptName(const RecoveredSite& kept) {
+    return "unsaved " + (kept.file.empty() ? std::string("site") : shortName(kept.file)) +
+           " from " + RecoveryFormat::clockTime(kept.written);
+}
+
+// A site file's name as the recovery file keeps it: from the root, so that
+// a start in another folder still knows the file.
+std::string fromTheRoot(const std::string& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return path.empty() || error ? path : absolute.lexically_normal().string();
+}
+
+// Whether two names of site files name the same file: the same file on the
+// disk, or (one of them gone) the same name from the root.
+bool sameFile(const std::string& one, const std::string& other) {
+    if (one.empty() || other.empty()) return false;
+    struct stat first, second;
+    if (::stat(one.c_str(), &first) == 0 && ::stat(other.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return fromTheRoot(one) == fromTheRoot(other);
+}
+
+bool askWithToolkit(const std::string& question) {
+    QuestionBox box("Moundry", question, {"Cancel", "Restore"});
+    return box.ask() == 1;
+}
+
 constexpr KeyHelp RestoreHelp{"Keys", "Ctrl+R", "restore the newest unsaved site kept"};
 
 }  // namespace
@@ -45,6 +87,7 @@ void SiteRecovery::attach(SiteHost& siteHost, EditHistory& edits, SiteDocument& 
     history = &edits;
     document = &siteDocument;
     player = &keyframePlayer;
+    askToRestoreOther = askWithToolkit;
     host->shortcuts.add('r', FL_CTRL, RestoreHelp, [this] { restoreNewest(); });
     host->site.whenEdited([this] { changed(); });
     // A save or an open leaves nothing unsaved: the file goes at once.
@@ -65,15 +108,24 @@ bool SiteRecovery::start(const std::string& folder) {
     }
     background = std::make_unique<RecoveryWriter>(*files);
     lastTask = Nothing;
+    // What an unclean end left, as Ctrl+R would take it: with a file open,
+    // that file's kept site first, another's only by a question.
+    bool another = false;
     for (const std::string& left : files->leftByUncleanEnd) {
+        RecoveredSite kept;
         try {
-            const RecoveredSite kept = RecoveryFormat::read(fileText(left), document->startSite());
-            host->showNotice("An unsaved site from " + RecoveryFormat::clockTime(kept.written) +
-                             " was kept: Ctrl+R restores it");
-            break;
+            kept = RecoveryFormat::read(fileText(left), document->startSite());
         } catch (const SiteFileError&) {
-            // Named and moved aside when Ctrl+R comes to it.
+            continue;  // named and moved aside when Ctrl+R comes to it
         }
+        if (document->fileName().empty() || sameFile(kept.file, document->fileName())) {
+            host->showLastingNotice("The " + keptName(kept) + " was kept: Ctrl+R restores it");
+            break;
+        }
+        if (!another)
+            host->showLastingNotice("The " + keptName(kept) +
+                                    " was kept: Ctrl+R asks to restore it");
+        another = true;
     }
     // A site restored before the start (--recover) is kept from now on.
     if (document->hasUnsavedWork()) changed();
@@ -105,12 +157,15 @@ void SiteRecovery::keepOrDiscard() {
 }
 
 RecoveredSite SiteRecovery::current() const {
-    return {document->fileName(), localTimeNow(), host->captureSite()};
+    return {fromTheRoot(document->fileName()), localTimeNow(), host->captureSite()};
 }
 
 bool SiteRecovery::restoreNewest() {
     RecoveryStore fallback(RecoveryStore::defaultFolder());
     const RecoveryStore& store = files ? *files : fallback;
+    const std::string& open = document->fileName();
+    bool another = false;
+    RecoveredSite newestOther;
     for (const std::string& path : store.keptFiles()) {
         RecoveredSite kept;
         try {
@@ -126,27 +181,43 @@ bool SiteRecovery::restoreNewest() {
             host->showNotice(message);
             continue;
         }
-        // A playback under way ends first, as a step of its own.
-        player->stop();
-        const SiteState before = host->captureSite();
-        const SiteDocument::Saved documentBefore = document->savedState();
-        host->restoreSite(kept.site);
-        document->adoptRestored(kept.file);
-        EditStep step;
-        step.undoOther = [this, before, documentBefore] {
-            host->restoreSite(before);
-            document->setSavedState(documentBefore);
-        };
-        step.redoOther = [this, kept] {
-            host->restoreSite(kept.site);
-            document->adoptRestored(kept.file);
-        };
-        history->record(std::move(step), "restore");
-        host->showNotice("restored the site from " + RecoveryFormat::clockTime(kept.written));
+        if (open.empty() || sameFile(kept.file, open)) {
+            restore(kept);
+            return true;
+        }
+        if (!another) newestOther = std::move(kept);
+        another = true;
+    }
+    // Another file's site would replace the open file's: only when asked.
+    if (another) {
+        if (!askToRestoreOther("No unsaved work on " + shortName(open) + " was kept. Restore the " +
+                               keptName(newestOther) + " in its place?"))
+            return false;
+        restore(newestOther);
         return true;
     }
     host->showNotice("No kept site to restore");
     return false;
+}
+
+void SiteRecovery::restore(const RecoveredSite& kept) {
+    // A playback under way ends first, as a step of its own.
+    player->stop();
+    const SiteState before = host->captureSite();
+    const SiteDocument::Saved documentBefore = document->savedState();
+    host->restoreSite(kept.site);
+    document->adoptRestored(kept.file);
+    EditStep step;
+    step.undoOther = [this, before, documentBefore] {
+        host->restoreSite(before);
+        document->setSavedState(documentBefore);
+    };
+    step.redoOther = [this, kept] {
+        host->restoreSite(kept.site);
+        document->adoptRestored(kept.file);
+    };
+    history->record(std::move(step), "restore");
+    host->showNotice("restored the site from " + RecoveryFormat::clockTime(kept.written));
 }
 
 void SiteRecovery::finish() {

@@ -4,6 +4,7 @@
 #include "recovery/RecoveryStore.h"
 #include "recovery/RecoveryWriter.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,9 @@ class SiteHost;
 // file at most WriteDelay seconds after a change (a later change never puts
 // the write off), written on a thread of its own; a save, an open or undoing
 // back to the saved site removes the file, and so does a close with nothing
-// unsaved. Ctrl+R brings back the newest kept site as one undoable step.
+// unsaved. Ctrl+R brings back the newest kept site as one undoable step:
+// with a file open, the newest kept of that file; another file's only when
+// the user says so.
 //
 // Nothing happens until start(): the window's tests, --screenshot and the
 // like never touch the recovery folder.
@@ -34,14 +37,21 @@ public:
     void attach(SiteHost& host, EditHistory& history, SiteDocument& document,
                 KeyframePlayer& player);
     // Takes this program's place in `folder` and starts keeping the site;
-    // after an unclean end of an earlier program, says in a notice what
-    // Ctrl+R would bring back. Returns false (and says why on standard
-    // error) when the folder cannot be used.
+    // after an unclean end of an earlier program (a crash, a kill, a close
+    // that kept unsaved work), says in a notice that stays until the user
+    // acts what Ctrl+R would bring back, naming its file. Returns false (and
+    // says why on standard error) when the folder cannot be used.
     bool start(const std::string& folder);
-    // Brings back the newest kept site as an unsaved site with its file
-    // name, in one step that can be undone; moves aside, and names, each
-    // unreadable file on the way. Returns whether a site was restored.
+    // Brings back the newest kept site (with a file open, the newest kept
+    // of that file) as an unsaved site with its file name, in one step that
+    // can be undone; moves aside, and names, each unreadable file on the
+    // way. With a file open and none of its own kept, asks before bringing
+    // back another's. Returns whether a site was restored.
     bool restoreNewest();
+    // Asks whether to restore another file's kept site over the open file
+    // (true: restore); by default a question whose Enter cancels. Tests
+    // replace it.
+    std::function<bool(const std::string& question)> askToRestoreOther;
     // At the window's close: writes what is unsaved and keeps it, or removes
     // this program's file; then gives up the lock.
     void finish();
@@ -55,6 +65,7 @@ private:
     static void writeNow(void* recovery);
     void changed();
     void keepOrDiscard();
+    void restore(const RecoveredSite& kept);
     RecoveredSite current() const;
 
     SiteHost* host = nullptr;

@@ -6,6 +6,7 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "app/SiteSnapshot.h"
+#include "host/ViewNotice.h"
 #include "site/SiteFile.h"
 #include "site/SiteFileError.h"
 #include "site/SiteFormat.h"
@@ -293,7 +294,8 @@ TEST_F(SiteRecoveryTest, CtrlRRestoresTheNewestAsOneUndoableStep) {
 }
 
 // After an unclean end (a lock nobody holds) the start says what Ctrl+R
-// brings back; after a clean close it says nothing.
+// brings back; after a clean close it says nothing. The notice stays past
+// a notice's few seconds, until the user's next key.
 TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
     window->recovery.finish();
     window->view->notice.clear();
@@ -309,8 +311,108 @@ TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
     age(stem.string() + ".lock", 60);
     ASSERT_TRUE(window->recovery.start(folder.string()));
     ASSERT_TRUE(window->view->notice.shown());
-    EXPECT_EQ(window->view->notice.text, "An unsaved site from 14:32 was kept: Ctrl+R restores it");
+    EXPECT_EQ(window->view->notice.text,
+              "The unsaved site from 14:32 was kept: Ctrl+R restores it");
+    runFor(ViewNotice::Seconds + 0.5);
+    EXPECT_TRUE(window->view->notice.shown()) << "gone before the user acted";
+    press(FL_Shift_L);
+    EXPECT_FALSE(window->view->notice.shown()) << "a key leaves it";
+}
+
+// A close that keeps unsaved work is no clean end: the next start says so
+// once, naming the site's file, as after a crash, and a click leaves the
+// notice. A close with nothing unsaved leaves nothing to tell.
+TEST_F(SiteRecoveryTest, ACloseThatKeptWorkIsNamedAtTheNextStart) {
+    window->recovery.finish();
+    ASSERT_TRUE(window->recovery.start(folder.string()));
+    EXPECT_FALSE(window->view->notice.shown()) << "the closes before kept nothing";
+    const fs::path site = folder / "quarry.moundry.json";
+    window->siteFile.saveTo(site.string());
     window->view->notice.clear();
+    press('2');
+    press('a');  // a rock added at the excavator's bucket: the site differs from its file
+    ASSERT_EQ(window->rocks.size(), 1u);
+    window->recovery.finish();
+    ASSERT_TRUE(window->recovery.start(folder.string()));
+    ASSERT_TRUE(window->view->notice.shown()) << "nothing said of the kept site";
+    const std::string text = window->view->notice.text;
+    const std::string start = "The unsaved quarry.moundry.json from ";
+    const std::string end = " was kept: Ctrl+R restores it";
+    EXPECT_EQ(text.size(), start.size() + 5 + end.size()) << text;
+    EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+    EXPECT_EQ(text.find(end), text.size() - end.size()) << text;
+    // A click over the view, as the toolkit hands it to the window.
+    Fl::e_x = window->view->x() + 50;
+    Fl::e_y = window->view->y() + 50;
+    Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+    Fl::e_state = FL_BUTTON1;
+    Fl::handle(FL_PUSH, window);
+    Fl::e_state = 0;
+    Fl::handle(FL_RELEASE, window);
+    EXPECT_FALSE(window->view->notice.shown())
+        << "a click leaves it: " << window->view->notice.text;
+
+    // Saved, the site closes clean; and the kept site was told of once.
+    window->siteFile.saveTo(site.string());
+    window->view->notice.clear();
+    window->recovery.finish();
+    ASSERT_TRUE(window->recovery.start(folder.string()));
+    EXPECT_FALSE(window->view->notice.shown()) << window->view->notice.text;
+}
+
+// With a file open, Ctrl+R brings back that file's kept site, even an older
+// one; another file's newer site only when the user says so, and the start
+// names the one Ctrl+R would take.
+TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
+    window->recovery.finish();
+    const fs::path mine = folder / "mydig.moundry.json";
+    const fs::path theirs = folder / "other.moundry.json";
+    fs::create_directories(folder);
+    saveSiteFile(mine.string(), captureSite(*window));
+    SiteState own = captureSite(*window), other = own;
+    own.rocks = {Rock(1, 1, 1)};
+    other.rocks = {Rock(2, 1, 2), Rock(3, 1, 3), Rock(4, 1, 4)};
+    const fs::path ownKept = folder / "site-20260101-000000-1";
+    const fs::path otherKept = folder / "site-20260102-000000-2";
+    // Left by killed programs: the open file's minutes before the other's.
+    auto keep = [&](const fs::path& stem, const fs::path& file, const SiteState& site,
+                    const std::string& written, int secondsOld) {
+        writeFileText(stem.string() + ".json",
+                      RecoveryFormat::write({file.string(), written, site}));
+        writeFileText(stem.string() + ".lock", "");
+        age(stem.string() + ".json", secondsOld);
+        age(stem.string() + ".lock", secondsOld);
+    };
+    keep(ownKept, mine, own, "2026-01-01T09:15:00", 300);
+    keep(otherKept, theirs, other, "2026-01-01T09:11:00", 60);
+    window->siteFile.open(mine.string());
+    ASSERT_TRUE(window->recovery.start(folder.string()));
+    EXPECT_EQ(window->view->notice.text,
+              "The unsaved mydig.moundry.json from 09:15 was kept: Ctrl+R restores it");
+
+    std::vector<std::string> asked;
+    window->recovery.askToRestoreOther = [&](const std::string& question) {
+        asked.push_back(question);
+        return false;
+    };
+    press('r', FL_CTRL);
+    EXPECT_EQ(window->rocks.size(), 1u) << "not the open file's kept site";
+    EXPECT_TRUE(asked.empty());
+    EXPECT_TRUE(fs::equivalent(window->siteFile.fileName(), mine));
+
+    // Only the other file's is left: Ctrl+R asks, and the answer holds.
+    fs::remove(ownKept.string() + ".json");
+    window->siteFile.open(mine.string());
+    press('r', FL_CTRL);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0],
+              "No unsaved work on mydig.moundry.json was kept. Restore the unsaved "
+              "other.moundry.json from 09:11 in its place?");
+    EXPECT_EQ(window->rocks.size(), 0u);
+    window->recovery.askToRestoreOther = [](const std::string&) { return true; };
+    press('r', FL_CTRL);
+    EXPECT_EQ(window->rocks.size(), 3u);
+    EXPECT_EQ(window->siteFile.fileName(), theirs.string());
 }
 
 // A picture depends on the site and the options alone: a site kept for
@@ -330,6 +432,7 @@ TEST(RecoveryPictures, APictureIsTheKeptSitesOnlyWithRecover) {
     const std::string keptText = RecoveryFormat::write({"", "2026-12-24T10:00:00", site});
     writeFileText(kept / "site-20261224-100000-1.json", keptText);
     writeFileText(kept / "site-20261224-100000-1.lock", "");
+    writeFileText(kept / "site-20261224-100000-1.kept", "");  // and a close kept it
     const fs::path same = folder / "same.moundry.json";
     saveSiteFile(same.string(), site);
     const std::string quarry = MOUNDRY_EXAMPLES_DIR "/quarry.moundry.json";
@@ -360,6 +463,7 @@ TEST(RecoveryPictures, APictureIsTheKeptSitesOnlyWithRecover) {
         files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{"site-20261224-100000-1.json",
+                                               "site-20261224-100000-1.kept",
                                                "site-20261224-100000-1.lock"}));
     EXPECT_EQ(fileText(kept / "site-20261224-100000-1.json"), keptText);
     EXPECT_TRUE(fs::is_empty(elsewhere)) << "a picture run made its recovery folder";

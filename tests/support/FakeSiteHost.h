@@ -30,6 +30,7 @@ public:
     void showParameters() override { ++parametersShown; }
     void redrawView() override { ++redraws; }
     void showNotice(const std::string& text) override { notices.push_back(text); }
+    void showLastingNotice(const std::string& text) override { notices.push_back(text); }
     // The site set from data, and the selection shown.
     void restoreSite(const SiteState& state) override;
     void closeWindow() override { closed = true; }
