@@ -67,7 +67,7 @@ void showOverlays(MoundryWindow* site, bool shown, OverlaysShown which = BothOve
     const bool frames = which != EnvelopesOnly, envelopes = which != JointFramesOnly;
     site->overlays.jointFramesShown = frames ? scope : SiteOverlays::Hidden;
     site->overlays.envelopesShown = envelopes ? scope : SiteOverlays::Hidden;
-    for (Machine* machine : site->machines) machine->jointFrames.recording = shown && frames;
+    for (Machine* machine : site->machines) machine->drawing.recordJoints = shown && frames;
 }
 
 void overlaysPass(benchmark::State& state, MoundryWindow* site, int rockCount,

@@ -142,10 +142,10 @@ std::vector<FeedbackTriangle> feedbackTriangles(Machine& machine, const Matrix& 
     while (used < 0) {
         glFeedbackBuffer(GLsizei(buffer.size()), GL_3D, buffer.data());
         glRenderMode(GL_FEEDBACK);
-        machine.partFrames.parts.clear();
-        machine.partFrames.reading = PartFrames::Shapes;
+        machine.drawing.partFrames.clear();
+        machine.drawing.readParts = DrawingRecord::Shapes;
         machine.draw();
-        machine.partFrames.reading = PartFrames::Off;
+        machine.drawing.readParts = DrawingRecord::Off;
         used = glRenderMode(GL_RENDER);
         if (used < 0) buffer.resize(buffer.size() * 4);
     }
@@ -315,7 +315,7 @@ MachineShape MachineShape::capture(Machine& machine) {
     machine.parameters[0] = machine.parameters[1] = 0;
 
     std::vector<FeedbackTriangle> plain, turned;
-    std::vector<PartFrames::Part> frames;
+    std::vector<DrawingRecord::PartFrame> frames;
     {
         ReadingState state;
         // The first pass gives x and y, the second, with the axes turned so
@@ -326,8 +326,8 @@ MachineShape MachineShape::capture(Machine& machine) {
         // front and from above.
         turned = feedbackTriangles(machine, multiply(ZOnX, Oblique));
         plain = feedbackTriangles(machine, multiply(Identity, Oblique));
-        frames = machine.partFrames.parts;
-        machine.partFrames.parts.clear();
+        frames = machine.drawing.partFrames;
+        machine.drawing.partFrames.clear();
     }
     machine.parameters = pose;
 
@@ -420,7 +420,7 @@ MachineShape MachineShape::capture(Machine& machine) {
 }
 
 std::vector<RigidPose> readPartPoses(Machine& machine, const MachineShape& shape) {
-    std::vector<PartFrames::Part> frames;
+    std::vector<DrawingRecord::PartFrame> frames;
     {
         ReadingState state;
         // A framebuffer with nothing attached: GL refuses every primitive
@@ -432,14 +432,14 @@ std::vector<RigidPose> readPartPoses(Machine& machine, const MachineShape& shape
         glGenFramebuffers(1, &nowhere);
         glBindFramebuffer(GL_FRAMEBUFFER, nowhere);
         glLoadIdentity();
-        machine.partFrames.parts.clear();
-        machine.partFrames.reading = PartFrames::Frames;
+        machine.drawing.partFrames.clear();
+        machine.drawing.readParts = DrawingRecord::Frames;
         machine.draw();
-        machine.partFrames.reading = PartFrames::Off;
+        machine.drawing.readParts = DrawingRecord::Off;
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawn));
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(read));
         glDeleteFramebuffers(1, &nowhere);
-        frames.swap(machine.partFrames.parts);
+        frames.swap(machine.drawing.partFrames);
     }
     // The refused primitives leave errors that say only that.
     while (glGetError() != GL_NO_ERROR) {

@@ -1,8 +1,7 @@
 #ifndef MOUNDRY_MACHINES_MACHINE_H
 #define MOUNDRY_MACHINES_MACHINE_H
 
-#include "machines/JointFrames.h"
-#include "machines/PartFrames.h"
+#include "machines/DrawingRecord.h"
 
 #include <initializer_list>
 #include <string>
@@ -52,11 +51,10 @@ public:
     };
     std::vector<Meaning> parameterMeanings;
     MoundryWindow* owner;
-    // The frames draw() marks at the base and at each pivot, kept while the
-    // joint frame overlay records them.
-    JointFrames jointFrames;
-    // The rigid parts draw() names, read by the clearance between machines.
-    PartFrames partFrames;
+    // What draw() marks as it goes (its joints' frames, its rigid parts),
+    // kept while a feature asks for it: the joint frame overlay, the
+    // machines' geometry that the pick and the clearance measure.
+    DrawingRecord drawing;
 
 protected:
     // One joint: its slider's label and range, the value it starts at

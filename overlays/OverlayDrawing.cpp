@@ -45,19 +45,19 @@ void invert(const float m[16], double inverse[16]) {
 
 }  // namespace
 
-std::vector<WorldFrame> worldFrames(const std::vector<JointFrames::Frame>& frames,
+std::vector<WorldFrame> worldFrames(const std::vector<DrawingRecord::JointFrame>& frames,
                                     const float camera[16]) {
     std::vector<WorldFrame> world;
     worldFrames(frames, camera, world);
     return world;
 }
 
-void worldFrames(const std::vector<JointFrames::Frame>& frames, const float camera[16],
+void worldFrames(const std::vector<DrawingRecord::JointFrame>& frames, const float camera[16],
                  std::vector<WorldFrame>& world) {
     double toWorld[16];
     invert(camera, toWorld);
     world.clear();
-    for (const JointFrames::Frame& frame : frames) {
+    for (const DrawingRecord::JointFrame& frame : frames) {
         // The frame's matrix in world coordinates: toWorld times modelview.
         double m[16];
         for (int c = 0; c < 4; ++c)

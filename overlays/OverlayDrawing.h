@@ -1,7 +1,7 @@
 #ifndef MOUNDRY_OVERLAYS_OVERLAYDRAWING_H
 #define MOUNDRY_OVERLAYS_OVERLAYDRAWING_H
 
-#include "machines/JointFrames.h"
+#include "machines/DrawingRecord.h"
 
 #include <vector>
 
@@ -26,10 +26,10 @@ struct WorldFrame {
 
 // The recorded frames in world coordinates, given the camera matrix they
 // were drawn under (the modelview at the start of the machine's draw).
-std::vector<WorldFrame> worldFrames(const std::vector<JointFrames::Frame>& frames,
+std::vector<WorldFrame> worldFrames(const std::vector<DrawingRecord::JointFrame>& frames,
                                     const float camera[16]);
 // The same into `world`, which is emptied first (and keeps its memory).
-void worldFrames(const std::vector<JointFrames::Frame>& frames, const float camera[16],
+void worldFrames(const std::vector<DrawingRecord::JointFrame>& frames, const float camera[16],
                  std::vector<WorldFrame>& world);
 
 // Over everything drawn before (no depth test): at each frame its X axis

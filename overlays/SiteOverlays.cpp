@@ -32,8 +32,8 @@ void SiteOverlays::toggleEnvelopes(SiteHost& host, Scope scope) {
 
 void SiteOverlays::recordJoints(SiteHost& host) {
     for (Machine* machine : host.siteMachines()) {
-        machine->jointFrames.recording = jointFramesShown != Hidden;
-        if (jointFramesShown == Hidden) machine->jointFrames.frames.clear();
+        machine->drawing.recordJoints = jointFramesShown != Hidden;
+        if (jointFramesShown == Hidden) machine->drawing.jointFrames.clear();
     }
 }
 
@@ -62,11 +62,11 @@ void SiteOverlays::draw(SiteHost& host) {
         glGetFloatv(GL_MODELVIEW_MATRIX, camera);
         for (Machine* machine : host.siteMachines()) {
             // A machine whose draw marks no joints shows no frames.
-            if (!shows(jointFramesShown, host, machine) || machine->jointFrames.frames.empty())
+            if (!shows(jointFramesShown, host, machine) || machine->drawing.jointFrames.empty())
                 continue;
             float tool[3];
             const bool hasTool = machine->getToolPosition(tool[0], tool[1], tool[2]);
-            worldFrames(machine->jointFrames.frames, camera, machineFrames);
+            worldFrames(machine->drawing.jointFrames, camera, machineFrames);
             pass.addJointFrames(machineFrames, hasTool ? tool : nullptr);
         }
     }

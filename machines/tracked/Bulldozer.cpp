@@ -104,14 +104,14 @@ void Bulldozer::drawDozer(float x, float y, float z, float heading, float blade)
     // machine looks.
     const float normalLength = scale - 10;
     glRotatef(heading, 0, 1, 0);
-    jointFrames.begin("Orientation");
+    drawing.base("Orientation");
 
     // 2. Body, 3. tracks, 4. blade assembly, all in the turned model frame.
     glColor3d(1, 1, 0);
-    partFrames.mark("Body");
+    drawing.part("Body");
     drawBody(normalLength);
     glColor3d(0.2, 0.2, 0.2);
-    partFrames.mark("Tracks");
+    drawing.part("Tracks");
     drawTracks(normalLength);
     drawBlade(blade, normalLength);
     glPopMatrix();
@@ -124,16 +124,16 @@ void Bulldozer::drawBlade(float lift, float normalLength) {
     glPushMatrix();
     glTranslated(BladePivotX, BladePivotY, 0);
     glRotatef(-lift, 0, 0, 1);
-    jointFrames.mark("Blade");
+    drawing.joint("Blade");
     glTranslated(-BladePivotX, -BladePivotY, 0);
     glColor3d(1, 1, 0);
 
     // 1. The push-arm plates: right one, then left one.
-    partFrames.mark("Push arms");
+    drawing.part("Push arms");
     drawPrismCaps(Plate, {0.51, -0.51}, normalLength);
 
     // 2. The blade, wider than the tracks.
-    partFrames.mark("Blade");
+    drawing.part("Blade");
     drawPrismPart({Blade, {0.53, -0.53}, SideOrder::SecondDepthFirst, normalLength});
     glPopMatrix();
 }

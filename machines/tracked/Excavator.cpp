@@ -124,7 +124,7 @@ void Excavator::drawUndercarriage(float x, float y, float z, float heading, floa
     const float scale = ModelScale;
     glScalef(scale, scale, scale);
     glRotatef(heading, 0, 1, 0);
-    jointFrames.begin("Orientation");
+    drawing.base("Orientation");
     // Normals are 3 long, not 1: the scale of 4 shortens them to 0.75 in eye
     // space and nothing renormalises them, which sets how bright the machine
     // looks.
@@ -132,7 +132,7 @@ void Excavator::drawUndercarriage(float x, float y, float z, float heading, floa
 
     // 2. The tracks.
     glColor3d(0.3, 0.3, 0.2);
-    partFrames.mark("Tracks");
+    drawing.part("Tracks");
     drawTracks(normalLength);
 
     // 3. The house, its floor 0.1 above the tracks' top.
@@ -147,13 +147,13 @@ void Excavator::drawHouse(float spin, float arm, float elbow, float bucket, floa
     // The house turns about the machine's vertical axis.
     glPushMatrix();
     glRotatef(spin, 0, 1, 0);
-    jointFrames.mark("Spin");
+    drawing.joint("Spin");
     glColor3d(1, 1, 0);
 
     // 1. The body, 2. the cab on its -Z side.
-    partFrames.mark("House");
+    drawing.part("House");
     drawPrismPart({House, {2.5, -2.5}, SideOrder::FirstDepthFirst, normalLength});
-    partFrames.mark("Cab");
+    drawing.part("Cab");
     drawPrismPart({Cab, {-2.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 3. The boom, pivoting about house point (2, 2).
@@ -168,11 +168,11 @@ void Excavator::drawBoom(float arm, float elbow, float bucket, float normalLengt
     // A positive arm angle raises the boom.
     glPushMatrix();
     glRotatef(arm, 0, 0, 1);
-    jointFrames.mark("Arm");
+    drawing.joint("Arm");
     glColor3d(1, 1, 0);
 
     // 1. The boom.
-    partFrames.mark("Boom");
+    drawing.part("Boom");
     drawPrismPart({Boom, {0.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The stick, its frame starting at boom point (9.5, 0).
@@ -189,12 +189,12 @@ void Excavator::drawStick(float elbow, float bucket, float normalLength) {
     glPushMatrix();
     glTranslated(0, 0.5, 0);
     glRotatef(-elbow, 0, 0, 1);
-    jointFrames.mark("Elbow");
+    drawing.joint("Elbow");
     glTranslated(0, -0.5, 0);
     glColor3d(1, 1, 0);
 
     // 1. The stick.
-    partFrames.mark("Stick");
+    drawing.part("Stick");
     drawPrismPart({Stick, {0.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The bucket, its frame starting at stick point (7.8, 0.4).
@@ -210,12 +210,12 @@ void Excavator::drawBucket(float bucket, float normalLength) {
     // downward.
     glPushMatrix();
     glRotatef(-bucket, 0, 0, 1);
-    jointFrames.mark("Bucket");
+    drawing.joint("Bucket");
     glColor3d(1, 1, 0);
 
     // 1. The bucket, twice the stick's width, open at the mouth U4-U0. The
     // teeth belong to it.
-    partFrames.mark("Bucket");
+    drawing.part("Bucket");
     drawPrismPart({Bucket, {1, -1}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The teeth, one triangle each, also with the upward normal.

@@ -25,7 +25,7 @@ void DumpTruck::draw() {
 // the front axle and the two rear axles of the +Z row, then of the -Z row.
 void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float bedAngle) {
     TruckFrame::draw(x, y, z, heading, [&](float normalLength) {
-        jointFrames.begin("Orientation");
+        drawing.base("Orientation");
         glColor3d(1, 0, 0);
 
         // Chassis, nose at +X: nose front, bonnet, windshield, cab roof, back
@@ -33,7 +33,7 @@ void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float be
         // normals do not face the way their side does (the back of the cab,
         // the deck, the rear end, the underside): that is how the chassis is
         // lit, leave them.
-        partFrames.mark("Chassis");
+        drawing.part("Chassis");
         constexpr double TruckX[] = {5, 5, 4, 3, 1, 0, -5, -5};
         constexpr double TruckY[] = {2, 4, 4, 6, 6, 3, 3, 2};
         constexpr double NormalX[] = {1, 0, 1, 0, 1, -1, 0, -1};
@@ -48,7 +48,7 @@ void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float be
         constexpr double AxleX[] = {2.7, -1.5, -4};
         // Each wheel is a part of its own, all named "Wheel", fixed to the chassis.
         placeWheels(AxleX, [&] {
-            partFrames.mark("Wheel", "Chassis");
+            drawing.part("Wheel", "Chassis");
             drawWheel(normalLength);
         });
     });
@@ -61,7 +61,7 @@ void DumpTruck::drawBed(float bedAngle, float normalLength) {
     glPushMatrix();
     glTranslated(-5, 3, 0);
     glRotatef(bedAngle, 0, 0, 1);
-    jointFrames.mark("Bucket");
+    drawing.joint("Bucket");
     glTranslated(5, -3, 0);
     glColor3d(0.5, 0.5, 0.5);
 
@@ -70,7 +70,7 @@ void DumpTruck::drawBed(float bedAngle, float normalLength) {
     // sits 0.01 above the deck so the two never share a plane. The tailgate
     // normal is the sine and cosine of the plain number 45 taken as radians,
     // not of 45 degrees: it is part of the bed's shading.
-    partFrames.mark("Bed");
+    drawing.part("Bed");
     constexpr double TruckX[] = {1, 0, -5, -6};
     constexpr double TruckY[] = {7, 3.01, 3, 5};
     const double NormalX[] = {1, 0, -std::sin(45.0)};

@@ -43,7 +43,7 @@ void TruckCrane::draw() {
 void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float spinAngle,
                                 float arm, float extension1, float extension2, float drop) {
     TruckFrame::draw(x, y, z, heading, [&](float normalLength) {
-        jointFrames.begin("Orientation");
+        drawing.base("Orientation");
         glColor3d(1, 0, 0);
 
         // Chassis, cab at +X: lower front bevel, front, windshield, cab roof,
@@ -51,7 +51,7 @@ void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float 
         // windshield normal is the cosine and sine of the plain number 20
         // taken as radians, not of 20 degrees: it is part of the cab's
         // shading.
-        partFrames.mark("Chassis");
+        drawing.part("Chassis");
         constexpr double TruckX[] = {9, 10, 10, 9, 6, 6, -4, -4};
         constexpr double TruckY[] = {1, 2, 3, 5, 5, 2, 2, 1};
         const double NormalX[] = {0, 1, std::cos(20.0), 0, -1, 0, -1, 0};
@@ -69,7 +69,7 @@ void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float 
         constexpr double AxleX[] = {7.5, 5, 2.5, -1, -3.5};
         // Each wheel is a part of its own, all named "Wheel", fixed to the chassis.
         placeWheels(AxleX, [&] {
-            partFrames.mark("Wheel", "Chassis");
+            drawing.part("Wheel", "Chassis");
             drawWheel(normalLength);
         });
     });
@@ -81,13 +81,13 @@ void TruckCrane::drawTurntable(float spinAngle, float arm, float extension1, flo
                                float drop, float normalLength) {
     glPushMatrix();
     glRotatef(spinAngle, 0, 1, 0);
-    jointFrames.mark("Spin");
+    drawing.joint("Spin");
     glColor3d(0.5, 0.5, 0.5);
 
     // A 3 x 3 x 3 box: the wall at x = -1.5, the top, the wall at x = 1.5;
     // the underside on the deck is open. Both walls' normals point inward,
     // which is how the turntable is lit.
-    partFrames.mark("Turntable");
+    drawing.part("Turntable");
     constexpr double TruckX[] = {-1.5, -1.5, 1.5, 1.5};
     constexpr double TruckY[] = {0, 3, 3, 0};
     constexpr double NormalX[] = {1, 0, -1};
@@ -111,14 +111,14 @@ void TruckCrane::drawBoom(float arm, float extension1, float extension2, float d
                           float normalLength) {
     glPushMatrix();
     glRotatef(arm, 0, 0, 1);
-    jointFrames.mark("Arm");
+    drawing.joint("Arm");
     glColor3d(1, 1, 0);
 
     // Underside, lower and upper rear bevel, top; the slanted front end from
     // P4 back to P0 is open, so the inner sections show through it. Here and
     // in the sections and the hook, TrackX/TrackY are only the names of the
     // outline tables: a crane has no tracks.
-    partFrames.mark("Boom");
+    drawing.part("Boom");
     constexpr double TrackX[] = {11, -1, -2, -1, 10};
     constexpr double TrackY[] = {-1, -1, 0, 1, 1};
     constexpr double NormalX[] = {0, 0, -1, 0};
@@ -130,7 +130,7 @@ void TruckCrane::drawBoom(float arm, float extension1, float extension2, float d
 
     glPushMatrix();
     glTranslated(extension1, 0, 0);
-    jointFrames.mark("Extention 1");
+    drawing.joint("Extention 1");
     drawBoomSection1(extension2, normalLength);
     glPopMatrix();
 
@@ -151,7 +151,7 @@ void TruckCrane::drawBoomSection1(float extension2, float normalLength) {
     glColor3d(1, 1, 0);
 
     // Underside, rear end, top; the front end from P3 back to P0 is open.
-    partFrames.mark("Boom section 1");
+    drawing.part("Boom section 1");
     constexpr double TrackX[] = {11, -1, -1, 10};
     constexpr double TrackY[] = {-0.8, -0.8, 0.8, 0.8};
     constexpr double NormalX[] = {0, 0, 0};
@@ -163,7 +163,7 @@ void TruckCrane::drawBoomSection1(float extension2, float normalLength) {
 
     glPushMatrix();
     glTranslated(extension2, 0, 0);
-    jointFrames.mark("Extention 2");
+    drawing.joint("Extention 2");
     drawBoomSection2(normalLength);
     glPopMatrix();
 
@@ -179,7 +179,7 @@ void TruckCrane::drawBoomSection2(float normalLength) {
     // so the tip side closes the outline and both faces carry P0 twice. The
     // tip normal is the cosine and sine of the plain number 45 taken as
     // radians, not of 45 degrees: it is part of the boom's shading.
-    partFrames.mark("Boom section 2");
+    drawing.part("Boom section 2");
     constexpr double TrackX[] = {11, -1, -1, 10, 11};
     constexpr double TrackY[] = {-0.7, -0.7, 0.7, 0.7, -0.7};
     const double NormalX[] = {0, 0, 0, std::cos(45.0)};
@@ -204,7 +204,7 @@ void TruckCrane::drawBoomSection2(float normalLength) {
 void TruckCrane::drawHook(float drop, float arm) {
     glPushMatrix();
     glRotatef(-arm, 0, 0, 1);
-    jointFrames.mark("Drop");
+    drawing.joint("Drop");
     glTranslated(0, -drop, 0);
 
     glColor3d(0.1, 0, 0);
@@ -216,7 +216,7 @@ void TruckCrane::drawHook(float drop, float arm) {
 
     // The cable is not part of any solid: the clearance leaves it out.
     glColor3d(1, 0, 0);
-    partFrames.mark("Hook block");
+    drawing.part("Hook block");
     constexpr double TrackX[] = {-0.4, -0.4, 0.4, 0.4};
     constexpr double TrackY[] = {-0.4, 0.4, 0.4, -0.4};
     constexpr double NormalX[] = {0, 0, 0, 0};

@@ -179,7 +179,7 @@ TEST_F(ClearanceViewTest, HiddenItLeavesTheDrawPassAsItWas) {
         EXPECT_EQ(hidden[i].name, plain[i].name) << i;
         EXPECT_EQ(hidden[i].args, plain[i].args) << i;
     }
-    for (Machine* m : window->machines) EXPECT_EQ(m->partFrames.reading, PartFrames::Off);
+    for (Machine* m : window->machines) EXPECT_EQ(m->drawing.readParts, DrawingRecord::Off);
 }
 
 // During playback a clash that begins leaves a notice naming the machines,

@@ -1,4 +1,4 @@
-#include "machines/JointFrames.h"
+#include "machines/DrawingRecord.h"
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
@@ -45,21 +45,21 @@ TEST(JointFrames, MarkedFramesComeBackInWorldCoordinatesUnderAnyCamera) {
     float camera[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, camera);
 
-    JointFrames frames;
-    frames.mark("ignored while not recording");
-    EXPECT_TRUE(frames.frames.empty());
-    frames.recording = true;
+    DrawingRecord frames;
+    frames.joint("ignored while not recording");
+    EXPECT_TRUE(frames.jointFrames.empty());
+    frames.recordJoints = true;
     glPushMatrix();
     glTranslated(10, 2, -3);
     glScalef(4, 4, 4);
     glRotatef(30, 0, 1, 0);
-    frames.begin("base");
+    frames.base("base");
     glTranslated(2, 1, 0);
     glRotatef(90, 0, 0, 1);
-    frames.mark("Arm");
+    frames.joint("Arm");
     glPopMatrix();
 
-    const std::vector<WorldFrame> world = worldFrames(frames.frames, camera);
+    const std::vector<WorldFrame> world = worldFrames(frames.jointFrames, camera);
     ASSERT_EQ(world.size(), 2u);
     EXPECT_STREQ(world[0].joint, "base");
     const double c = std::cos(30 * Pi / 180), s = std::sin(30 * Pi / 180);
@@ -73,8 +73,8 @@ TEST(JointFrames, MarkedFramesComeBackInWorldCoordinatesUnderAnyCamera) {
     expectNear3(world[1].axes[1], -c, 0, s, 1e-5);
 
     // A new draw starts afresh.
-    frames.begin("base");
-    EXPECT_EQ(frames.frames.size(), 1u);
+    frames.base("base");
+    EXPECT_EQ(frames.jointFrames.size(), 1u);
 }
 
 namespace {
@@ -128,14 +128,14 @@ struct ExpectedFrame {
 };
 
 void expectFrames(Machine& machine, const std::vector<ExpectedFrame>& expected) {
-    machine.jointFrames.recording = true;
+    machine.drawing.recordJoints = true;
     makeTestContextCurrent();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     machine.draw();
-    machine.jointFrames.recording = false;
+    machine.drawing.recordJoints = false;
     const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    const std::vector<WorldFrame> frames = worldFrames(machine.jointFrames.frames, identity);
+    const std::vector<WorldFrame> frames = worldFrames(machine.drawing.jointFrames, identity);
     ASSERT_EQ(frames.size(), expected.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE(expected[i].joint);

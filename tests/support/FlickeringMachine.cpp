@@ -7,7 +7,7 @@ FlickeringMachine::FlickeringMachine() : Machine("Flicker", 3) {
 
 void FlickeringMachine::draw() {
     ++draws;
-    partFrames.mark("Body");
+    drawing.part("Body");
     glBegin(GL_TRIANGLES);
     for (int t = 0; t < 1 + draws % 2; ++t) {
         glVertex3f(0, 1, 0);

@@ -1,0 +1,61 @@
+#ifndef MOUNDRY_MACHINES_DRAWINGRECORD_H
+#define MOUNDRY_MACHINES_DRAWINGRECORD_H
+
+#include <vector>
+
+// What a machine's draw() does, recorded as it goes for the features that
+// need more of a machine than its picture: the one channel from the draw
+// code to them. The draw code marks two things, each kept only while its
+// switch is on, and neither makes a GL call while its switch is off, as in
+// every draw of the view no feature asks for:
+//
+// - its base and each pivot, with the modelview matrix it is about to draw
+//   the next member with, so the joint frames are the very transforms of the
+//   picture (the joint frame overlay switches them on for the machines it
+//   shows);
+// - each rigid part ("Boom", "Bucket", "Bed", ...) before its first
+//   primitive: everything drawn from there up to the next part belongs to it
+//   and moves with it. A part fixed to another one (a wheel to the chassis)
+//   names that part as the body it rides with, so the two are measured as one
+//   solid. The machines' geometry switches these on to read where the parts
+//   stand (Frames) and, once a machine, their triangles through GL feedback
+//   (Shapes).
+//
+// A further kind of mark goes here as another list with its own switch.
+class DrawingRecord {
+public:
+    enum PartReading {
+        Off,     // the normal draw: no GL call
+        Frames,  // keeps each part's modelview matrix
+        Shapes,  // the same, and a pass-through token with the part's index
+                 // in the feedback stream, where its primitives begin
+    };
+
+    struct JointFrame {
+        const char* joint;  // the parameter the frame turns or slides with
+        float modelview[16];
+    };
+
+    struct PartFrame {
+        const char* name;
+        const char* body;      // the part it rides with, or null
+        double modelview[16];  // column-major, as GL keeps it
+    };
+
+    // Called by draw() at the machine's base, before any other joint:
+    // forgets the joint frames of the last draw and marks the base.
+    void base(const char* joint);
+    // Called by draw() at a pivot, in the order of the chain.
+    void joint(const char* joint);
+    // Called by draw(): what follows belongs to the part `name`, in the
+    // current modelview matrix, fixed to the last part named `body` when one
+    // is given.
+    void part(const char* name, const char* body = nullptr);
+
+    bool recordJoints = false;
+    std::vector<JointFrame> jointFrames;
+    PartReading readParts = Off;
+    std::vector<PartFrame> partFrames;  // the reader clears it before a draw
+};
+
+#endif
