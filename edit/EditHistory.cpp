@@ -64,6 +64,7 @@ bool EditHistory::undo() {
     done.pop_back();
     undoneNames.push_back(std::move(doneNames.back()));
     doneNames.pop_back();
+    if (step.keyframes) site.keyframes() = step.keyframes->before;
     if (step.undoOther) step.undoOther();
     replaceRocks(site.rocks(), step.rocks, step.rocks.removed);
     for (auto edit = step.parameters.rbegin(); edit != step.parameters.rend(); ++edit)
@@ -84,6 +85,7 @@ bool EditHistory::redo() {
     undoneNames.pop_back();
     for (const ParameterEdit& edit : step.parameters) edit.machine->parameters = edit.after;
     replaceRocks(site.rocks(), step.rocks, step.rocks.added);
+    if (step.keyframes) site.keyframes() = step.keyframes->after;
     if (step.redoOther) step.redoOther();
     const SiteChange change = changeOf(step);
     done.push_back(std::move(step));
@@ -130,6 +132,7 @@ SiteChange EditHistory::changeOf(const EditStep& step) {
     SiteChange change;
     if (!step.parameters.empty()) change.parts |= SiteChange::Machines;
     if (!step.rocks.removed.empty() || !step.rocks.added.empty()) change.parts |= SiteChange::Rocks;
+    if (step.keyframes) change.parts |= SiteChange::Keyframes;
     // Another feature's own change, or a step that names nothing it
     // touched, may be of anything the user built.
     if (step.undoOther || step.redoOther || change.parts == 0) change.parts |= SiteChange::Edited;

@@ -1,12 +1,14 @@
 #ifndef MOUNDRY_EDIT_EDITHISTORY_H
 #define MOUNDRY_EDIT_EDITHISTORY_H
 
+#include "scene/Keyframe.h"
 #include "scene/Rock.h"
 #include "scene/Site.h"
 
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,16 +29,24 @@ struct RockEdit {
     std::vector<Rock> removed, added;
 };
 
+// The site's keyframes before and after a change, each a plain copy.
+struct KeyframeEdit {
+    std::vector<Keyframe> before, after;
+};
+
 // One step of the history, already made on the site when it is recorded.
 // `undoOther` and `redoOther` take back and make again a change to another
-// feature's own state that belongs to the same step (either may be empty).
+// feature's own state that belongs to the same step (either may be empty);
+// they run with the site's keyframes as the step leaves them.
 struct EditStep {
     std::vector<ParameterEdit> parameters;
     RockEdit rocks;
+    std::optional<KeyframeEdit> keyframes;  // none: the step leaves them alone
     std::function<void()> undoOther, redoOther;
 };
 
-// The site's undo and redo history: machine parameters and the rock list.
+// The site's undo and redo history: machine parameters, the rock list and
+// the keyframes.
 // The camera, the viewpoint and the selection are how the user looks at the
 // site and are not part of it. A new step after undos drops the steps that
 // could have been redone; beyond `limit` steps the oldest is forgotten.

@@ -24,15 +24,13 @@ constexpr KeyHelp PlayHelp{"Keys", "P, Shift+P", "play keyframes once, in a loop
 // Replaces the keyframes as one step of the undo history.
 void replaceKeyframes(EditHistory& history, KeyframeTrack& track, KeyframePlayer& player,
                       std::vector<Keyframe> keyframes, const std::string& name) {
-    auto show = [&track, &player](const std::vector<Keyframe>& shown) {
-        player.rewind();
-        track.keyframes = shown;
-    };
-    std::vector<Keyframe> before = track.keyframes;
-    show(keyframes);
+    // The history puts the keyframes back; the next playback starts from
+    // the first keyframe after the step, its undo and its redo alike.
+    player.rewind();
     EditStep step;
-    step.undoOther = [show, before] { show(before); };
-    step.redoOther = [show, keyframes] { show(keyframes); };
+    step.keyframes = KeyframeEdit{track.keyframes, keyframes};
+    track.keyframes = std::move(keyframes);
+    step.undoOther = step.redoOther = [&player] { player.rewind(); };
     history.record(std::move(step), name);
 }
 

@@ -130,7 +130,7 @@ void ToolPosing::endDrag() {
 void ToolPosing::recordPose(Machine& machine, std::vector<float> before) {
     // A step of its own, not part of a run of slider keys.
     history->endGesture();
-    history->record({{{&machine, std::move(before), machine.parameters}}, {}, {}, {}});
+    history->record({{{&machine, std::move(before), machine.parameters}}, {}, {}, {}, {}});
 }
 
 std::string ToolPosing::outOfReachText(float miss) {

@@ -223,20 +223,11 @@ void Timeline::toEnd() {
 }
 
 void Timeline::recordKeyframes(std::vector<Keyframe> before, std::string name) {
-    std::vector<Keyframe> after = track.keyframes;
-    KeyframeTrack& keyframes = track;
-    KeyframePlayer& playback = player;
-    auto show = [&keyframes, &playback](const std::vector<Keyframe>& shown) {
-        playback.stop();
-        keyframes.keyframes = shown;
-    };
+    // The history puts the keyframes back (a playback stops before any
+    // undo or redo); a chosen keyframe the step takes away is chosen no more.
     EditStep step;
-    step.undoOther = [show, before = std::move(before), this] {
-        show(before);
-        if (chosen >= track.keyframes.size()) chosen = None;
-    };
-    step.redoOther = [show, after = std::move(after), this] {
-        show(after);
+    step.keyframes = KeyframeEdit{std::move(before), track.keyframes};
+    step.undoOther = step.redoOther = [this] {
         if (chosen >= track.keyframes.size()) chosen = None;
     };
     endScrub();

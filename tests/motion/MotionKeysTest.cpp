@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         host.machines = {&excavator, &truck};
         host.chosen = &excavator;
+        host.keepKeyframesIn(keyframes.keyframes);
         for (Machine* machine : host.machines) editor.rememberStartPose(machine);
         attachControlKeys(host, editor);
         attachMotion(host, editor.history, keyframes, player);

@@ -113,15 +113,22 @@ TEST_F(SiteTest, TellsEachStepOfTheHistoryWithWhatItTouched) {
     EditStep pose;
     pose.parameters.push_back({&first, first.parameters, first.parameters});
     history.record(std::move(pose));
+    EditStep cleared;
+    cleared.keyframes = KeyframeEdit{site.keyframes(), {}};
+    site.keyframes().clear();
+    history.record(std::move(cleared));
+    history.undo();
+    EXPECT_EQ(site.keyframes().size(), 1u) << "the undo put the site's keyframes back";
     history.undo();
     history.undo();
     site.hasChanged({SiteChange::Viewpoint});
 
     const std::vector<std::string> expected = {
-        "before, 2 rocks",   "changed: rocks",  "before, 2 rocks",
-        "changed: machines", "before, 2 rocks", "changed: machines",
-        "before, 2 rocks",   "changed: rocks",  "changed: viewpoint"};
+        "before, 2 rocks",   "changed: rocks",     "before, 2 rocks", "changed: machines",
+        "before, 2 rocks",   "changed: keyframes", "before, 2 rocks", "changed: keyframes",
+        "before, 2 rocks",   "changed: machines",  "before, 2 rocks", "changed: rocks",
+        "changed: viewpoint"};
     EXPECT_EQ(told, expected);
     EXPECT_EQ(site.rocks().size(), 1u) << "the undo took the rock off the site's own list";
-    EXPECT_EQ(edits, 4);
+    EXPECT_EQ(edits, 6);
 }

@@ -3,7 +3,11 @@
 #include "machines/Machine.h"
 
 FakeSiteHost::FakeSiteHost() {
-    site.standOver({&machines, &rocks, &chosen, &keyframes, &camera, &viewpointKept});
+    keepKeyframesIn(keyframes);
+}
+
+void FakeSiteHost::keepKeyframesIn(std::vector<Keyframe>& kept) {
+    site.standOver({&machines, &rocks, &chosen, &kept, &camera, &viewpointKept});
 }
 
 void FakeSiteHost::chooseMachine(Machine* machine) {

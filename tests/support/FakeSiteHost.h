@@ -34,6 +34,9 @@ public:
     // The site set from data, and the selection shown.
     void restoreSite(const SiteState& state) override;
     void closeWindow() override { closed = true; }
+    // The site's keyframes are kept in `kept` from now on (a test's own
+    // keyframe track), as the window's are in its track.
+    void keepKeyframesIn(std::vector<Keyframe>& kept);
 
     std::vector<Machine*> machines;
     std::vector<Rock> rocks;
