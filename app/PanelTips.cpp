@@ -15,7 +15,7 @@ void addControlTips(MoundryWindow& window) {
         "the list has the focus); a left click on a machine in the world view chooses it too");
     window.addRockButton->tooltip("Drops a rock at the chosen machine's tool (A)");
     window.clearRocksButton->tooltip("Removes every rock (Delete); Ctrl+Z brings them back");
-    window.view->copy_tooltip(viewTip(window.shortcuts).c_str());
+    window.view->tip.text = viewTip();
     showSliderTips(window);
 }
 

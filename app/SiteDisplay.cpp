@@ -42,7 +42,7 @@ void putWorldCameraAtStart(OrbitCamera& camera, Fl_Gl_Window* display) {
 }
 
 SiteDisplay::SiteDisplay(int x, int y, int w, int h, const char* label)
-    : Fl_Gl_Window(x, y, w, h, label), window(nullptr) {
+    : Fl_Gl_Window(x, y, w, h, label), window(nullptr), tip(*this) {
     mode(FL_RGB | FL_DOUBLE | FL_ALPHA | FL_DEPTH | FL_STENCIL);
     notice.redraw = [this] { redraw(); };
     resetCamera();
@@ -123,6 +123,7 @@ void SiteDisplay::drawFrameAt(int width, int height, ViewLayers::Frame frame) {
 }
 
 int SiteDisplay::handle(int event) {
+    tip.handle(event);
     // A feature under the pointer (a strip, a drag) takes the mouse first.
     if (const int taken = window->pointer.offer(event)) return taken;
     // The world camera stays put while a machine-bound viewpoint is shown.

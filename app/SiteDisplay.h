@@ -1,6 +1,7 @@
 #ifndef MOUNDRY_APP_SITEDISPLAY_H
 #define MOUNDRY_APP_SITEDISPLAY_H
 
+#include "controls/RestingTip.h"
 #include "host/ViewLayers.h"
 #include "host/ViewNotice.h"
 #include "render/OrbitCamera.h"
@@ -32,6 +33,8 @@ public:
     MoundryWindow* window;
     // A short message over the view (where a picture went), when there is one.
     ViewNotice notice;
+    // The view's tooltip, up once the pointer rests on the view.
+    RestingTip tip;
 
 private:
     // The draw pass, with the layers the frame keeps.

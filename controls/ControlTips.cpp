@@ -1,6 +1,5 @@
 #include "controls/ControlTips.h"
 
-#include "host/ShortcutKeys.h"
 #include "machines/Machine.h"
 
 #include <cstdio>
@@ -27,12 +26,6 @@ std::string sliderTip(const Machine& machine, int index) {
     return tip + bounds + "; " + SliderKeys;
 }
 
-std::string viewTip(const ShortcutKeys& keys) {
-    std::string mouse, keyTips;
-    for (const KeyHelp& help : keys.help()) {
-        if (!help.tip) continue;
-        std::string& tips = std::string(help.group).rfind("Mouse", 0) == 0 ? mouse : keyTips;
-        tips += (tips.empty() ? "" : ", ") + std::string(help.tip);
-    }
-    return "In the world view only: " + mouse + "; " + keyTips;
+std::string viewTip() {
+    return "F1 shows the keys and the mouse gestures";
 }

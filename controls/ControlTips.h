@@ -4,11 +4,10 @@
 #include <string>
 
 class Machine;
-class ShortcutKeys;
 
-// The site view's tooltip, made from the key table: the mouse in the world
-// view, then the keys whose help gives a phrase for it.
-std::string viewTip(const ShortcutKeys& keys);
+// The site view's tooltip: one line pointing to the help, which lists the
+// keys and the mouse gestures.
+std::string viewTip();
 
 // The tooltip of the slider bound to the machine's parameter `index`: its
 // meaning, unit and range, and the slider's keys.

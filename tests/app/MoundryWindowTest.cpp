@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -436,4 +437,49 @@ TEST_F(MoundryWindowTest, ReboundSliderDrawsItsKnobWhereItsNewBoundsPutTheValue)
     const std::vector<uchar> rebound = panelPixels();
     window->redraw();
     EXPECT_TRUE(rebound == panelPixels());
+}
+
+// The view's tooltip is one line that names F1, not the toolkit's own: it
+// comes up only once the pointer has moved over the view and rested there
+// RestSeconds. A pointer that lies over the view without moving (the window
+// shown under it, a dialog closed over it) brings none, and a move takes
+// the tip down. (Here, where no other test's windows come and go under the
+// pointer.)
+TEST_F(MoundryWindowTest, TheTipComesOnlyOnceThePointerHasMovedAndRested) {
+    SiteDisplay* view = window->view;
+    EXPECT_EQ(view->tooltip(), nullptr);
+    EXPECT_NE(view->tip.text.find("F1"), std::string::npos) << view->tip.text;
+    EXPECT_EQ(view->tip.text.find('\n'), std::string::npos) << view->tip.text;
+
+    auto pointer = [&](int event, int x, int y) {
+        Fl::e_x = x;
+        Fl::e_y = y;
+        Fl::e_x_root = view->x_root() + x;
+        Fl::e_y_root = view->y_root() + y;
+        view->handle(event);
+    };
+    // The loop runs for this long, or until the tip is up.
+    auto runFor = [&](double seconds) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end && !view->tip.showing()) Fl::wait(0.02);
+    };
+
+    pointer(FL_ENTER, 100, 100);
+    pointer(FL_MOVE, 100, 100);  // a move of the toolkit's own, the pointer put
+    runFor(RestingTip::RestSeconds + 0.5);
+    EXPECT_FALSE(view->tip.showing()) << "up with the pointer never moved";
+
+    pointer(FL_MOVE, 110, 100);
+    runFor(RestingTip::RestSeconds - 0.3);
+    EXPECT_FALSE(view->tip.showing()) << "up before the pointer rested long enough";
+    runFor(5);
+    EXPECT_TRUE(view->tip.showing());
+
+    pointer(FL_MOVE, 120, 104);
+    EXPECT_FALSE(view->tip.showing()) << "a move takes it down";
+    pointer(FL_PUSH, 120, 104);
+    pointer(FL_RELEASE, 120, 104);
+    runFor(RestingTip::RestSeconds + 0.5);
+    EXPECT_FALSE(view->tip.showing()) << "a click ends the rest";
+    pointer(FL_LEAVE, 120, 104);
 }

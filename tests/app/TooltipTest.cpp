@@ -1,6 +1,6 @@
-// The hover help of the main window: the site view names the world camera's
-// mouse controls, and each viewpoint button and "reset" says what it shows or
-// does. The window is built but not shown.
+// The hover help of the main window's panel: each viewpoint button and
+// "reset" says what it shows or does, the list, the rock buttons and the
+// sliders name their keys. The window is built but not shown.
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
@@ -42,14 +42,6 @@ std::string lowerTooltip(const Fl_Widget* widget) {
 
 }  // namespace
 
-TEST(Tooltips, SiteViewNamesEveryMouseControlOfTheWorldCamera) {
-    MoundryWindow window(50, 50);
-    const std::string tip = lowerTooltip(window.view);
-    for (const char* control : {"right-drag", "alt+right-drag", "wheel", "right double-click"})
-        EXPECT_NE(tip.find(control), std::string::npos)
-            << "missing \"" << control << "\" in \"" << tip << "\"";
-}
-
 TEST(Tooltips, ViewpointAndResetButtonsSayWhatTheyShowOrDo) {
     struct Case {
         const char* label;
@@ -90,7 +82,6 @@ TEST(Tooltips, EveryControlHasOneAndTheListAndRockButtonsNameTheirKeys) {
         {window.machineList, {"1 to 9", "up/down", "left click"}},
         {window.addRockButton, {"tool", "(a)"}},
         {window.clearRocksButton, {"every rock", "delete", "ctrl+z"}},
-        {window.view, {"world view only", "left-click", "f1"}},
         {window.worldButton, {"(w)"}},
         {window.machineButton, {"(m)"}},
         {window.driverButton, {"(d)"}},
