@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr KeyHelp ClearanceHelp{"Keys", "C, Shift+C", "clearance: chosen, every machine",
-                                "C shows the clearance to the other machines (Shift: every one)"};
+constexpr KeyHelp ClearanceHelp{"Keys", "C, Shift+C", "clearance: chosen, every machine"};
 
 }  // namespace
 

@@ -10,12 +10,11 @@ namespace {
 // The world camera's mouse, which the view handles itself, and the pick.
 constexpr const char* Mouse = "Mouse (world view only)";
 constexpr KeyHelp MouseHelp[] = {
-    {Mouse, "right-drag", "turn the world camera", "right-drag turns"},
-    {Mouse, "Alt+right-drag", "pan the world camera", "Alt+right-drag pans"},
-    {Mouse, "wheel", "zoom the world camera", "wheel zooms"},
-    {Mouse, "right double-click", "the untilted start view",
-     "right double-click shows the untilted view"},
-    {Mouse, "left-click a machine", "choose it", "left-click a machine to choose it"},
+    {Mouse, "right-drag", "turn the world camera"},
+    {Mouse, "Alt+right-drag", "pan the world camera"},
+    {Mouse, "wheel", "zoom the world camera"},
+    {Mouse, "right double-click", "the untilted start view"},
+    {Mouse, "left-click a machine", "choose it"},
 };
 
 constexpr KeyHelp LineHelp{"Keys", "1 to 9", "choose the machine on that list line"};

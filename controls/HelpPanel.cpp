@@ -19,7 +19,7 @@ constexpr int MostColumns = 3;
 constexpr double KeysShare = 0.4;
 constexpr int ScrollBarWidth = 4;
 
-constexpr KeyHelp ToggleHelp{"Keys", "F1, ?", "show or hide this help", "F1 or ? shows every key"};
+constexpr KeyHelp ToggleHelp{"Keys", "F1, ?", "show or hide this help"};
 
 int lineHeightOf(int fontSize) {
     return fontSize + 4;

@@ -6,14 +6,12 @@
 #include <vector>
 
 // One line of the help: the heading it is listed under, the keys or gesture
-// as the help names them ("K, Shift+K"), what they do, and optionally a
-// phrase for the site view's tooltip ("K adds a keyframe"). Bindings that
+// as the help names them ("K, Shift+K") and what they do. Bindings that
 // share a line pass the same KeyHelp; the help shows it once.
 struct KeyHelp {
     const char* group;
     const char* keys;
     const char* does;
-    const char* tip = nullptr;
 };
 
 // The program's own keys, each bound once with its help. The main window

@@ -16,10 +16,8 @@
 
 namespace {
 
-constexpr KeyHelp KeyframeHelp{"Keys", "K, Shift+K", "add a keyframe, remove every keyframe",
-                               "K adds a keyframe"};
-constexpr KeyHelp PlayHelp{"Keys", "P, Shift+P", "play keyframes once, in a loop; pause",
-                           "P plays them"};
+constexpr KeyHelp KeyframeHelp{"Keys", "K, Shift+K", "add a keyframe, remove every keyframe"};
+constexpr KeyHelp PlayHelp{"Keys", "P, Shift+P", "play keyframes once, in a loop; pause"};
 
 // Replaces the keyframes as one step of the undo history.
 void replaceKeyframes(EditHistory& history, KeyframeTrack& track, KeyframePlayer& player,

@@ -7,8 +7,7 @@
 
 namespace {
 
-constexpr KeyHelp JointFramesHelp{"Keys", "J, Shift+J", "joint frames: chosen, every machine",
-                                  "J and E show joint frames and reach (Shift: every machine)"};
+constexpr KeyHelp JointFramesHelp{"Keys", "J, Shift+J", "joint frames: chosen, every machine"};
 constexpr KeyHelp EnvelopesHelp{"Keys", "E, Shift+E", "reach envelopes: chosen, every machine"};
 
 }  // namespace

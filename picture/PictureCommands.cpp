@@ -13,8 +13,7 @@
 
 namespace {
 
-constexpr KeyHelp PictureHelp{"Keys", "F12, Print", "save a picture of the view",
-                              "F12 saves a picture of it"};
+constexpr KeyHelp PictureHelp{"Keys", "F12, Print", "save a picture of the view"};
 
 bool exists(const std::string& path) {
     struct stat info;

@@ -16,12 +16,10 @@
 
 namespace {
 
-constexpr KeyHelp TargetHelp{"Keys", "T", "type a target for the chosen machine's tool",
-                             "T types a tool target"};
+constexpr KeyHelp TargetHelp{"Keys", "T", "type a target for the chosen machine's tool"};
 
 constexpr KeyHelp DragHelp{"Mouse (world view only)", "Ctrl+left-drag",
-                           "drag the chosen machine's tool (Shift: upright)",
-                           "Ctrl+left-drag moves the chosen machine's tool (Shift: upright)"};
+                           "drag the chosen machine's tool (Shift: upright)"};
 
 // How far from the panel's top left corner the entry opens.
 constexpr int EntryInset = 5;

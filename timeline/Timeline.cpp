@@ -25,8 +25,7 @@ namespace {
 // focus off the sliders and the entry (which keep Home and End).
 constexpr const char* EditGroup = "Timeline (while shown)";
 constexpr const char* StepGroup = "Timeline (shown, no slider focused)";
-constexpr KeyHelp ShowHelp{"Keys", "L, Shift+L", "timeline; plot of the chosen machine",
-                           "L shows the timeline"};
+constexpr KeyHelp ShowHelp{"Keys", "L, Shift+L", "timeline; plot of the chosen machine"};
 constexpr KeyHelp KeyframeStepHelp{StepGroup, "[ / ]", "the keyframe before / after"};
 constexpr KeyHelp FrameStepHelp{StepGroup, ". / ,", "a frame (1/30 s) on / back"};
 constexpr KeyHelp EndsHelp{StepGroup, "Home, End", "start, end of the keyframes"};

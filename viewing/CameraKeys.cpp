@@ -8,12 +8,10 @@
 
 namespace {
 
-constexpr KeyHelp FrameHelp{"Keys", "F, Shift+F", "frame the chosen machine, the whole site",
-                            "F frames the chosen machine"};
+constexpr KeyHelp FrameHelp{"Keys", "F, Shift+F", "frame the chosen machine, the whole site"};
 constexpr KeyHelp PlanHelp{"Keys", "V, Shift+V", "look down on the site, level from the side"};
 constexpr KeyHelp OrbitHelp{"Keys", "O", "right-drag: arcball or level orbit"};
-constexpr KeyHelp MiddleHelp{"Mouse (world view only)", "middle-drag", "pan the world camera",
-                             "middle-drag pans"};
+constexpr KeyHelp MiddleHelp{"Mouse (world view only)", "middle-drag", "pan the world camera"};
 
 // Shows the world camera, moved by `move`, and redraws.
 template <typename Move>
