@@ -55,6 +55,7 @@ void SiteDisplay::resetCamera() {
 }
 
 void SiteDisplay::draw() {
+    window->layers.prepare(ViewLayers::Screen);
     drawPass(ViewLayers::Screen);
 }
 
@@ -114,6 +115,7 @@ void SiteDisplay::drawFrameAt(int width, int height, ViewLayers::Frame frame) {
     // The draw pass and the cameras read the size from the widget, so it
     // takes the picture's size for this one pass, without a resize the
     // toolkit or the desktop would see.
+    window->layers.prepare(frame);
     const int ownWidth = w(), ownHeight = h();
     w(width);
     h(height);

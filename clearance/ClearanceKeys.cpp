@@ -20,5 +20,6 @@ void attachClearance(SiteHost& host, ClearanceView& view, const KeyframePlayer& 
     view.playing = [&player] { return player.playing(); };
     view.playTime = [&player] { return player.position; };
     host.layers.add(
-        ViewLayers::World, [&view] { return view.active(); }, [&](int, int) { view.draw(host); });
+        ViewLayers::World, [&view] { return view.active(); }, [&](int, int) { view.draw(host); },
+        true, [&] { view.prepare(host); });
 }

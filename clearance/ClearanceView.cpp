@@ -198,25 +198,24 @@ const std::vector<Point3>& ClearanceView::outlineOf(const MachineShape& shape, s
     return outlines.emplace(key, std::move(edges)).first->second;
 }
 
-void ClearanceView::draw(SiteHost& host) {
+void ClearanceView::prepare(SiteHost& host) {
     std::vector<bool> clashedBefore;
     for (const Figure& figure : worked) clashedBefore.push_back(figure.clearance.clash);
-    // Reading the machines' shapes can fail (GL giving back what a machine
-    // did not draw whole, the clearance module missing from the install):
-    // the clearance then hides and says why, and the program goes on.
-    const std::vector<Figure>* measured = nullptr;
     try {
-        measured = &figures(host);
+        figures(host);
     } catch (const std::exception& error) {
         shown = Hidden;
         host.showNotice(std::string("cannot show the clearance: ") + error.what());
         return;
     }
-    const std::vector<Figure>& now = *measured;
     const bool isPlaying = playing();
     if (isPlaying) tellClashes(host, clashedBefore);
     wasPlaying = isPlaying;
+}
 
+void ClearanceView::draw(SiteHost& host) {
+    if (!posed) return;  // nothing worked out yet
+    const std::vector<Figure>& now = worked;
     DrawingState state;
     // 1. The outlines of clashing parts, over the machines.
     glLineWidth(OutlineWidth);

@@ -15,9 +15,10 @@ class SiteHost;
 // The clearance over the site view (C, Shift+C): for the chosen machine, or
 // for every machine, a line from its nearest point to each other machine's
 // with the distance written beside it, and the parts of two machines that
-// clash outlined in red with "clash" beside them. It is worked out in the
-// draw pass whenever a machine stands anywhere else than at the last one, so
-// it follows every change (sliders, opened files, undo, playback). During
+// clash outlined in red with "clash" beside them. It is worked out before a
+// frame, outside the draw pass, whenever a machine stands anywhere else than
+// at the last one, so it follows every change (sliders, opened files, undo,
+// playback) and the pass only draws it. During
 // playback a clash that begins leaves a notice naming the machines, their
 // parts and the time; the playback goes on.
 class ClearanceView {
@@ -42,8 +43,16 @@ public:
     // Whether the view shows the pair: one of its machines is shown.
     bool shows(const SiteHost& host, const Figure& figure) const;
 
+    // Called before each frame of the view, outside its draw pass, only
+    // while active(), a GL context current: works the figures out again
+    // where a machine moved and, during playback, tells of a clash that
+    // begins. Reading the machines can fail (GL giving back what a machine
+    // did not draw whole, the clearance module missing from the install):
+    // the clearance then hides and says why, and the program goes on.
+    void prepare(SiteHost& host);
     // Called by the site view's draw pass after the machines, only while
-    // active(), with the camera's modelview current.
+    // active(), with the camera's modelview current: draws the figures the
+    // last prepare() worked out.
     void draw(SiteHost& host);
 
     // What is written beside a pair's line: "12.41", or "clash".

@@ -26,8 +26,15 @@ public:
     // like the notice) is left out of pictures of the view. Recordings keep
     // only the layers in the world: the panels and the bottom's bands are
     // controls, drawn for the user at work and frozen in a recording.
-    void add(int rank, std::function<bool()> active, Draw draw, bool inPictures = true);
+    // A layer with `prepare` has work to do before a frame that shows it,
+    // outside the draw pass (what it shows worked out anew where the site
+    // changed, a library loaded); its draw then only draws.
+    void add(int rank, std::function<bool()> active, Draw draw, bool inPictures = true,
+             std::function<void()> prepare = nullptr);
 
+    // Before the draw pass of a frame: prepares the active layers the frame
+    // keeps, in rank order. A layer that prepare() hides is then not drawn.
+    void prepare(Frame frame) const;
     // Draws the active layers over a view of this size, in rank order (in
     // the order added within a rank), those the frame keeps.
     void draw(int width, int height, Frame frame) const;
@@ -38,6 +45,9 @@ private:
         std::function<bool()> active;
         Draw draw;
         bool inPictures;
+        std::function<void()> prepare;
+
+        bool keptIn(Frame frame) const;
     };
     std::vector<Layer> layers;  // by rank, then in the order added
 };

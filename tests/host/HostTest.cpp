@@ -164,6 +164,40 @@ TEST(ViewLayers, ActiveLayersDrawInRankOrderAndPicturesLeaveOutTheNotice) {
     EXPECT_EQ(drawn, "6 ");
 }
 
+// Before a frame's pass, the active layers the frame keeps are prepared, in
+// rank order, and nothing is drawn; a preparation that hides its layer
+// leaves it out of the pass that follows.
+TEST(ViewLayers, PreparationsRunBeforeThePassForTheLayersItDraws) {
+    ViewLayers layers;
+    std::string done;
+    bool clearanceShown = true, helpShown = false;
+    layers.add(
+        ViewLayers::Panels, [&] { return helpShown; }, [&](int, int) { done += "help "; }, true,
+        [&] { done += "help prepared "; });
+    layers.add(
+        ViewLayers::World, [&] { return clearanceShown; }, [&](int, int) { done += "clearance "; },
+        true,
+        [&] {
+            done += "clearance prepared ";
+            clearanceShown = false;  // as a clearance that cannot be read hides
+        });
+    layers.add(
+        ViewLayers::World, [] { return true; }, [&](int, int) { done += "frames "; });
+
+    layers.prepare(ViewLayers::Screen);
+    EXPECT_EQ(done, "clearance prepared ");
+    done.clear();
+    layers.draw(3, 2, ViewLayers::Screen);
+    EXPECT_EQ(done, "frames ");
+    // A recording keeps no panel, so the help is not prepared for it.
+    done.clear();
+    helpShown = true;
+    layers.prepare(ViewLayers::Recording);
+    EXPECT_EQ(done, "");
+    layers.prepare(ViewLayers::Picture);
+    EXPECT_EQ(done, "help prepared ");
+}
+
 // Every feature attached to one host binds its keys without a clash, and
 // every binding is on a line of the help.
 TEST(SiteHost, EveryFeaturesKeysAttachToOneHostAndAreInTheHelp) {
