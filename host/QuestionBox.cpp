@@ -55,6 +55,7 @@ QuestionBox::QuestionBox(const std::string& title, const std::string& message,
                                    : new Fl_Button(x, y, ButtonWidth, ButtonHeight);
         button->copy_label(answers[i].c_str());
         button->callback(answered, reinterpret_cast<void*>(std::intptr_t(i)));
+        if (i == 0) firstAnswer = button;
     }
     box->end();
     box->set_modal();
@@ -71,9 +72,9 @@ int QuestionBox::ask() {
     current = this;
     // Over the pointer, as the toolkit's own questions come up, and with
     // the default button holding the keyboard's focus.
-    box->hotspot(box->child(2));
+    if (firstAnswer) box->hotspot(firstAnswer);
     box->show();
-    box->child(2)->take_focus();
+    if (firstAnswer) firstAnswer->take_focus();
     while (box->shown()) Fl::wait();
     current = outer;
     return answer;

@@ -41,6 +41,7 @@ private:
     static void closed(Fl_Widget* window, void* question);
 
     Fl_Window* box;
+    Fl_Widget* firstAnswer = nullptr;  // the default button
     int answer = 0;
 };
 

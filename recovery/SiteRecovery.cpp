@@ -112,6 +112,7 @@ bool SiteRecovery::start(const std::string& folder) {
     // that file's kept site first, another's only by a question.
     bool another = false;
     for (const std::string& left : files->leftByUncleanEnd) {
+        if (left == restoredFile) continue;  // restored already (--recover)
         RecoveredSite kept;
         try {
             kept = RecoveryFormat::read(fileText(left), document->startSite());
@@ -164,8 +165,8 @@ bool SiteRecovery::restoreNewest() {
     RecoveryStore fallback(RecoveryStore::defaultFolder());
     const RecoveryStore& store = files ? *files : fallback;
     const std::string& open = document->fileName();
-    bool another = false;
-    RecoveredSite newestOther;
+    std::string newestOther;  // the newest readable kept file of another site file
+    RecoveredSite other;
     for (const std::string& path : store.keptFiles()) {
         RecoveredSite kept;
         try {
@@ -183,17 +184,21 @@ bool SiteRecovery::restoreNewest() {
         }
         if (open.empty() || sameFile(kept.file, open)) {
             restore(kept);
+            restoredFile = path;
             return true;
         }
-        if (!another) newestOther = std::move(kept);
-        another = true;
+        if (newestOther.empty()) {
+            newestOther = path;
+            other = std::move(kept);
+        }
     }
     // Another file's site would replace the open file's: only when asked.
-    if (another) {
+    if (!newestOther.empty()) {
         if (!askToRestoreOther("No unsaved work on " + shortName(open) + " was kept. Restore the " +
-                               keptName(newestOther) + " in its place?"))
+                               keptName(other) + " in its place?"))
             return false;
-        restore(newestOther);
+        restore(other);
+        restoredFile = newestOther;
         return true;
     }
     host->showNotice("No kept site to restore");

@@ -75,6 +75,9 @@ private:
     std::unique_ptr<RecoveryStore> files;
     std::unique_ptr<RecoveryWriter> background;
     bool pending = false;
+    // The recovery file last restored from, which the start does not offer
+    // again.
+    std::string restoredFile;
     // What was last asked of the writer since start().
     enum LastTask { Nothing, Kept, Discarded } lastTask = Nothing;
 };

@@ -319,6 +319,35 @@ TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
     EXPECT_FALSE(window->view->notice.shown()) << "a key leaves it";
 }
 
+// A site restored before the start (--recover) is not offered again by the
+// start's notice: the restore's own notice stays.
+TEST_F(SiteRecoveryTest, TheStartOffersNoSiteRestoredBeforeIt) {
+    window->recovery.finish();
+    const char* stateHome = std::getenv("XDG_STATE_HOME");
+    const std::string savedHome = stateHome ? stateHome : "";
+    ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+    const fs::path recovery = RecoveryStore::defaultFolder();
+    fs::create_directories(recovery);
+    SiteState kept = captureSite(*window);
+    kept.rocks = {Rock(1, 1, 1)};
+    const fs::path stem = recovery / "site-20260101-000000-7";
+    writeFileText(stem.string() + ".json",
+                  RecoveryFormat::write({"", "2026-01-01T14:32:05", kept}));
+    writeFileText(stem.string() + ".lock", "");
+    age(stem.string() + ".json", 60);
+    age(stem.string() + ".lock", 60);
+
+    EXPECT_TRUE(window->recovery.restoreNewest());
+    EXPECT_TRUE(window->recovery.start(recovery.string()));
+    EXPECT_EQ(window->view->notice.text, "restored the site from 14:32");
+    window->recovery.finish();
+    if (stateHome)
+        ::setenv("XDG_STATE_HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("XDG_STATE_HOME");
+    ASSERT_TRUE(window->recovery.start(folder.string()));
+}
+
 // A close that keeps unsaved work is no clean end: the next start says so
 // once, naming the site's file, as after a crash, and a click leaves the
 // notice. A close with nothing unsaved leaves nothing to tell.
