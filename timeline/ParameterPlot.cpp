@@ -11,12 +11,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 
 namespace {
 
 constexpr int FontSize = 11;
 constexpr int Padding = 8;
 constexpr int LegendHeight = 16;
+constexpr int ScaleInset = 3;  // the scale's values, in from the band's left
 
 // Ten colours that stand apart on the dark band.
 const float Colours[][3] = {
@@ -55,6 +57,48 @@ void ParameterPlot::drawWithoutMachine(const TimelineStrip& strip, int bottom) {
               float(bottom + Height / 2));
 }
 
+ParameterPlot::Scale ParameterPlot::lookUp(const KeyframeTrack& track, const Machine& machine,
+                                           std::size_t p) {
+    // Each keyframe's value once; where a keyframe leaves the parameter out,
+    // the curve keeps the machine's own value.
+    const float missing = machine.parameters[p];
+    found.clear();
+    for (std::size_t k = 0; k < track.keyframes.size(); ++k)
+        found.push_back(track.valueIn(k, machine.name, machine.parameterNames[p]));
+    // The slider's range, widened to whatever the keyframes reach (a
+    // segment, linear or smooth, goes no further than its ends).
+    Scale scale{machine.parameterRanges[p].first, machine.parameterRanges[p].second};
+    for (const float* value : found) {
+        scale.lowest = std::min(scale.lowest, value ? *value : missing);
+        scale.highest = std::max(scale.highest, value ? *value : missing);
+    }
+    return scale;
+}
+
+std::size_t ParameterPlot::curveAt(const KeyframeTrack& track, const Machine& machine,
+                                   const TimelineStrip& strip, int bottom, int x, int y) {
+    const float low = float(bottom + Padding);
+    const float high = float(bottom + Height - Padding - LegendHeight);
+    if (track.empty() || x < strip.left || x >= strip.left + strip.width || y < low - CurveReach ||
+        y > high + CurveReach)
+        return None;
+    const KeyframeTrack::Place place = track.placeOf(strip.secondsAt(x));
+    std::size_t nearest = None;
+    float nearestGap = CurveReach + 0.5f;
+    for (std::size_t p = 0; p < machine.parameters.size(); ++p) {
+        const Scale scale = lookUp(track, machine, p);
+        const float range = scale.highest > scale.lowest ? scale.highest - scale.lowest : 1;
+        const float value = KeyframeTrack::between(found[place.from], found[place.to], place.along,
+                                                   machine.parameters[p]);
+        const float gap = std::fabs(low + (value - scale.lowest) * (high - low) / range - float(y));
+        if (gap < nearestGap) {
+            nearestGap = gap;
+            nearest = p;
+        }
+    }
+    return nearest;
+}
+
 void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
                          const TimelineStrip& strip, int bottom, double cursor) {
     const float left = float(strip.left);
@@ -63,26 +107,29 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
     drawBand(strip, bottom);
     if (track.empty()) return;
 
+    // The chosen curve's scale, whose line at 0 goes first in the batch of
+    // line segments, under the curves.
+    const std::size_t count = machine.parameters.size();
+    const std::size_t chosen = hovered < count ? hovered : 0;
+    const Scale chosenScale = count > 0 ? lookUp(track, machine, chosen) : Scale{0, 0};
+    const float* chosenColour = Colours[chosen % ColourCount];
+
     // Every curve in one batch of line segments (each batch costs a
     // software GL dearly), then the labels.
-    const std::size_t count = machine.parameters.size();
     glLineWidth(1.5f);
     glBegin(GL_LINES);
+    if (count > 0 && chosenScale.lowest <= 0 && chosenScale.highest >= 0) {
+        const float range =
+            chosenScale.highest > chosenScale.lowest ? chosenScale.highest - chosenScale.lowest : 1;
+        const float zero = low - chosenScale.lowest * (high - low) / range;
+        glColor3f(chosenColour[0] / 2, chosenColour[1] / 2, chosenColour[2] / 2);
+        glVertex2f(strip.columnOf(strip.start), zero);
+        glVertex2f(strip.columnOf(strip.end), zero);
+    }
     for (std::size_t p = 0; p < count; ++p) {
-        // Each keyframe's value once; where a keyframe leaves the parameter
-        // out, the curve keeps the machine's own value.
         const float missing = machine.parameters[p];
-        found.clear();
-        for (std::size_t k = 0; k < track.keyframes.size(); ++k)
-            found.push_back(track.valueIn(k, machine.name, machine.parameterNames[p]));
-        // The slider's range, widened to whatever the keyframes reach (a
-        // segment, linear or smooth, goes no further than its ends).
-        float lowest = machine.parameterRanges[p].first,
-              highest = machine.parameterRanges[p].second;
-        for (const float* value : found) {
-            lowest = std::min(lowest, value ? *value : missing);
-            highest = std::max(highest, value ? *value : missing);
-        }
+        const Scale scale = lookUp(track, machine, p);
+        const float lowest = scale.lowest, highest = scale.highest;
         const float range = highest > lowest ? highest - lowest : 1;
         const float pixels = (high - low) / range;
 
@@ -130,6 +177,17 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
     }
     glEnd();
     chooseOverlayFont(FL_HELVETICA, FontSize);
+    if (count > 0) {
+        // The chosen curve's lowest value at the axis's foot, its highest
+        // at its top.
+        char lowestText[16], highestText[16];
+        std::snprintf(lowestText, sizeof lowestText, "%.4g", double(chosenScale.lowest));
+        std::snprintf(highestText, sizeof highestText, "%.4g", double(chosenScale.highest));
+        glColor3f(chosenColour[0], chosenColour[1], chosenColour[2]);
+        scaleWords.assign({{lowestText, left + ScaleInset, low},
+                           {highestText, left + ScaleInset, high - FontSize + 3}});
+        drawWords(scaleWords);
+    }
     float legendX = left + Padding;
     for (std::size_t p = 0; p < count; ++p) {
         const float* colour = Colours[p % ColourCount];

@@ -149,6 +149,7 @@ void Timeline::showOrHidePlot() {
     } else {
         plotShown = !plotShown;
     }
+    plot.hovered = ParameterPlot::None;
     host.redrawView();
 }
 
@@ -385,20 +386,30 @@ int Timeline::handle(int event, int x, int y) {
     case FL_MOVE:
     case FL_ENTER: {
         const std::size_t tick = strip.contains(x, up) ? strip.tickAt(x, up, track) : None;
-        if (tick != hovered) {
+        const std::size_t curve = curveAt(x, up);
+        if (tick != hovered || curve != plot.hovered) {
             hovered = tick;
+            plot.hovered = curve;
             host.redrawView();
         }
         return 0;  // the pointer's moves go on to the view
     }
     case FL_LEAVE:
-        if (hovered != None) {
-            hovered = None;
+        if (hovered != None || plot.hovered != None) {
+            hovered = plot.hovered = None;
             host.redrawView();
         }
         return 0;
     default: return 0;
     }
+}
+
+std::size_t Timeline::curveAt(int x, int up) {
+    const Machine* machine = host.chosenMachine();
+    if (!plotShown || !machine) return ParameterPlot::None;
+    const int bottom = host.bottom.band(plotPlace, host.viewWidth()).y;
+    if (up < bottom || up >= bottom + ParameterPlot::Height) return ParameterPlot::None;
+    return plot.curveAt(track, *machine, strip, bottom, x, up);
 }
 
 const TimelineStrip& Timeline::laidOutStrip() {

@@ -51,6 +51,8 @@ public:
     bool plotShown = false;
     std::size_t chosen = None;   // the keyframe whose tick was clicked
     std::size_t hovered = None;  // the keyframe whose tick is under the pointer
+    // The plot, whose scale is its hovered curve's.
+    const ParameterPlot& parameterPlot() const { return plot; }
 
     // L, and Shift+L (which shows the timeline too when it is hidden).
     void showOrHide();
@@ -102,6 +104,9 @@ private:
     void moveTickTo(int x);
     // Lays the strip out where the bottom layout puts it now.
     void layOut();
+    // The chosen machine's parameter whose curve on the shown plot is at
+    // (x, up) in GL's pixels of the view, or None.
+    std::size_t curveAt(int x, int up);
     // Replaces the keyframes as one undo step named `name` (the track holds
     // `after`).
     void recordKeyframes(std::vector<Keyframe> before, std::string name);

@@ -120,7 +120,7 @@ std::size_t TimelineStrip::tickAt(int x, int y, const KeyframeTrack& track) cons
 }
 
 void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t chosen,
-                         std::size_t hovered) const {
+                         std::size_t hovered) {
     const float y = float(bottom + LineY);
     const float x0 = float(left + Inset), x1 = float(left + width - Inset);
 
@@ -183,8 +183,8 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     const float startTo = x0 + textWidth(ends[0]) + LabelGap;
     const float endFrom = x1 - textWidth(ends[1]);
     char seconds[MostRulerMarks][16];
-    std::vector<PlacedWords> labels{{ends[0], x0, float(bottom + LabelY)},
-                                    {ends[1], endFrom, float(bottom + LabelY)}};
+    labels.assign(
+        {{ends[0], x0, float(bottom + LabelY)}, {ends[1], endFrom, float(bottom + LabelY)}});
     for (std::size_t i = 0; i < marks; ++i) {
         const double mark = (firstMark + double(i)) * step;
         std::snprintf(seconds[i], sizeof seconds[i], "%g", mark);

@@ -1,7 +1,10 @@
 #ifndef MOUNDRY_TIMELINE_TIMELINESTRIP_H
 #define MOUNDRY_TIMELINE_TIMELINESTRIP_H
 
+#include "render/ViewOverlay.h"
+
 #include <cstddef>
+#include <vector>
 
 class KeyframeTrack;
 
@@ -43,11 +46,15 @@ public:
     // Draws the strip (GL set for flat drawing in the view's pixels, as
     // drawOverView sets it): a ruler in seconds below the span, the chosen
     // keyframe's tick marked, the time of the `hovered` one written above it.
-    void draw(const KeyframeTrack& track, double cursor, std::size_t chosen,
-              std::size_t hovered) const;
+    void draw(const KeyframeTrack& track, double cursor, std::size_t chosen, std::size_t hovered);
 
     int left = 0, bottom = 0, width = 0;
     double start = 0, end = 1;
+
+private:
+    // The times below the line, as one batch of words (kept between frames
+    // so that drawing allocates nothing).
+    std::vector<PlacedWords> labels;
 };
 
 // A time as the strip writes it: "1.25 s".

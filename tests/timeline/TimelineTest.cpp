@@ -1,4 +1,5 @@
 #include "timeline/KeyframeTimeEntry.h"
+#include "timeline/ParameterPlot.h"
 #include "timeline/Timeline.h"
 #include "timeline/TimelineStrip.h"
 
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -694,6 +697,82 @@ TEST_F(TimelineTest, ThePlotDrawsTheInterpolatedValuesThroughEveryKeyframe) {
             const double y = curve[i].y + (curve[i + 1].y - curve[i].y) * along;
             EXPECT_NEAR(y, heightAt(x), 0.5) << "at column " << x;
         }
+}
+
+// The plot's value scale is its chosen curve's: the first one's, or the one
+// under the pointer. Its lowest and highest values are written at the
+// axis's foot and top in the curve's colour, with a line at 0 (in the
+// colour, darker) where 0 is within them.
+TEST_F(TimelineTest, ThePlotsScaleIsTheCurveUnderThePointers) {
+    press('l', FL_SHIFT);
+    ASSERT_TRUE(timeline().plotShown);
+    // The plot's band stands on the strip; its curves run from 8 pixels
+    // above its foot to 24 below its top.
+    const int band = strip().bottom + TimelineStrip::Height;
+    const double low = band + 8, high = band + ParameterPlot::Height - 24;
+    struct Colour {
+        double r, g, b;
+    };
+    const Colour first{1, 0.4, 0.4}, bedColour{1, 0.85, 0.3};  // X's and the bed's
+
+    // The line at 0 in the traced frame, as (x0, y0, x1, y1), if any.
+    auto zeroLines = [&](Colour colour) {
+        std::vector<TracedVertex> found;
+        for (const TracedPrimitive& primitive : tracedPrimitives(drawTraced()))
+            for (const TracedVertex& v : primitive.vertices)
+                if (primitive.mode == GL_LINES && std::fabs(v.r - colour.r / 2) < 1e-6 &&
+                    std::fabs(v.g - colour.g / 2) < 1e-6 && std::fabs(v.b - colour.b / 2) < 1e-6)
+                    found.push_back(v);
+        return found;
+    };
+    // Pixels of this colour at the axis's foot and at its top.
+    auto scaleWritten = [&](Colour colour) {
+        const ViewPicture picture = drawnPicture(*window->view);
+        int foot = 0, top = 0;
+        for (int up = int(low) - 2; up <= int(high) + 2; ++up)
+            for (int x = strip().left; x < strip().left + TimelineStrip::Inset; ++x) {
+                const unsigned char* rgb =
+                    &picture
+                         .rgb[(std::size_t(picture.height - 1 - up) * std::size_t(picture.width) +
+                               std::size_t(x)) *
+                              3];
+                const bool same = std::abs(rgb[0] - colour.r * 255) < 12 &&
+                                  std::abs(rgb[1] - colour.g * 255) < 12 &&
+                                  std::abs(rgb[2] - colour.b * 255) < 12;
+                if (same && up < low + 12) ++foot;
+                if (same && up > high - 12) ++top;
+            }
+        return std::pair{foot, top};
+    };
+
+    // X runs from -100 to 100: its 0 is the plot's middle, across the span.
+    const std::vector<TracedVertex> line = zeroLines(first);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_NEAR(line[0].y, (low + high) / 2, 1e-3);
+    EXPECT_NEAR(line[1].y, (low + high) / 2, 1e-3);
+    EXPECT_NEAR(line[0].x, strip().columnOf(strip().start), 1e-3);
+    EXPECT_NEAR(line[1].x, strip().columnOf(strip().end), 1e-3);
+    auto [foot, top] = scaleWritten(first);
+    EXPECT_GT(foot, 3);
+    EXPECT_GT(top, 3);
+
+    // The pointer on the bed's curve at 1 s (40, on its scale of 1 to 90).
+    Fl::e_x = columnAt(1) + 3;
+    Fl::e_y = window->view->h() - 1 - int(std::lround(low + (40 - 1) * (high - low) / 89));
+    window->view->handle(FL_MOVE);
+    EXPECT_EQ(timeline().parameterPlot().hovered, std::size_t(Bed));
+    EXPECT_TRUE(zeroLines(first).empty());
+    EXPECT_TRUE(zeroLines(bedColour).empty()) << "the bed's scale has no 0";
+    std::tie(foot, top) = scaleWritten(bedColour);
+    EXPECT_GT(foot, 3);
+    EXPECT_GT(top, 3);
+    EXPECT_EQ(scaleWritten(first), std::pair(0, 0));
+
+    // Off the curves the scale is the first curve's again.
+    Fl::e_y = window->view->h() - 1 - int(high) + 2;
+    window->view->handle(FL_MOVE);
+    EXPECT_EQ(timeline().parameterPlot().hovered, ParameterPlot::None);
+    EXPECT_EQ(zeroLines(first).size(), 2u);
 }
 
 // Hidden after being shown, the timeline leaves the frame call for call as
