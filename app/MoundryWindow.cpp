@@ -259,11 +259,10 @@ void MoundryWindow::clearRocks() {
 }
 
 void MoundryWindow::setViewpoint(SiteState::Viewpoint chosen) {
-    // Pressed as a click on it does; pressed already, nothing happens.
-    Fl_Button* button = viewpointButtons.button(chosen);
-    if (button->value()) return;
+    // Pressed as a click on it does; chosen already, nothing happens.
+    if (site.viewpoint() == chosen) return;
     site.showViewpoint(chosen);
-    button->do_callback();
+    viewpointButtons.button(chosen)->do_callback();
 }
 
 void MoundryWindow::resetWorldCamera() {

@@ -20,9 +20,9 @@
 class Machine;
 class SiteGeometry;
 
-// What the program's features stand on: the site (its machines, rocks and
-// chosen machine), how it is viewed, the keys, the places on screen and the
-// signals every feature may listen to. The main window is one; a test's
+// What the program's features stand on: the site (what it is, and the one
+// signal of its changes), how it is viewed, the keys, the places on screen
+// and the signals of the user's keys and clicks. The main window is one; a test's
 // small stand-in is another. Features are attached to a host, each with one
 // call, in any order, and reach each other only through it or when one is
 // handed to another.
@@ -30,7 +30,8 @@ class SiteHost {
 public:
     virtual ~SiteHost();
 
-    // The site: the machines in list order, the rocks, the chosen machine.
+    // The site's machines in list order, its rocks and its chosen machine, as
+    // `site` keeps them.
     const std::vector<Machine*>& siteMachines() const { return site.machines(); }
     std::vector<Rock>& siteRocks() { return site.rocks(); }
     Machine* chosenMachine() const { return site.chosen(); }
@@ -41,7 +42,7 @@ public:
     virtual void addRock() = 0;
     virtual void clearRocks() = 0;
 
-    // How the site is viewed: the pressed viewpoint (pressing one as a click
+    // How the site is viewed: the chosen viewpoint (choosing one as a click
     // on its button does), the world camera and its "reset".
     SiteState::Viewpoint viewpoint() const { return site.viewpoint(); }
     virtual void setViewpoint(SiteState::Viewpoint viewpoint) = 0;
