@@ -65,7 +65,7 @@ std::vector<std::string> ParameterLimits::ClampedList::lines() const {
     if (count > noted.size())
         all.push_back((noted.front().file.empty() ? "" : noted.front().file + ": ") + "and " +
                       std::to_string(count - noted.size()) +
-                      " more values outside their ranges, each loaded as the end it passes");
+                      " more values outside their ranges, each clamped to its range");
     return all;
 }
 

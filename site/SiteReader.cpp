@@ -146,6 +146,10 @@ void SiteReader::setParameter(Frame& machine, const std::string& name, float val
     while (p < pose.parameters.size() && pose.parameters[p].first != name) ++p;
     if (p == pose.parameters.size())
         fail(path, pose.name + " has no parameter called " + json(name).dump());
+    // A parameter given twice would leave the reader to pick one.
+    machine.parametersGiven.resize(pose.parameters.size());
+    if (machine.parametersGiven[p]) fail(path, "the parameter is given twice");
+    machine.parametersGiven[p] = true;
     const ParameterLimits::Limit* limit = limits ? limits->find(pose.name, p) : nullptr;
     const float given = value;
     if (limit && limit->hold(value))

@@ -104,6 +104,7 @@ private:
         std::vector<bool> machinesGiven;                   // a machine list's machines
         int machine = -1;                                  // a machine's index once named
         std::vector<std::pair<std::string, float>> early;  // parameters before the name
+        std::vector<bool> parametersGiven;                 // a machine's parameters, once named
         float* targets[4] = {};                            // a number array's floats
         std::size_t wanted = 0;
         double bound = 0;

@@ -278,8 +278,7 @@ TEST_F(SiteFileTest, ManyValuesBeyondTheirRangesAreCountedNotAllListed) {
     ASSERT_EQ(lines.size(), ParameterLimits::ClampedList::MaxNoted + 1);
     EXPECT_EQ(lines.back(), "and " +
                                 std::to_string(count - ParameterLimits::ClampedList::MaxNoted) +
-                                " more values outside their ranges, each loaded as the end it "
-                                "passes");
+                                " more values outside their ranges, each clamped to its range");
 }
 
 // Each bad file gives its message and leaves the site exactly as it was.

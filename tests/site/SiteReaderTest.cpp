@@ -166,6 +166,15 @@ TEST(SiteReaderTest, MembersInAnyOrderAndNoneTwice) {
         {Head + "\"rocks\": [], \"rocks\": [[1, 2, 3]]}", "rocks: the member is given twice"},
         {Head + "\"camera\": {\"distance\": 5, \"distance\": 6}}",
          "camera.distance: the member is given twice"},
+        {Head +
+             "\"machines\": [{\"name\": \"Excavator\", \"parameters\": {\"Arm\": 9, \"Arm\": 7}}]}",
+         "machines[0].parameters.Arm: the parameter is given twice"},
+        {Head +
+             "\"machines\": [{\"parameters\": {\"Arm\": 9, \"Arm\": 7}, \"name\": \"Excavator\"}]}",
+         "machines[0].parameters.Arm: the parameter is given twice"},
+        {Head + "\"keyframes\": [{\"seconds\": 0, \"machines\": [{\"name\": \"DumpTruck\", "
+                "\"parameters\": {\"X\": 1, \"Bucket\": 2, \"X\": 3}}]}]}",
+         "keyframes[0].machines[0].parameters.X: the parameter is given twice"},
         {Head + "\"machines\": [{\"parameters\": {\"Blade\": 1}, \"name\": \"Excavator\"}]}",
          "machines[0].parameters.Blade: Excavator has no parameter called \"Blade\""},
         {Head + "\"rocks\": [[1, 2, 3, 4]]}", "rocks[0]: expected 3 numbers, found more"},
