@@ -111,7 +111,7 @@ std::vector<Tag> manualTags(const std::string& page) {
 
 const std::string ManualPath = std::string(MOUNDRY_EXAMPLES_DIR) + "/../data/moundry.1";
 
-class ManualPageTest : public ShownSiteTest {};
+class ManualPageTest : public UnshownSiteTest {};
 
 TEST_F(ManualPageTest, ListsEveryLineOfTheHelpUnderItsHeading) {
     const std::vector<Tag> tags = manualTags(fileText(ManualPath));

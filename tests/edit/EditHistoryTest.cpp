@@ -21,7 +21,7 @@
 
 namespace {
 
-class EditHistoryTest : public ShownSiteTest {
+class EditHistoryTest : public UnshownSiteTest {
 protected:
     EditHistory& history() { return window->editor.history; }
 

@@ -1,5 +1,7 @@
 #include "support/GlTestContext.h"
 
+#include "picture/OffscreenContext.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 
@@ -20,7 +22,13 @@ public:
 
 }  // namespace
 
+bool testContextOffscreen = false;
+
 void makeTestContextCurrent() {
+    if (testContextOffscreen) {
+        OffscreenContext::shared().makeCurrent(625, 590);
+        return;
+    }
     static BlankGlWindow* window = nullptr;
     if (!window) {
         window = new BlankGlWindow;

@@ -6,9 +6,15 @@
 #include <functional>
 #include <vector>
 
-// A real OpenGL context for tests: a shown FLTK GL window the size of the
-// site view (625 x 590), made current. Needs an X display (Xvfb in CI).
+// A real OpenGL context for tests, the size of the site view (625 x 590),
+// made current: a shown FLTK GL window, which needs an X display (Xvfb in
+// CI), or, in a test program labelled gl, the offscreen context, which
+// needs none.
 void makeTestContextCurrent();
+
+// Whether makeTestContextCurrent makes the offscreen context current; set
+// before the first test in the programs labelled gl (GlEnvironment.cpp).
+extern bool testContextOffscreen;
 
 // One vertex as GL received it after every transform, mapped back to the
 // coordinates the drawing code gave (world units when the code draws in world

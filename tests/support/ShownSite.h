@@ -35,6 +35,13 @@ protected:
     SiteSnapshot snapshot() const;
 };
 
+// The same site window, built but never shown, for the logic of the site's
+// changes, which needs no display.
+class UnshownSiteTest : public ShownSiteTest {
+protected:
+    bool showsWindow() const override { return false; }
+};
+
 // The RGB picture in the view's back buffer, as its last draw left it (the
 // view's context is made current).
 std::vector<unsigned char> backBufferPicture(Fl_Gl_Window* view);

@@ -2,10 +2,17 @@
 
 #include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
+#include "picture/TextMeasureSurface.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Device.H>
 
 #include <vector>
+
+// The toolkit's window that holds the keyboard focus as the X server sees
+// it (the toolkit's own, set as a key reaches a window). Focusing a widget
+// of another window asks the X server to activate that window.
+extern Fl_Window* fl_xfocus;
 
 namespace {
 
@@ -30,13 +37,26 @@ void showUntilViewMapped(MoundryWindow* window) {
 }  // namespace
 
 void ShownSiteWindowTest::SetUp() {
+    if (!showsWindow()) {
+        static TextMeasureSurface* measuring = new TextMeasureSurface;
+        surfaceBefore = Fl_Surface_Device::surface();
+        measuring->set_current();
+    }
     window = new MoundryWindow(50, 50);
+    if (!showsWindow()) {
+        // Focused as if it were shown and had the focus, which the X server
+        // would otherwise be asked for.
+        fl_xfocus = window;
+        return;
+    }
     showUntilViewMapped(window);
     ASSERT_TRUE(window->view->shown());
 }
 
 void ShownSiteWindowTest::TearDown() {
+    if (fl_xfocus == window) fl_xfocus = nullptr;
     delete window;
+    if (surfaceBefore) surfaceBefore->set_current();
 }
 
 MoundryWindow* shownSite() {

@@ -6,6 +6,8 @@
 #include <FL/Fl_Gl_Window.H>
 #include <gtest/gtest.h>
 
+class Fl_Surface_Device;
+
 // A fresh main window for each test, with no machines listed (a test adds
 // its own; ShownSiteTest adds the site's four), shown until its site view is
 // mapped, and deleted after the test.
@@ -14,7 +16,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Whether the window is shown. One that is not needs no display: while
+    // it lives, the toolkit measures text by its size alone and draws nothing
+    // (TextMeasureSurface), as the program does with no display.
+    virtual bool showsWindow() const { return true; }
+
     MoundryWindow* window = nullptr;
+
+private:
+    Fl_Surface_Device* surfaceBefore = nullptr;  // current before an unshown window's test
 };
 
 // The program's window with the site's four machines, shown and mapped,
