@@ -7,6 +7,10 @@
 //                       in the temporary folder (written, flushed to disk,
 //                       renamed over the last one)
 //   SiteOpen/rocks:N    that file read, checked and shown in the window
+//   SiteOpen/keyframes:N
+//                       a file of N keyframes, each with every machine's
+//                       whole pose as a save writes it, read, checked (each
+//                       parameter against its slider's range too) and shown
 //   PictureWrite        the view drawn into a picture and saved as a PNG
 //   RecoveryWrite/rocks:N
 //                       the site taken from the window (what the window
@@ -70,6 +74,18 @@ void siteOpen(benchmark::State& state, MoundryWindow* site, int rockCount) {
     saveSiteFile(file, captureSite(*site));
     for (auto _ : state) site->siteFile.open(file);
     std::remove(file.c_str());
+}
+
+void keyframesOpen(benchmark::State& state, MoundryWindow* site, int count) {
+    useRocks(site, 0);
+    SiteState keyed = captureSite(*site);
+    for (int i = 0; i < count; ++i) keyed.keyframes.push_back({double(i), keyed.machines});
+    const std::string file = temporaryName("keyframes.json");
+    saveSiteFile(file, keyed);
+    for (auto _ : state) site->siteFile.open(file);
+    std::remove(file.c_str());
+    keyed.keyframes.clear();
+    restoreSite(*site, keyed);
 }
 
 void pictureWrite(benchmark::State& state, MoundryWindow* site) {
@@ -168,6 +184,9 @@ void registerCases(MoundryWindow* site) {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("SiteOpen/keyframes:100000", keyframesOpen, site, 100000)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("PictureWrite", pictureWrite, site)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
