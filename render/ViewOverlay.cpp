@@ -122,8 +122,11 @@ void drawWords(const std::vector<PlacedWords>& texts) {
     for (const PlacedWords& words : texts) allCovered = allCovered && coversWords(words.text);
     std::optional<GlyphAtlas::Drawing> together;
     if (allCovered) together.emplace(*place.atlas);
-    for (const PlacedWords& words : texts)
+    for (const PlacedWords& words : texts) {
+        // GL takes a colour between the glyphs' vertices as well.
+        if (words.colour) glColor3fv(words.colour);
         drawWordsAt(place, together ? &*together : nullptr, words.text, words.x, words.y);
+    }
 }
 
 float wordsWidth(const char* text) {

@@ -26,16 +26,19 @@ void chooseOverlayFont(int font, int size);
 // selection mode, is drawn by the toolkit's own per-character bitmaps.
 float drawWords(const char* text, float x, float y);
 
-// A text for the drawWords below: its first character's origin at (x, y).
+// A text for the drawWords below: its first character's origin at (x, y),
+// in its own colour (red, green, blue) when it has one.
 struct PlacedWords {
     const char* text;
     float x, y;
+    const float* colour = nullptr;
 };
 
-// Draws each text as drawWords(text, x, y) does, in their order; when the
-// atlas covers every one of them whole, their glyphs go to GL in one draw
-// (each draw of a text sets GL's texture state up and back again, which
-// costs the software GL more than a text's glyphs).
+// Draws each text as drawWords(text, x, y) does, in their order, each in
+// its colour or else the current one; when the atlas covers every one of
+// them whole, their glyphs go to GL in one draw (each draw of a text sets
+// GL's texture state up and back again, which costs the software GL more
+// than a text's glyphs).
 void drawWords(const std::vector<PlacedWords>& texts);
 
 // How wide drawWords draws the text in the font chosen last: from its x to

@@ -176,26 +176,25 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
         }
     }
     glEnd();
+    // The words in one batch: the chosen curve's lowest value at the axis's
+    // foot and its highest at its top, then each curve's label.
     chooseOverlayFont(FL_HELVETICA, FontSize);
+    words.clear();
+    char lowestText[16], highestText[16];
     if (count > 0) {
-        // The chosen curve's lowest value at the axis's foot, its highest
-        // at its top.
-        char lowestText[16], highestText[16];
         std::snprintf(lowestText, sizeof lowestText, "%.4g", double(chosenScale.lowest));
         std::snprintf(highestText, sizeof highestText, "%.4g", double(chosenScale.highest));
-        glColor3f(chosenColour[0], chosenColour[1], chosenColour[2]);
-        scaleWords.assign({{lowestText, left + ScaleInset, low},
-                           {highestText, left + ScaleInset, high - FontSize + 3}});
-        drawWords(scaleWords);
+        words.push_back({lowestText, left + ScaleInset, low, chosenColour});
+        words.push_back({highestText, left + ScaleInset, high - FontSize + 3});
     }
     float legendX = left + Padding;
     for (std::size_t p = 0; p < count; ++p) {
-        const float* colour = Colours[p % ColourCount];
-        glColor3f(colour[0], colour[1], colour[2]);
-        legendX = drawWords(machine.parameterNames[p].c_str(), legendX,
-                            float(bottom + Height - Padding - FontSize + 2)) +
-                  10;
+        const char* name = machine.parameterNames[p].c_str();
+        words.push_back({name, legendX, float(bottom + Height - Padding - FontSize + 2),
+                         Colours[p % ColourCount]});
+        legendX += wordsWidth(name) + 10;
     }
+    drawWords(words);
 
     // The cursor, as on the strip.
     const float at = strip.columnOf(std::clamp(cursor, strip.start, strip.end));

@@ -64,7 +64,7 @@ private:
     // between frames so that drawing allocates nothing).
     std::vector<double> times;
     std::vector<const float*> found;
-    std::vector<PlacedWords> scaleWords;  // the chosen curve's lowest and highest
+    std::vector<PlacedWords> words;  // the scale's values and the curves' labels
 };
 
 #endif

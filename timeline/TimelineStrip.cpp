@@ -24,6 +24,11 @@ constexpr int LabelGap = 5;  // between the cursor and its time, and between tim
 constexpr int RulerGap = 48;
 constexpr int RulerMarkBottom = 15, RulerMarkTop = 18;
 constexpr std::size_t MostRulerMarks = 64;
+// The times' colours: the ends' and the ruler's, a hovered keyframe's, the
+// cursor's.
+constexpr float EndsColour[3] = {0.8f, 0.8f, 0.85f};
+constexpr float HoveredColour[3] = {1, 1, 1};
+constexpr float CursorColour[3] = {1, 0.55f, 0.5f};
 
 // A box's corners, within glBegin(GL_QUADS): the strip's boxes go to GL as
 // few batches, each one costly on a software GL.
@@ -38,10 +43,6 @@ void box(float x0, float y0, float x1, float y1) {
     glBegin(GL_QUADS);
     corners(x0, y0, x1, y1);
     glEnd();
-}
-
-void text(const char* words, float x, float y) {
-    drawWords(words, x, y);
 }
 
 float textWidth(const char* words) {
@@ -173,9 +174,9 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     corners(at - 1, float(bottom + 2), at + 1, float(bottom + Height - 2));
     glEnd();
 
-    // The times: the ends below the line with the ruler's seconds between
-    // them (those that would touch an end's time left out), the cursor's
-    // beside it, a hovered keyframe's above its tick.
+    // The times, in one batch of words: the ends below the line with the
+    // ruler's seconds between them (those that would touch an end's time
+    // left out), the cursor's beside it, a hovered keyframe's above its tick.
     chooseOverlayFont(FL_HELVETICA, FontSize);
     char ends[2][32];
     formatSeconds(start, ends[0], sizeof ends[0]);
@@ -183,8 +184,8 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     const float startTo = x0 + textWidth(ends[0]) + LabelGap;
     const float endFrom = x1 - textWidth(ends[1]);
     char seconds[MostRulerMarks][16];
-    labels.assign(
-        {{ends[0], x0, float(bottom + LabelY)}, {ends[1], endFrom, float(bottom + LabelY)}});
+    labels.assign({{ends[0], x0, float(bottom + LabelY), EndsColour},
+                   {ends[1], endFrom, float(bottom + LabelY)}});
     for (std::size_t i = 0; i < marks; ++i) {
         const double mark = (firstMark + double(i)) * step;
         std::snprintf(seconds[i], sizeof seconds[i], "%g", mark);
@@ -192,22 +193,19 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
         if (from >= startTo && from + textWidth(seconds[i]) + LabelGap <= endFrom)
             labels.push_back({seconds[i], from, float(bottom + LabelY)});
     }
-    glColor3f(0.8f, 0.8f, 0.85f);
-    drawWords(labels);
-    char words[32];
     // The hovered keyframe's time above its tick, and the cursor's beside
     // the cursor on whichever side leaves that time clear; on neither when
     // the cursor stands at that keyframe or just by it.
+    char hoveredTime[32], cursorTime[32];
     float hoveredFrom = 0, hoveredTo = 0;
     if (hovered < track.keyframes.size()) {
-        glColor3f(1, 1, 1);
-        formatSeconds(track.keyframes[hovered].seconds, words, sizeof words);
-        hoveredFrom = columnOf(track.keyframes[hovered].seconds) - textWidth(words) / 2;
-        hoveredTo = hoveredFrom + textWidth(words);
-        text(words, hoveredFrom, y + TickHalf + 2);
+        formatSeconds(track.keyframes[hovered].seconds, hoveredTime, sizeof hoveredTime);
+        hoveredFrom = columnOf(track.keyframes[hovered].seconds) - textWidth(hoveredTime) / 2;
+        hoveredTo = hoveredFrom + textWidth(hoveredTime);
+        labels.push_back({hoveredTime, hoveredFrom, y + TickHalf + 2, HoveredColour});
     }
-    formatSeconds(cursor, words, sizeof words);
-    const float cursorWidth = textWidth(words);
+    formatSeconds(cursor, cursorTime, sizeof cursorTime);
+    const float cursorWidth = textWidth(cursorTime);
     auto apart = [&](float from) {
         return hovered >= track.keyframes.size() || from + cursorWidth + LabelGap <= hoveredFrom ||
                from >= hoveredTo + LabelGap;
@@ -218,9 +216,9 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     const float right = at + LabelGap, leftOf = at - LabelGap - cursorWidth;
     const float first = at + LabelGap + cursorWidth < float(left + width) ? right : leftOf;
     const float second = first == right ? leftOf : right;
-    glColor3f(1, 0.55f, 0.5f);
     if (apart(first))
-        text(words, first, float(bottom + Height - 12));
+        labels.push_back({cursorTime, first, float(bottom + Height - 12), CursorColour});
     else if (inside(second) && apart(second))
-        text(words, second, float(bottom + Height - 12));
+        labels.push_back({cursorTime, second, float(bottom + Height - 12), CursorColour});
+    drawWords(labels);
 }
