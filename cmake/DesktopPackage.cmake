@@ -28,11 +28,17 @@ endforeach()
 add_custom_target(moundry_docs ALL DEPENDS ${DOC_BUILD}/moundry.1.gz ${DOC_BUILD}/changelog.gz)
 install(FILES ${DOC_BUILD}/moundry.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The licence in Debian's copyright form, with the libraries' licences, the
-# changelog and the example sites, under the package's own name.
+# changelog, the example sites and the user guide, under the package's own
+# name.
 set(PACKAGE_DOCDIR ${CMAKE_INSTALL_DATADIR}/doc/moundry)
 install(FILES data/copyright ${DOC_BUILD}/changelog.gz DESTINATION ${PACKAGE_DOCDIR})
 install(DIRECTORY examples/ DESTINATION ${PACKAGE_DOCDIR}/examples FILES_MATCHING
   PATTERN "*.moundry.json")
+# The user guide with its pictures and the site files' form, which the help
+# (F1) names.
+install(FILES docs/user-guide.md docs/site-format.md DESTINATION ${PACKAGE_DOCDIR})
+install(DIRECTORY docs/ DESTINATION ${PACKAGE_DOCDIR} FILES_MATCHING
+  PATTERN "*.png" PATTERN "*.webp")
 
 # The Debian package: its library dependencies are read from the program
 # (dpkg-shlibdeps); what it only loads at run time is named here.

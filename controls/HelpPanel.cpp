@@ -1,5 +1,6 @@
 #include "controls/HelpPanel.h"
 
+#include "host/ProgramModule.h"
 #include "host/SiteHost.h"
 #include "render/ViewOverlay.h"
 
@@ -7,8 +8,13 @@
 #include <FL/Fl.H>
 #include <FL/gl.h>
 
+#include <limits.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -20,6 +26,26 @@ constexpr double KeysShare = 0.4;
 constexpr int ScrollBarWidth = 4;
 
 constexpr KeyHelp ToggleHelp{"Keys", "F1, ?", "show or hide this help"};
+
+// Where the package installs the user guide, with its pictures.
+constexpr const char* PackageGuideFolder = "/usr/share/doc/moundry/";
+
+// The help's last line, a heading: where the user guide is. That is the
+// guide installed under the running program's own prefix (a
+// `cmake --install` to ~/.local, say), else the package's folder.
+const char* guideLine() {
+    static const std::string line = [] {
+        std::string folder = programFolder() + "/../share/doc/moundry/";
+        if (::access((folder + "user-guide.md").c_str(), R_OK) == 0) {
+            char resolved[PATH_MAX];
+            if (::realpath(folder.c_str(), resolved)) folder = std::string(resolved) + "/";
+        } else {
+            folder = PackageGuideFolder;
+        }
+        return "User guide: " + folder;
+    }();
+    return line.c_str();
+}
 
 int lineHeightOf(int fontSize) {
     return fontSize + 4;
@@ -129,6 +155,7 @@ std::vector<HelpPanel::Line> HelpPanel::linesOf(const ShortcutKeys& keys) {
         if (!group || std::string(group) != help.group) lines.push_back({group = help.group, ""});
         lines.push_back({help.keys, help.does});
     }
+    lines.push_back({guideLine(), ""});
     return lines;
 }
 

@@ -9,7 +9,8 @@ class ShortcutKeys;
 class SiteHost;
 
 // The help over the site view: every mouse gesture and key in a few words,
-// as the key table holds them, in the toolkit's GL text. F1 and ? show and
+// as the key table holds them, and where the user guide is, in the
+// toolkit's GL text. F1 and ? show and
 // hide it, and Escape hides it when nothing nearer is open. While it is
 // hidden the site view draws exactly as without it.
 //
@@ -54,7 +55,8 @@ public:
     // the view while shown and scrolls by the wheel over it.
     void attach(SiteHost& host);
 
-    // The help's lines: each group of the key table under its heading.
+    // The help's lines: each group of the key table under its heading, then
+    // a heading that says where the user guide is.
     static std::vector<Line> linesOf(const ShortcutKeys& keys);
 
     // Lays the lines out in a room this size.

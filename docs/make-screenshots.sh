@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Makes the README's pictures from the real program: the whole window at
-# start, the overlays, the clearance and the timeline over the dig-and-dump
-# example, a drag of a tool point, each machine in its chase ("machine") and
-# driver's view (written by the program's --screenshot from a site file that
-# chooses them), and the dig-and-dump cycle recorded.
+# Makes the pictures of the README and the user guide from the real program:
+# the whole window at start, the help over the quarry example, the overlays,
+# the clearance and the timeline over the dig-and-dump example, a drag of a
+# tool point, the notice of a site kept for recovery, each machine in its
+# chase ("machine") and driver's view (written by the program's --screenshot
+# from a site file that chooses them), the quarry example's picture and the
+# dig-and-dump cycle recorded.
 # Usage: bash docs/make-screenshots.sh [path/to/moundry]
 # Needs xvfb, xdotool (to find the window) and imagemagick (installed when missing).
 set -euo pipefail
@@ -36,6 +38,17 @@ xdotool search --sync --name 'Moundry$' >/dev/null
 xdotool mousemove 1000 740  # keep the pointer (and tooltips) off the window
 sleep 1
 import -window root -crop 800x600+50+50 +repage "$out/moundry.png"
+kill $pid
+
+# The help (F1) over the quarry example.
+"$program" "$top/examples/quarry.moundry.json" >/dev/null &
+pid=$!
+xdotool search --sync --name 'Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key F1
+sleep 0.5
+import -window root -crop 625x590+55+55 +repage "$out/help.png"
 kill $pid
 
 # The overlays over the dig-and-dump cycle: every envelope and every joint
@@ -108,6 +121,30 @@ import -window root -crop 800x600+50+50 +repage "$out/tool-drag.png"
 xdotool mouseup 1 keyup ctrl
 kill $pid
 
+# The notice of a site kept for recovery: the quarry example changed (the
+# excavator chosen, a rock added), left until its recovery file is written
+# (within 2 s) and its lock is old enough to be taken for one left behind
+# (10 s), killed, and the program started again with the same state folder.
+state=$(mktemp -d)
+XDG_STATE_HOME=$state "$program" "$top/examples/quarry.moundry.json" >/dev/null &
+pid=$!
+xdotool search --sync --name 'Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key 2 a
+sleep 11
+kill -KILL $pid
+wait $pid 2>/dev/null || true
+XDG_STATE_HOME=$state "$program" >/dev/null &
+pid=$!
+xdotool search --sync --name 'Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+import -window root -crop 625x590+55+55 +repage "$out/recovery.png"
+kill $pid
+wait $pid 2>/dev/null || true
+rm -rf "$state"
+
 # Each machine's views: a site file choosing the machine and the viewpoint,
 # drawn by the program itself into a picture of its view.
 site=$(mktemp --suffix=.json)
@@ -127,8 +164,11 @@ for name in "${names[@]}"; do
     convert "$out/$name-machine.png" "$out/$name-driver.png" +append -resize 50% "$out/$name.png"
     rm "$out/$name-machine.png" "$out/$name-driver.png"
 done
+# The quarry example as the program's --screenshot writes it.
+"$program" --screenshot "$out/quarry.png" "$top/examples/quarry.moundry.json"
 # The dig-and-dump cycle as an animated WebP, recorded by the program
 # itself, at two thirds of the view's size and 15 frames a second.
 "$program" --record "$out/dig-and-dump.webp" --size 416x392 --fps 15 \
     "$top/examples/dig-and-dump.moundry.json"
-echo "wrote $out/moundry.png, $out/dig-and-dump.webp, $out/overlays.png, $out/clearance.png, $out/timeline.png, $out/tool-drag.png and ${names[*]/%/.png} in $out"
+echo "wrote moundry.png, help.png, overlays.png, clearance.png, timeline.png, tool-drag.png," \
+    "recovery.png, ${names[*]/%/.png}, quarry.png and dig-and-dump.webp in $out"

@@ -14,9 +14,6 @@
 #define MOUNDRY_BUILD_FOLDER "."
 #endif
 
-namespace {
-
-// The folder the running program lies in.
 std::string programFolder() {
     char path[PATH_MAX];
     const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
@@ -25,8 +22,6 @@ std::string programFolder() {
     const std::size_t slash = program.rfind('/');
     return slash == std::string::npos ? "." : program.substr(0, slash);
 }
-
-}  // namespace
 
 void* programModuleEntry(const std::string& moduleName, const char* symbol,
                          const std::string& what) {

@@ -14,6 +14,9 @@
 // is not yet; a loaded module is kept until the process ends. Throws
 // std::runtime_error saying which module is missing, and why, when it cannot
 // be loaded or has no such entry point.
+// The folder the running program lies in ("." when it cannot be told).
+std::string programFolder();
+
 void* programModuleEntry(const std::string& moduleName, const char* symbol,
                          const std::string& what);
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// The site file's JSON form, "moundry-site" version 1 (the README shows a
-// whole file). Reading checks every value as the text is read (SiteReader)
+// The site file's JSON form, "moundry-site" version 1 (docs/site-format.md
+// shows a whole file). Reading checks every value as the text is read (SiteReader)
 // and returns nothing until the whole text is read, so a bad file gives one
 // SiteFileError and no site; writing refuses a site that reading would
 // refuse, so every file written can be read back.

@@ -144,6 +144,17 @@ TEST(HelpPanel, ListsTheMouseTheKeysAndTheSliderKeys) {
         EXPECT_NE(all.find(named), std::string::npos) << named;
 }
 
+// The help ends by naming where the user guide is: under the program's own
+// prefix when it is installed there, else where the package puts it (as for
+// a test program, which lies in the build folder).
+TEST(HelpPanel, EndsByNamingWhereTheUserGuideIs) {
+    MoundryWindow window(50, 50);
+    const std::vector<HelpPanel::Line> lines = HelpPanel::linesOf(window.shortcuts);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_STREQ(lines.back().keys, "User guide: /usr/share/doc/moundry/");
+    EXPECT_STREQ(lines.back().does, "") << "a heading";
+}
+
 namespace {
 
 // Whether the keys of a help line ("K, Shift+K", "A / Delete", "1 to 9")

@@ -1,0 +1,106 @@
+// The user guide's key tables keep up with the program: every key and mouse
+// gesture the help lists, under its heading, and no key the help no longer
+// has; and every picture the guide shows is in the repository.
+
+#include "app/MoundryWindow.h"
+#include "host/ShortcutKeys.h"
+#include "support/FileText.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::filesystem::path DocsFolder =
+    std::filesystem::path(MOUNDRY_EXAMPLES_DIR) / ".." / "docs";
+const std::filesystem::path GuidePath = DocsFolder / "user-guide.md";
+// The guide's reference of every key: its `###` headings are the help's.
+const std::string KeysSection = "## Every key and gesture";
+
+// A table cell as the reader sees it: spaces around it and code quotes
+// dropped, escaped bars written out.
+std::string cellText(std::string cell) {
+    for (std::size_t at; (at = cell.find("\\|")) != std::string::npos;) cell.replace(at, 2, "|");
+    std::string plain;
+    for (char c : cell)
+        if (c != '`') plain += c;
+    const std::size_t first = plain.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return plain.substr(first, plain.find_last_not_of(' ') - first + 1);
+}
+
+// The first cell of each table row of the keys section, by the `###`
+// heading it stands under. The rule under a table's head and the head
+// itself are no rows.
+std::map<std::string, std::vector<std::string>> keyRows(const std::string& guide) {
+    std::map<std::string, std::vector<std::string>> rows;
+    std::istringstream lines(guide);
+    std::string line, heading;
+    bool inSection = false, headSeen = false;
+    static const std::regex firstCell(R"(^\|((?:[^|\\]|\\.)*)\|)");
+    while (std::getline(lines, line)) {
+        if (line.rfind("## ", 0) == 0) inSection = line == KeysSection;
+        if (!inSection) continue;
+        if (line.rfind("### ", 0) == 0) {
+            heading = line.substr(4);
+            headSeen = false;
+            continue;
+        }
+        std::smatch cell;
+        if (!std::regex_search(line, cell, firstCell)) {
+            headSeen = false;
+            continue;
+        }
+        if (!headSeen) {  // the table's head
+            headSeen = true;
+            continue;
+        }
+        if (line.rfind("|---", 0) == 0) continue;
+        rows[heading].push_back(cellText(cell[1]));
+    }
+    return rows;
+}
+
+TEST(UserGuide, ListsEveryLineOfTheHelpUnderItsHeadingAndNoOther) {
+    const std::map<std::string, std::vector<std::string>> rows = keyRows(fileText(GuidePath));
+    ASSERT_FALSE(rows.empty()) << GuidePath << " has no key tables under \"" << KeysSection << "\"";
+    MoundryWindow window(50, 50);
+    std::map<std::string, std::set<std::string>> help;
+    for (const KeyHelp& line : window.shortcuts.help()) help[line.group].insert(line.keys);
+
+    for (const auto& [group, keys] : help)
+        for (const std::string& key : keys) {
+            const auto row = rows.find(group);
+            bool found = false;
+            if (row != rows.end())
+                for (const std::string& cell : row->second) found = found || cell == key;
+            EXPECT_TRUE(found) << "the guide has no row \"" << key << "\" under \"### " << group
+                               << "\"";
+        }
+    for (const auto& [heading, cells] : rows)
+        for (const std::string& cell : cells)
+            EXPECT_TRUE(help.count(heading) && help[heading].count(cell))
+                << "the guide's row \"" << cell << "\" under \"### " << heading
+                << "\" is no line of the help";
+}
+
+TEST(UserGuide, ShowsOnlyPicturesThatAreInTheRepository) {
+    const std::string guide = fileText(GuidePath);
+    static const std::regex picture(R"(!\[[^\]]*\]\(([^)]+)\))");
+    int shown = 0;
+    for (std::sregex_iterator at(guide.begin(), guide.end(), picture), end; at != end; ++at) {
+        ++shown;
+        EXPECT_TRUE(std::filesystem::is_regular_file(DocsFolder / (*at)[1].str()))
+            << (*at)[1].str() << " is not in docs/";
+    }
+    EXPECT_GT(shown, 8);
+}
+
+}  // namespace
