@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +41,9 @@ struct KeyframeEdit {
 struct EditStep {
     std::vector<ParameterEdit> parameters;
     RockEdit rocks;
-    std::optional<KeyframeEdit> keyframes;  // none: the step leaves them alone
+    // None: the step leaves them alone. Held apart, so that the many steps
+    // that leave them alone (a slider's, a rock's) stay small.
+    std::unique_ptr<KeyframeEdit> keyframes;
     std::function<void()> undoOther, redoOther;
 };
 

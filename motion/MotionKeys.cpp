@@ -26,7 +26,7 @@ void replaceKeyframes(EditHistory& history, KeyframeTrack& track, KeyframePlayer
     // the first keyframe after the step, its undo and its redo alike.
     player.rewind();
     EditStep step;
-    step.keyframes = KeyframeEdit{track.keyframes, keyframes};
+    step.keyframes.reset(new KeyframeEdit{track.keyframes, keyframes});
     track.keyframes = std::move(keyframes);
     step.undoOther = step.redoOther = [&player] { player.rewind(); };
     history.record(std::move(step), name);

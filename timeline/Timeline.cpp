@@ -226,7 +226,7 @@ void Timeline::recordKeyframes(std::vector<Keyframe> before, std::string name) {
     // The history puts the keyframes back (a playback stops before any
     // undo or redo); a chosen keyframe the step takes away is chosen no more.
     EditStep step;
-    step.keyframes = KeyframeEdit{std::move(before), track.keyframes};
+    step.keyframes.reset(new KeyframeEdit{std::move(before), track.keyframes});
     step.undoOther = step.redoOther = [this] {
         if (chosen >= track.keyframes.size()) chosen = None;
     };

@@ -114,7 +114,7 @@ TEST_F(SiteTest, TellsEachStepOfTheHistoryWithWhatItTouched) {
     pose.parameters.push_back({&first, first.parameters, first.parameters});
     history.record(std::move(pose));
     EditStep cleared;
-    cleared.keyframes = KeyframeEdit{site.keyframes(), {}};
+    cleared.keyframes.reset(new KeyframeEdit{site.keyframes(), {}});
     site.keyframes().clear();
     history.record(std::move(cleared));
     history.undo();
