@@ -4,7 +4,6 @@
 #include "app/ProgramIcon.h"
 #include "app/SiteDisplay.h"
 
-#include <FL/Enumerations.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_RGB_Image.H>
 
@@ -19,16 +18,6 @@ const Fl_RGB_Image* programIcon() {
 }
 
 }  // namespace
-
-void addDesktopKeys(MoundryWindow* window) {
-    constexpr KeyHelp FullScreenHelp{"Keys", "F11", "full screen on and off"};
-    window->shortcuts.add(FL_F + 11, 0, FullScreenHelp, [window] {
-        if (window->fullscreen_active())
-            window->fullscreen_off();
-        else
-            window->fullscreen();
-    });
-}
 
 void makeDesktopWindow(MoundryWindow* window) {
     window->xclass(WindowClass);

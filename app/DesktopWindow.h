@@ -14,9 +14,6 @@ constexpr int MinHeight = 600;
 // The window's class, which the desktop entry's StartupWMClass matches.
 constexpr const char* WindowClass = "moundry";
 
-// Binds F11, which toggles full screen.
-void addDesktopKeys(MoundryWindow* window);
-
 // Sets the class, the icon and the size limits; called before the window is
 // first shown.
 void makeDesktopWindow(MoundryWindow* window);

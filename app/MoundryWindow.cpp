@@ -1,23 +1,14 @@
 #include "app/MoundryWindow.h"
 
 #include "app/DesktopWindow.h"
-#include "app/PanelTips.h"
 #include "app/SiteDisplay.h"
 #include "app/SiteSnapshot.h"
-#include "app/SliderKeys.h"
-#include "clearance/ClearanceKeys.h"
-#include "controls/ControlKeys.h"
 #include "controls/ParameterSlider.h"
 #include "controls/ValueEntry.h"
 #include "machines/Machine.h"
-#include "motion/MotionKeys.h"
-#include "overlays/OverlayKeys.h"
-#include "picture/PictureCommands.h"
 #include "pose/ToolTargetEntry.h"
-#include "recording/RecordingKeys.h"
 #include "site/SiteFormat.h"
 #include "timeline/KeyframeTimeEntry.h"
-#include "viewing/CameraKeys.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
@@ -60,9 +51,7 @@ MoundryWindow::MoundryWindow(int x, int y)
       selectedMachine(nullptr),
       editor(*this),
       valueEntry(nullptr),
-      player(*this, keyframes),
-      timeline(*this, editor.history, keyframes, player),
-      recording(*this, keyframes) {
+      player(*this, keyframes) {
     panel = new Fl_Group(w() - PanelWidth, 0, PanelWidth, h() - 2 * ViewMargin);
 
     machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
@@ -131,24 +120,34 @@ MoundryWindow::MoundryWindow(int x, int y)
     keyPressed.connect([this](int, int) { view->notice.userActed(); });
     pointerPressed.connect([this] { view->notice.userActed(); });
 
-    // Each feature attached once; the help lists their keys in this order.
-    attachControlKeys(*this, editor);
+    // What the features share, which each takes from the host as it is
+    // attached: no feature is handed another.
+    services.offer(editor);
+    services.offer(editor.history);
+    services.offer(keyframes);
+    services.offer(player);
+    services.offer(siteFile);
+    services.offer(*this);  // the panel's widgets, for the window's own keys and tips
+
+    // Each feature attached once, all in one way; the help lists their keys
+    // in this order.
+    controlKeys.attach(*this);
     siteFile.attach(*this);
-    attachPictures(*this, siteFile);
-    attachOverlays(*this, overlays);
-    attachMotion(*this, editor.history, keyframes, player);
-    attachRecording(*this, siteFile, player, recording);
-    posing.attach(*this, editor.history, *view);
-    timeline.attach(*view);
-    attachCameraKeys(*this);
-    attachClearance(*this, clearance, player);
-    recovery.attach(*this, editor.history, siteFile, player);
-    siteTitle.attach(*this, *this, siteFile);
-    addDesktopKeys(this);
+    pictureCommands.attach(*this);
+    overlays.attach(*this);
+    motionKeys.attach(*this);
+    recording.attach(*this);
+    posing.attach(*this);
+    timeline.attach(*this);
+    cameraKeys.attach(*this);
+    clearance.attach(*this);
+    recovery.attach(*this);
+    siteTitle.attach(*this);
+    desktopKeys.attach(*this);
     help.attach(*this);
-    addSliderKeys(*this);
+    sliderKeys.attach(*this);
     bindEscapeKey(EscapeHelp);
-    addControlTips(*this);
+    panelTips.attach(*this);
 }
 
 MoundryWindow::~MoundryWindow() {
@@ -279,6 +278,10 @@ int MoundryWindow::viewHeight() const {
 
 void MoundryWindow::makeViewCurrent() {
     view->make_current();
+}
+
+Fl_Widget* MoundryWindow::viewWidget() {
+    return view;
 }
 
 bool MoundryWindow::viewShown() const {

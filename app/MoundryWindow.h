@@ -1,21 +1,28 @@
 #ifndef MOUNDRY_APP_MOUNDRYWINDOW_H
 #define MOUNDRY_APP_MOUNDRYWINDOW_H
 
+#include "app/DesktopKeys.h"
+#include "app/PanelTips.h"
 #include "app/SiteTitle.h"
+#include "app/SliderKeys.h"
 #include "app/ViewpointButtons.h"
 #include "clearance/ClearanceView.h"
+#include "controls/ControlKeys.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
 #include "host/SiteHost.h"
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
+#include "motion/MotionKeys.h"
 #include "overlays/SiteOverlays.h"
+#include "picture/PictureCommands.h"
 #include "pose/ToolPosing.h"
 #include "recording/ViewRecording.h"
 #include "recovery/SiteRecovery.h"
 #include "scene/Rock.h"
 #include "site/SiteDocument.h"
 #include "timeline/Timeline.h"
+#include "viewing/CameraKeys.h"
 
 #include <FL/Fl_Double_Window.H>
 
@@ -33,10 +40,9 @@ class ValueEntry;
 // The main window: the site view on the left, the control panel on the right
 // (machine list, viewpoint buttons, "reset", rock buttons and ten parameter
 // sliders). It keeps the registered machines (not owned) and the rocks, is
-// the host every feature is attached to, and holds each feature's own state:
-// the undo history, the help, the overlays, the keyframes and their
-// playback, the site file, the posing by the tool and the recording of the
-// keyframes.
+// the host every feature is attached to, offers the pieces the features
+// share (the undo history, the keyframes and their playback, the site file)
+// and keeps each feature.
 class MoundryWindow : public Fl_Double_Window, public SiteHost {
 public:
     static constexpr int SliderCount = 10;
@@ -78,6 +84,7 @@ public:
     int viewWidth() const override;
     int viewHeight() const override;
     void makeViewCurrent() override;
+    Fl_Widget* viewWidget() override;
     bool viewShown() const override;
     void drawViewFrame(int width, int height, ViewLayers::Frame frame) override;
     void showSelection() override;
@@ -120,6 +127,14 @@ public:
 
 private:
     ViewpointButtons viewpointButtons{nullptr, nullptr, nullptr};
+    // The features that keep nothing but their keys, tips and listeners.
+    ControlKeys controlKeys;
+    PictureCommands pictureCommands;
+    MotionKeys motionKeys;
+    CameraKeys cameraKeys;
+    DesktopKeys desktopKeys;
+    SliderKeys sliderKeys;
+    PanelTips panelTips;
 };
 
 // Toolkit callbacks; each takes the main window as its user data.

@@ -9,7 +9,8 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Valuator.H>
 
-void addControlTips(MoundryWindow& window) {
+void PanelTips::attach(SiteHost& host) {
+    MoundryWindow& window = host.services.get<MoundryWindow>();
     window.machineList->tooltip(
         "Choose the machine the sliders move: click a line, or press 1 to 9 (Up/Down while "
         "the list has the focus); a left click on a machine in the world view chooses it too");

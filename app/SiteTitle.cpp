@@ -1,5 +1,7 @@
 #include "app/SiteTitle.h"
 
+#include "app/MoundryWindow.h"
+
 #include "host/SiteHost.h"
 #include "site/SiteDocument.h"
 
@@ -18,8 +20,9 @@ std::string SiteTitle::of(const std::string& fileName, bool changed) {
     return (changed ? "*" : "") + name + " \u2014 Moundry";
 }
 
-void SiteTitle::attach(Fl_Window& siteWindow, SiteHost& host, SiteDocument& siteDocument) {
-    window = &siteWindow;
+void SiteTitle::attach(SiteHost& host) {
+    window = &host.services.get<MoundryWindow>();
+    SiteDocument& siteDocument = host.services.get<SiteDocument>();
     document = &siteDocument;
     host.site.replaced.connect([this] { update(); });
     siteDocument.wasSaved.connect([this] { update(); });

@@ -23,9 +23,9 @@ public:
     // The title for a site belonging to `fileName` (empty: none).
     static std::string of(const std::string& fileName, bool changed);
 
-    // Follows the document's file and the site's changes in the window's
-    // title.
-    void attach(Fl_Window& window, SiteHost& host, SiteDocument& document);
+    // Follows the host's SiteDocument and the site's changes in the main
+    // window's title.
+    void attach(SiteHost& host);
     // The title was given on the command line: it stays.
     void keepGiven() { given = true; }
     // Sets the title for the site as it is now.

@@ -73,7 +73,8 @@ void openValueEntry(MoundryWindow& window) {
 
 }  // namespace
 
-void addSliderKeys(MoundryWindow& window) {
+void SliderKeys::attach(SiteHost& host) {
+    MoundryWindow& window = host.services.get<MoundryWindow>();
     ShortcutKeys& keys = window.shortcuts;
     keys.addCondition(FocusedSlider, [&window] { return focusedSlider(window) != nullptr; });
     keys.describe(StepHelp);

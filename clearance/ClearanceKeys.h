@@ -5,10 +5,10 @@ class ClearanceView;
 class KeyframePlayer;
 class SiteHost;
 
-// Attaches the clearance to the host: C shows or hides the chosen machine's
+// Binds the clearance's keys and layer (ClearanceView::attach): C shows or hides the chosen machine's
 // clearance to every other machine, Shift+C every machine's; the view draws
 // it over the machines while shown, and tells of clashes while `player`
 // plays.
-void attachClearance(SiteHost& host, ClearanceView& view, const KeyframePlayer& player);
+void bindClearanceKeys(SiteHost& host, ClearanceView& view, const KeyframePlayer& player);
 
 #endif

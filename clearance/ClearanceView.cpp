@@ -1,9 +1,11 @@
 #include "clearance/ClearanceView.h"
 
+#include "clearance/ClearanceKeys.h"
 #include "clearance/LabelSpread.h"
 #include "geometry/SiteGeometry.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
+#include "motion/KeyframePlayer.h"
 #include "render/ViewOverlay.h"
 #include "render/ViewProjection.h"
 
@@ -102,6 +104,10 @@ Point3 unitNormal(const Point3* t) {
 }
 
 }  // namespace
+
+void ClearanceView::attach(SiteHost& host) {
+    bindClearanceKeys(host, *this, host.services.get<KeyframePlayer>());
+}
 
 void ClearanceView::toggle(SiteHost& host, Scope scope) {
     shown = shown == scope ? Hidden : scope;

@@ -25,6 +25,10 @@ class ClearanceView {
 public:
     enum Scope { Hidden, ChosenMachine, EveryMachine };
 
+    // C and its layer over the view (ClearanceKeys); the clashes are told
+    // while the host's KeyframePlayer plays.
+    void attach(SiteHost& host);
+
     // One pair of machines, in list order, and their clearance.
     struct Figure {
         std::size_t first, second;

@@ -34,7 +34,8 @@ void chooseListLine(SiteHost& host, int line) {
     host.chooseMachine(machines[std::size_t(line - 1)]);
 }
 
-void attachControlKeys(SiteHost& host, SiteEditor& editor) {
+void ControlKeys::attach(SiteHost& host) {
+    SiteEditor& editor = host.services.get<SiteEditor>();
     ShortcutKeys& keys = host.shortcuts;
     for (const KeyHelp& gesture : MouseHelp) keys.describe(gesture);
 

@@ -3,6 +3,7 @@
 
 #include "host/BottomLayout.h"
 #include "host/EscapeOrder.h"
+#include "host/HostServices.h"
 #include "host/ShortcutKeys.h"
 #include "host/ViewLayers.h"
 #include "host/ViewPointer.h"
@@ -17,15 +18,16 @@
 #include <string>
 #include <vector>
 
+class Fl_Widget;
 class Machine;
 class SiteGeometry;
 
 // What the program's features stand on: the site (what it is, and the one
 // signal of its changes), how it is viewed, the keys, the places on screen
-// and the signals of the user's keys and clicks. The main window is one; a test's
-// small stand-in is another. Features are attached to a host, each with one
-// call, in any order, and reach each other only through it or when one is
-// handed to another.
+// and the signals of the user's keys and clicks, and the services the
+// features share. The main window is one; a test's small stand-in is another.
+// Every feature is attached to a host with one call, `feature.attach(host)`,
+// and reaches the site, the view and the shared services only through it.
 class SiteHost {
 public:
     virtual ~SiteHost();
@@ -51,6 +53,9 @@ public:
     // The site view's size in pixels.
     virtual int viewWidth() const = 0;
     virtual int viewHeight() const = 0;
+    // The view's widget, beside which a feature opens its entries; null for
+    // a host with no window.
+    virtual Fl_Widget* viewWidget() = 0;
     // Whether the view is on the screen, with a GL context of its own.
     virtual bool viewShown() const = 0;
     // Makes the view's GL context current (picking, pictures).
@@ -108,6 +113,7 @@ public:
     BottomLayout bottom;     // the bands at the bottom of the view
     ViewLayers layers;       // what features draw over the site
     ViewPointer pointer;     // the mouse over the view, before its own handling
+    HostServices services;   // the history, keyframes, player and file features share
     // The machines as solids where they stand, which the pick and the
     // clearance share: made by the first feature that needs them (through
     // siteGeometry()) and kept with the site's machines (shared, so this

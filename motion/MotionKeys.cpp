@@ -42,8 +42,10 @@ std::string keyframeAdded(const KeyframeTrack& track) {
 
 }  // namespace
 
-void attachMotion(SiteHost& host, EditHistory& history, KeyframeTrack& track,
-                  KeyframePlayer& player) {
+void MotionKeys::attach(SiteHost& host) {
+    EditHistory& history = host.services.get<EditHistory>();
+    KeyframeTrack& track = host.services.get<KeyframeTrack>();
+    KeyframePlayer& player = host.services.get<KeyframePlayer>();
     host.shortcuts.add('k', 0, KeyframeHelp, [&] {
         KeyframeTrack added = track;
         added.add(host.siteMachines());

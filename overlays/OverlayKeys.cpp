@@ -12,7 +12,7 @@ constexpr KeyHelp EnvelopesHelp{"Keys", "E, Shift+E", "reach envelopes: chosen, 
 
 }  // namespace
 
-void attachOverlays(SiteHost& host, SiteOverlays& overlays) {
+void bindOverlayKeys(SiteHost& host, SiteOverlays& overlays) {
     ShortcutKeys& keys = host.shortcuts;
     keys.add('j', 0, JointFramesHelp,
              [&] { overlays.toggleJointFrames(host, SiteOverlays::ChosenMachine); });

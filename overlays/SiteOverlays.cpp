@@ -3,6 +3,7 @@
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "overlays/OverlayDrawing.h"
+#include "overlays/OverlayKeys.h"
 
 #include <FL/gl.h>
 
@@ -15,6 +16,10 @@ bool shows(SiteOverlays::Scope scope, const SiteHost& host, const Machine* machi
 }
 
 }  // namespace
+
+void SiteOverlays::attach(SiteHost& host) {
+    bindOverlayKeys(host, *this);
+}
 
 void SiteOverlays::toggleJointFrames(SiteHost& host, Scope scope) {
     jointFramesShown = jointFramesShown == scope ? Hidden : scope;

@@ -20,6 +20,9 @@ class SiteOverlays {
 public:
     enum Scope { Hidden, ChosenMachine, EveryMachine };
 
+    // J, E and their layer over the view (OverlayKeys).
+    void attach(SiteHost& host);
+
     // Shows the overlay for `scope`, or hides it when it shows that scope
     // already; then asks the view to redraw.
     void toggleJointFrames(SiteHost& host, Scope scope);

@@ -22,7 +22,8 @@ bool exists(const std::string& path) {
 
 }  // namespace
 
-void attachPictures(SiteHost& host, const SiteDocument& siteFile) {
+void PictureCommands::attach(SiteHost& host) {
+    const SiteDocument& siteFile = host.services.get<SiteDocument>();
     host.shortcuts.add(FL_F + 12, 0, PictureHelp, [&] { savePictureOfView(host, siteFile); });
     host.shortcuts.add(FL_Print, 0, PictureHelp, [&] { savePictureOfView(host, siteFile); });
 }

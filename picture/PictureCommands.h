@@ -7,8 +7,12 @@
 class SiteDocument;
 class SiteHost;
 
-// Binds F12 and the Print key to savePictureOfView, beside the site's file.
-void attachPictures(SiteHost& host, const SiteDocument& siteFile);
+// Binds F12 and the Print key to savePictureOfView, beside the host's
+// SiteDocument's file.
+class PictureCommands {
+public:
+    void attach(SiteHost& host);
+};
 
 // Writes the site view's picture as "moundry-<date>-<time>.png" beside the
 // site's file, or in the current folder for a site never saved, and tells

@@ -29,10 +29,10 @@ constexpr int EntryInset = 5;
 ToolPosing::ToolPosing() = default;
 ToolPosing::~ToolPosing() = default;
 
-void ToolPosing::attach(SiteHost& onHost, EditHistory& onHistory, Fl_Widget& over) {
+void ToolPosing::attach(SiteHost& onHost) {
     host = &onHost;
-    history = &onHistory;
-    anchor = &over;
+    history = &onHost.services.get<EditHistory>();
+    anchor = onHost.viewWidget();
     host->shortcuts.add('t', 0, TargetHelp, [this] { openEntry(); });
     host->escape.add(
         EscapeOrder::Entry, [this] { return entry && entry->shown(); }, [this] { entry->hide(); });
@@ -54,7 +54,8 @@ void ToolPosing::openEntry() {
     if (!machine) return;
     const std::optional<ToolPoint> tool =
         ToolPoseSolver::toolPointAt(*machine, machine->parameters);
-    if (!tool) return;
+    // With no view (a host with no window) there is nowhere to open it.
+    if (!tool || !anchor) return;
     Fl_Window* top = anchor->top_window();
     if (!entry) {
         // The window owns it, as its last child: over the panel, which lies

@@ -28,9 +28,10 @@ public:
     ~ToolPosing();
 
     // Binds T and its help, puts the entry into the Escape order, takes the
-    // view's Ctrl+left-drags and draws the drag's marker over the site. The
-    // entry opens over `anchor`'s top left corner (the site view).
-    void attach(SiteHost& host, EditHistory& history, Fl_Widget& anchor);
+    // view's Ctrl+left-drags and draws the drag's marker over the site; the
+    // poses are steps of the host's EditHistory. The entry opens over the
+    // top left corner of the host's view widget.
+    void attach(SiteHost& host);
 
     // Opens the entry for the chosen machine, filled with its tool point;
     // with no machine chosen, or one without a tool, nothing happens.

@@ -44,8 +44,8 @@ void drawProgress(const ViewRecording& recording, BottomLayout::Band band, int w
 
 }  // namespace
 
-void attachRecording(SiteHost& host, const SiteDocument& siteFile, KeyframePlayer& player,
-                     ViewRecording& recording) {
+void bindRecordingKeys(SiteHost& host, const SiteDocument& siteFile, KeyframePlayer& player,
+                       ViewRecording& recording) {
     host.shortcuts.add(FL_F + 12, FL_CTRL, RecordHelp, [&] {
         if (recording.running()) return;
         player.stop();  // the recording poses the machines itself

@@ -6,13 +6,13 @@ class SiteDocument;
 class SiteHost;
 class ViewRecording;
 
-// Binds Ctrl+F12: stops playback and records the keyframe track as an
+// Binds Ctrl+F12 (ViewRecording::attach): stops playback and records the keyframe track as an
 // animated WebP of the view as it is shown, named by the date and time as
 // F12's pictures are, beside the site's file (in the current folder for a
 // site never saved). While it records, a progress bar shows in its place at
 // the bottom of the view (left out of the frames), Escape cancels it, and
 // opening another site or closing the window cancels it too.
-void attachRecording(SiteHost& host, const SiteDocument& siteFile, KeyframePlayer& player,
-                     ViewRecording& recording);
+void bindRecordingKeys(SiteHost& host, const SiteDocument& siteFile, KeyframePlayer& player,
+                       ViewRecording& recording);
 
 #endif

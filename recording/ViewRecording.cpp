@@ -2,8 +2,11 @@
 
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
+#include "motion/KeyframePlayer.h"
 #include "picture/ViewPicture.h"
+#include "recording/RecordingKeys.h"
 #include "recording/WebpWriter.h"
+#include "site/SiteDocument.h"
 
 #include <FL/Fl.H>
 
@@ -18,8 +21,11 @@ constexpr double WaitSeconds = 0.005;
 
 }  // namespace
 
-ViewRecording::ViewRecording(SiteHost& host, const KeyframeTrack& track)
-    : host(host), track(track) {
+void ViewRecording::attach(SiteHost& onHost) {
+    host = &onHost;
+    track = &onHost.services.get<KeyframeTrack>();
+    bindRecordingKeys(onHost, onHost.services.get<SiteDocument>(),
+                      onHost.services.get<KeyframePlayer>(), *this);
 }
 
 ViewRecording::~ViewRecording() {
@@ -29,26 +35,26 @@ ViewRecording::~ViewRecording() {
 
 bool ViewRecording::start(const std::string& name) {
     if (recording) return false;
-    if (track.empty()) {
-        host.showNotice("Nothing to record: the site has no keyframes (K adds one)");
+    if (track->empty()) {
+        host->showNotice("Nothing to record: the site has no keyframes (K adds one)");
         return false;
     }
-    recorded = track;
+    recorded = *track;
     try {
         // Each frame's picture is taken with the machines posed at its time;
         // the machines are put back right after (see stepPutBack()).
         recording = std::make_unique<MotionRecording>(
-            recorded, host.siteMachines(), Fps,
-            [this] { return ViewPicture::take(host, ViewLayers::Recording); },
+            recorded, host->siteMachines(), Fps,
+            [this] { return ViewPicture::take(*host, ViewLayers::Recording); },
             std::make_unique<WebpWriter>(name, Fps));
     } catch (const std::runtime_error& error) {
-        host.showNotice(std::string("No recording saved: ") + error.what());
+        host->showNotice(std::string("No recording saved: ") + error.what());
         return false;
     }
     target = name;
     closing = false;
     Fl::add_idle(turn, this);
-    host.redrawView();
+    host->redrawView();
     return true;
 }
 
@@ -94,7 +100,7 @@ void ViewRecording::step() {
             recording->close();
             closing = true;
         }
-        host.redrawView();  // the progress bar
+        host->redrawView();  // the progress bar
     } catch (const std::runtime_error& error) {
         end(std::string("No recording saved: ") + error.what());
     }
@@ -109,7 +115,7 @@ bool ViewRecording::stepPutBack() {
         ~PutBack() {
             for (std::size_t i = 0; i < machines.size(); ++i) machines[i]->parameters = poses[i];
         }
-    } putBack{host.siteMachines(), {}};
+    } putBack{host->siteMachines(), {}};
     for (const Machine* machine : putBack.machines) putBack.poses.push_back(machine->parameters);
     return recording->step();
 }
@@ -119,5 +125,5 @@ void ViewRecording::end(const std::string& message) {
     Fl::remove_timeout(rest, this);
     recording.reset();  // a recording not finished removes its file
     closing = false;
-    host.showNotice(message);
+    host->showNotice(message);
 }

@@ -20,9 +20,11 @@ class ViewRecording {
 public:
     static constexpr int Fps = 30;
 
-    // The track is the window's own; a recording takes a copy of it when it
-    // starts, so an edit while it records changes nothing in the file.
-    ViewRecording(SiteHost& host, const KeyframeTrack& track);
+    ViewRecording() = default;
+    // Records the host's KeyframeTrack, binds Ctrl+F12 (RecordingKeys). A
+    // recording takes a copy of the track when it starts, so an edit while
+    // it records changes nothing in the file.
+    void attach(SiteHost& host);
     // Cancels a recording still running.
     ~ViewRecording();
     ViewRecording(const ViewRecording&) = delete;
@@ -51,8 +53,8 @@ private:
     // Ends the recording (finished, failed or cancelled) and tells the user.
     void end(const std::string& message);
 
-    SiteHost& host;
-    const KeyframeTrack& track;
+    SiteHost* host = nullptr;
+    const KeyframeTrack* track = nullptr;
     KeyframeTrack recorded;  // the track as it was at the start
     std::unique_ptr<MotionRecording> recording;
     std::string target;

@@ -81,12 +81,11 @@ SiteRecovery::~SiteRecovery() {
     Fl::remove_timeout(writeNow, this);
 }
 
-void SiteRecovery::attach(SiteHost& siteHost, EditHistory& edits, SiteDocument& siteDocument,
-                          KeyframePlayer& keyframePlayer) {
+void SiteRecovery::attach(SiteHost& siteHost) {
     host = &siteHost;
-    history = &edits;
-    document = &siteDocument;
-    player = &keyframePlayer;
+    history = &siteHost.services.get<EditHistory>();
+    document = &siteHost.services.get<SiteDocument>();
+    player = &siteHost.services.get<KeyframePlayer>();
     askToRestoreOther = askWithToolkit;
     host->shortcuts.add('r', FL_CTRL, RestoreHelp, [this] { restoreNewest(); });
     host->site.whenEdited([this] { changed(); });

@@ -33,9 +33,9 @@ public:
     ~SiteRecovery();
 
     // Binds Ctrl+R and listens to the site's changes, saves and opens; a
-    // restore is a step of `history`, and stops the playback first.
-    void attach(SiteHost& host, EditHistory& history, SiteDocument& document,
-                KeyframePlayer& player);
+    // restore is a step of the host's EditHistory, and stops its
+    // KeyframePlayer first; the site's file is its SiteDocument's.
+    void attach(SiteHost& host);
     // Takes this program's place in `folder` and starts keeping the site;
     // after an unclean end of an earlier program (a crash, a kill, a close
     // that kept unsaved work), says in a notice that stays until the user

@@ -62,62 +62,63 @@ struct Timeline::Scrub {
     }
 };
 
-Timeline::Timeline(SiteHost& host, EditHistory& history, KeyframeTrack& track,
-                   KeyframePlayer& player)
-    : host(host), history(history), track(track), player(player) {
-}
+Timeline::Timeline() = default;
 
-void Timeline::attach(Fl_Widget& over) {
-    anchor = &over;
-    host.shortcuts.add('l', 0, ShowHelp, [this] { showOrHide(); });
-    host.shortcuts.add('l', FL_SHIFT, ShowHelp, [this] { showOrHidePlot(); });
+void Timeline::attach(SiteHost& onHost) {
+    host = &onHost;
+    anchor = onHost.viewWidget();
+    history = &onHost.services.get<EditHistory>();
+    track = &onHost.services.get<KeyframeTrack>();
+    player = &onHost.services.get<KeyframePlayer>();
+    host->shortcuts.add('l', 0, ShowHelp, [this] { showOrHide(); });
+    host->shortcuts.add('l', FL_SHIFT, ShowHelp, [this] { showOrHidePlot(); });
 
-    host.shortcuts.addCondition(EditGroup, [this] { return shown; });
-    host.shortcuts.addOptional(FL_Delete, 0, DeleteHelp, [this] {
+    host->shortcuts.addCondition(EditGroup, [this] { return shown; });
+    host->shortcuts.addOptional(FL_Delete, 0, DeleteHelp, [this] {
         // With no keyframe chosen, Delete goes on to "Clear Rocks".
-        if (chosen >= track.keyframes.size()) return false;
+        if (chosen >= track->keyframes.size()) return false;
         removeChosen();
         return true;
     });
-    host.shortcuts.add('k', 0, PutHelp, [this] { putAtCursor(); });
-    host.shortcuts.add('i', 0, EaseHelp, [this] { switchChosenEasing(); });
+    host->shortcuts.add('k', 0, PutHelp, [this] { putAtCursor(); });
+    host->shortcuts.add('i', 0, EaseHelp, [this] { switchChosenEasing(); });
 
-    host.shortcuts.addCondition(StepGroup, [this] { return keysApply(); });
-    host.shortcuts.add('[', 0, KeyframeStepHelp, [this] { toPreviousKeyframe(); });
-    host.shortcuts.add(']', 0, KeyframeStepHelp, [this] { toNextKeyframe(); });
-    host.shortcuts.add('.', 0, FrameStepHelp, [this] { stepFrames(1); });
-    host.shortcuts.add(',', 0, FrameStepHelp, [this] { stepFrames(-1); });
-    host.shortcuts.add(FL_Home, 0, EndsHelp, [this] { toStart(); });
-    host.shortcuts.add(FL_End, 0, EndsHelp, [this] { toEnd(); });
-    host.shortcuts.describe(ScrubHelp);
-    host.shortcuts.describe(TimeHelp);
-    host.escape.add(
+    host->shortcuts.addCondition(StepGroup, [this] { return keysApply(); });
+    host->shortcuts.add('[', 0, KeyframeStepHelp, [this] { toPreviousKeyframe(); });
+    host->shortcuts.add(']', 0, KeyframeStepHelp, [this] { toNextKeyframe(); });
+    host->shortcuts.add('.', 0, FrameStepHelp, [this] { stepFrames(1); });
+    host->shortcuts.add(',', 0, FrameStepHelp, [this] { stepFrames(-1); });
+    host->shortcuts.add(FL_Home, 0, EndsHelp, [this] { toStart(); });
+    host->shortcuts.add(FL_End, 0, EndsHelp, [this] { toEnd(); });
+    host->shortcuts.describe(ScrubHelp);
+    host->shortcuts.describe(TimeHelp);
+    host->escape.add(
         EscapeOrder::Entry, [this] { return entry && entry->shown(); }, [this] { entry->hide(); });
     // A click outside the open entry closes it, as Escape does.
-    host.pointerPressed.connect([this] {
+    host->pointerPressed.connect([this] {
         if (entry && entry->shown() && !Fl::event_inside(entry)) entry->hide();
     });
 
     stripPlace =
-        host.bottom.add(BottomLayout::Strip, [this] { return shown ? TimelineStrip::Height : 0; });
-    plotPlace = host.bottom.add(BottomLayout::StripPlot,
-                                [this] { return shown && plotShown ? ParameterPlot::Height : 0; });
-    host.layers.add(
+        host->bottom.add(BottomLayout::Strip, [this] { return shown ? TimelineStrip::Height : 0; });
+    plotPlace = host->bottom.add(BottomLayout::StripPlot,
+                                 [this] { return shown && plotShown ? ParameterPlot::Height : 0; });
+    host->layers.add(
         ViewLayers::Bottom, [this] { return shown; },
         [this](int width, int height) { draw(width, height); });
 
     // Anything else that changes the site, and any key but the step keys,
     // ends a scrub: the next one is a step of its own.
-    host.site.whenEdited([this] {
+    host->site.whenEdited([this] {
         if (!recording) scrub.reset();
     });
-    host.keyPressed.connect([this](int key, int) {
+    host->keyPressed.connect([this](int key, int) {
         const bool stepKey =
             key == '[' || key == ']' || key == ',' || key == '.' || key == FL_Home || key == FL_End;
         if (!stepKey && !(key >= FL_Shift_L && key <= FL_Alt_R)) endScrub();
     });
-    host.pointer.add([this](int event) { return handle(event, Fl::event_x(), Fl::event_y()); });
-    host.site.replaced.connect([this] {
+    host->pointer.add([this](int event) { return handle(event, Fl::event_x(), Fl::event_y()); });
+    host->site.replaced.connect([this] {
         scrub.reset();
         chosen = hovered = None;
         if (entry) entry->hide();
@@ -139,7 +140,7 @@ void Timeline::showOrHide() {
         chosen = hovered = None;
         if (entry) entry->hide();
     }
-    host.redrawView();
+    host->redrawView();
 }
 
 void Timeline::showOrHidePlot() {
@@ -150,27 +151,27 @@ void Timeline::showOrHidePlot() {
         plotShown = !plotShown;
     }
     plot.hovered = ParameterPlot::None;
-    host.redrawView();
+    host->redrawView();
 }
 
 double Timeline::cursor() const {
-    return player.position;
+    return player->position;
 }
 
 void Timeline::scrubTo(double seconds) {
-    if (track.empty()) return;
+    if (track->empty()) return;
     // The cursor may stand before the first keyframe, from 0 s, and run on
     // past the last one, where K appends; the machines hold the nearest
     // keyframe's pose there.
-    seconds = std::clamp(seconds, TimelineStrip::spanStart(track), TimelineStrip::spanEnd(track));
-    player.seek(seconds);
-    const std::vector<Machine*>& machines = host.siteMachines();
+    seconds = std::clamp(seconds, TimelineStrip::spanStart(*track), TimelineStrip::spanEnd(*track));
+    player->seek(seconds);
+    const std::vector<Machine*>& machines = host->siteMachines();
     if (!scrub) {
         scrub = std::make_shared<Scrub>();
         scrub->machines = machines;
         for (const Machine* machine : machines) scrub->before.push_back(machine->parameters);
     }
-    track.pose(seconds, machines);
+    track->pose(seconds, machines);
     scrub->after.clear();
     for (const Machine* machine : machines) scrub->after.push_back(machine->parameters);
     if (!scrub->recorded && scrub->after != scrub->before) {
@@ -181,13 +182,13 @@ void Timeline::scrubTo(double seconds) {
         step.undoOther = [taken] { taken->show(taken->before); };
         step.redoOther = [taken] { taken->show(taken->after); };
         recording = true;
-        history.record(std::move(step), "scrub");
+        history->record(std::move(step), "scrub");
         recording = false;
         scrub->recorded = true;
     } else if (scrub->recorded) {
         scrub->movedSinceRecorded = true;
     }
-    host.showParameters();
+    host->showParameters();
 }
 
 void Timeline::endScrub() {
@@ -197,7 +198,7 @@ void Timeline::endScrub() {
     // The site changed again after the step was first recorded.
     if (changedAgain) {
         recording = true;
-        host.site.hasChanged({SiteChange::Machines});
+        host->site.hasChanged({SiteChange::Machines});
         recording = false;
     }
 }
@@ -207,84 +208,85 @@ void Timeline::stepFrames(int frames) {
 }
 
 void Timeline::toPreviousKeyframe() {
-    scrubTo(track.previousTime(cursor()));
+    scrubTo(track->previousTime(cursor()));
 }
 
 void Timeline::toNextKeyframe() {
-    scrubTo(track.nextTime(cursor()));
+    scrubTo(track->nextTime(cursor()));
 }
 
 void Timeline::toStart() {
-    if (!track.empty()) scrubTo(track.startSeconds());
+    if (!track->empty()) scrubTo(track->startSeconds());
 }
 
 void Timeline::toEnd() {
-    if (!track.empty()) scrubTo(track.endSeconds());
+    if (!track->empty()) scrubTo(track->endSeconds());
 }
 
 void Timeline::recordKeyframes(std::vector<Keyframe> before, std::string name) {
     // The history puts the keyframes back (a playback stops before any
     // undo or redo); a chosen keyframe the step takes away is chosen no more.
     EditStep step;
-    step.keyframes.reset(new KeyframeEdit{std::move(before), track.keyframes});
+    step.keyframes.reset(new KeyframeEdit{std::move(before), track->keyframes});
     step.undoOther = step.redoOther = [this] {
-        if (chosen >= track.keyframes.size()) chosen = None;
+        if (chosen >= track->keyframes.size()) chosen = None;
     };
     endScrub();
-    history.record(std::move(step), std::move(name));
-    host.redrawView();
+    history->record(std::move(step), std::move(name));
+    host->redrawView();
 }
 
 void Timeline::removeChosen() {
-    if (chosen >= track.keyframes.size()) return;
-    std::vector<Keyframe> before = track.keyframes;
-    track.remove(chosen);
-    host.showNotice(keyframeNotice(chosen, before[chosen].seconds, "removed"));
+    if (chosen >= track->keyframes.size()) return;
+    std::vector<Keyframe> before = track->keyframes;
+    track->remove(chosen);
+    host->showNotice(keyframeNotice(chosen, before[chosen].seconds, "removed"));
     chosen = None;
     hovered = None;
     recordKeyframes(std::move(before), "keyframe removed");
 }
 
 void Timeline::putAtCursor() {
-    std::vector<Keyframe> before = track.keyframes;
-    const bool replacing = track.keyframeAt(cursor()) != KeyframeTrack::None;
-    const std::size_t put = track.put(cursor(), host.siteMachines());
+    std::vector<Keyframe> before = track->keyframes;
+    const bool replacing = track->keyframeAt(cursor()) != KeyframeTrack::None;
+    const std::size_t put = track->put(cursor(), host->siteMachines());
     if (put == KeyframeTrack::None) return;
     chosen = put;
-    host.showNotice(keyframeNotice(put, track.keyframes[put].seconds, replacing ? "replaced" : ""));
+    host->showNotice(
+        keyframeNotice(put, track->keyframes[put].seconds, replacing ? "replaced" : ""));
     recordKeyframes(std::move(before), replacing ? "keyframe replaced" : "keyframe");
 }
 
 void Timeline::switchChosenEasing() {
-    if (chosen >= track.keyframes.size()) {
-        host.showNotice("I eases the chosen keyframe's segment: click its tick first");
+    if (chosen >= track->keyframes.size()) {
+        host->showNotice("I eases the chosen keyframe's segment: click its tick first");
         return;
     }
     // The last keyframe starts no segment: its easing would change nothing.
-    if (chosen + 1 == track.keyframes.size()) {
-        host.showNotice("The last keyframe starts no segment to ease");
+    if (chosen + 1 == track->keyframes.size()) {
+        host->showNotice("The last keyframe starts no segment to ease");
         return;
     }
-    std::vector<Keyframe> before = track.keyframes;
-    track.toggleEasing(chosen);
-    const char* ease = track.keyframes[chosen].ease == Easing::Smooth ? "smooth" : "linear";
-    host.showNotice(keyframeNotice(chosen, track.keyframes[chosen].seconds,
-                                   std::string("starts a ") + ease + " segment"));
+    std::vector<Keyframe> before = track->keyframes;
+    track->toggleEasing(chosen);
+    const char* ease = track->keyframes[chosen].ease == Easing::Smooth ? "smooth" : "linear";
+    host->showNotice(keyframeNotice(chosen, track->keyframes[chosen].seconds,
+                                    std::string("starts a ") + ease + " segment"));
     recordKeyframes(std::move(before), std::string(ease) + " segment");
 }
 
 void Timeline::dragChosenTo(double seconds) {
-    if (chosen >= track.keyframes.size()) return;
-    track.move(chosen, seconds);
-    host.redrawView();
+    if (chosen >= track->keyframes.size()) return;
+    track->move(chosen, seconds);
+    host->redrawView();
 }
 
 void Timeline::openTimeEntry(std::size_t index) {
-    if (index >= track.keyframes.size() || !anchor) return;
+    if (index >= track->keyframes.size() || !anchor) return;
     chosen = index;
     // Its neighbours bound the time, as a drag of the tick; the strip starts
     // at 0 s.
-    const std::vector<Keyframe>& keyframes = track.keyframes;
+    const std::vector<Keyframe>& keyframes = track->keyframes;
     const double seconds = keyframes[index].seconds;
     const double earliest = index > 0 ? keyframes[index - 1].seconds + KeyframeTrack::SmallestGap
                                       : std::min(0.0, seconds);
@@ -303,14 +305,14 @@ void Timeline::openTimeEntry(std::size_t index) {
     const int y = anchor->y() + anchor->h() - entry->h() - EntryInset;
     entry->open(index, seconds, earliest, latest, std::max(0, x), std::max(0, y),
                 [this, index](double typed) { moveKeyframe(index, typed); });
-    host.redrawView();
+    host->redrawView();
 }
 
 void Timeline::moveKeyframe(std::size_t index, double seconds) {
-    if (index >= track.keyframes.size()) return;
-    std::vector<Keyframe> before = track.keyframes;
-    track.move(index, seconds);
-    if (track.keyframes[index].seconds == before[index].seconds) return;
+    if (index >= track->keyframes.size()) return;
+    std::vector<Keyframe> before = track->keyframes;
+    track->move(index, seconds);
+    if (track->keyframes[index].seconds == before[index].seconds) return;
     recordKeyframes(std::move(before), "keyframe moved");
 }
 
@@ -326,11 +328,11 @@ void Timeline::moveTickTo(int x) {
 }
 
 void Timeline::layOut() {
-    const BottomLayout::Band band = host.bottom.band(stripPlace, host.viewWidth());
+    const BottomLayout::Band band = host->bottom.band(stripPlace, host->viewWidth());
     // While a tick is dragged the span stays as it was at the press, so the
     // first or last keyframe can be dragged beyond it.
     const double start = strip.start, end = strip.end;
-    strip.layout(band.x, band.y, band.width, track);
+    strip.layout(band.x, band.y, band.width, *track);
     if (drag == MovingTick) {
         strip.start = start;
         strip.end = end;
@@ -340,12 +342,12 @@ void Timeline::layOut() {
 int Timeline::handle(int event, int x, int y) {
     if (!shown) return 0;
     layOut();
-    const int up = host.viewHeight() - 1 - y;  // GL's rows, from the bottom
+    const int up = host->viewHeight() - 1 - y;  // GL's rows, from the bottom
     switch (event) {
     case FL_PUSH: {
         if (!strip.contains(x, up)) return 0;
         endScrub();
-        const std::size_t tick = strip.tickAt(x, up, track);
+        const std::size_t tick = strip.tickAt(x, up, *track);
         if (tick != None && Fl::event_clicks() > 0) {
             // The second press of a double click: the first chose the tick.
             drag = NoDrag;
@@ -355,8 +357,8 @@ int Timeline::handle(int event, int x, int y) {
             drag = MovingTick;
             pressColumn = x;
             tickMoved = false;
-            beforeDrag = track.keyframes;
-            host.redrawView();
+            beforeDrag = track->keyframes;
+            host->redrawView();
         } else {
             drag = Scrubbing;
             scrubTo(toShownSeconds(strip.secondsAt(x)));
@@ -375,9 +377,9 @@ int Timeline::handle(int event, int x, int y) {
             endScrub();
         } else if (ended == MovingTick) {
             moveTickTo(x);
-            bool moved = beforeDrag.size() != track.keyframes.size();
+            bool moved = beforeDrag.size() != track->keyframes.size();
             for (std::size_t i = 0; !moved && i < beforeDrag.size(); ++i)
-                moved = beforeDrag[i].seconds != track.keyframes[i].seconds;
+                moved = beforeDrag[i].seconds != track->keyframes[i].seconds;
             if (moved) recordKeyframes(std::move(beforeDrag), "keyframe moved");
             beforeDrag.clear();
         }
@@ -385,19 +387,19 @@ int Timeline::handle(int event, int x, int y) {
     }
     case FL_MOVE:
     case FL_ENTER: {
-        const std::size_t tick = strip.contains(x, up) ? strip.tickAt(x, up, track) : None;
+        const std::size_t tick = strip.contains(x, up) ? strip.tickAt(x, up, *track) : None;
         const std::size_t curve = curveAt(x, up);
         if (tick != hovered || curve != plot.hovered) {
             hovered = tick;
             plot.hovered = curve;
-            host.redrawView();
+            host->redrawView();
         }
         return 0;  // the pointer's moves go on to the view
     }
     case FL_LEAVE:
         if (hovered != None || plot.hovered != None) {
             hovered = plot.hovered = None;
-            host.redrawView();
+            host->redrawView();
         }
         return 0;
     default: return 0;
@@ -405,11 +407,11 @@ int Timeline::handle(int event, int x, int y) {
 }
 
 std::size_t Timeline::curveAt(int x, int up) {
-    const Machine* machine = host.chosenMachine();
+    const Machine* machine = host->chosenMachine();
     if (!plotShown || !machine) return ParameterPlot::None;
-    const int bottom = host.bottom.band(plotPlace, host.viewWidth()).y;
+    const int bottom = host->bottom.band(plotPlace, host->viewWidth()).y;
     if (up < bottom || up >= bottom + ParameterPlot::Height) return ParameterPlot::None;
-    return plot.curveAt(track, *machine, strip, bottom, x, up);
+    return plot.curveAt(*track, *machine, strip, bottom, x, up);
 }
 
 const TimelineStrip& Timeline::laidOutStrip() {
@@ -420,11 +422,11 @@ const TimelineStrip& Timeline::laidOutStrip() {
 void Timeline::draw(int width, int height) {
     layOut();
     drawOverView(width, height, [&] {
-        strip.draw(track, cursor(), chosen, hovered);
+        strip.draw(*track, cursor(), chosen, hovered);
         if (!plotShown) return;
-        const BottomLayout::Band band = host.bottom.band(plotPlace, width);
-        if (Machine* machine = host.chosenMachine())
-            plot.draw(track, *machine, strip, band.y, cursor());
+        const BottomLayout::Band band = host->bottom.band(plotPlace, width);
+        if (Machine* machine = host->chosenMachine())
+            plot.draw(*track, *machine, strip, band.y, cursor());
         else
             plot.drawWithoutMachine(strip, band.y);
     });

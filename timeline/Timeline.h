@@ -37,12 +37,14 @@ public:
     static constexpr double StepSeconds = 1.0 / 30;
     static constexpr std::size_t None = TimelineStrip::None;
 
-    Timeline(SiteHost& host, EditHistory& history, KeyframeTrack& track, KeyframePlayer& player);
-    // Binds the timeline's keys with their help, takes its places at the
-    // bottom of the view and its layer over it, and takes the pointer over
-    // the strip. The keyframe time's entry opens beside `anchor`'s bottom
-    // right corner (the site view), over the panel.
-    void attach(Fl_Widget& anchor);
+    Timeline();
+    // Shows the host's KeyframeTrack, played by its KeyframePlayer, each
+    // change a step of its EditHistory. Binds the timeline's keys with their
+    // help, takes its places at the bottom of the view and its layer over
+    // it, and takes the pointer over the strip. The keyframe time's entry
+    // opens beside the bottom right corner of the host's view widget, over
+    // the panel.
+    void attach(SiteHost& host);
     ~Timeline();
     Timeline(const Timeline&) = delete;
     Timeline& operator=(const Timeline&) = delete;
@@ -114,11 +116,11 @@ private:
     // entry has the focus.
     bool keysApply() const;
 
-    SiteHost& host;
+    SiteHost* host = nullptr;
     Fl_Widget* anchor = nullptr;
-    EditHistory& history;
-    KeyframeTrack& track;
-    KeyframePlayer& player;
+    EditHistory* history = nullptr;
+    KeyframeTrack* track = nullptr;
+    KeyframePlayer* player = nullptr;
     TimelineStrip strip;
     ParameterPlot plot;
     std::size_t stripPlace = 0, plotPlace = 0;

@@ -30,7 +30,7 @@ void measureSite(SiteHost& host) {
 
 }  // namespace
 
-void attachCameraKeys(SiteHost& host) {
+void CameraKeys::attach(SiteHost& host) {
     host.worldCamera().middleButtonPans = true;
     host.site.whenEdited([&host] { measureSite(host); });
     host.site.replaced.connect([&host] { measureSite(host); });

@@ -11,7 +11,6 @@
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 #include "motion/MotionKeys.h"
-#include "overlays/OverlayKeys.h"
 #include "overlays/SiteOverlays.h"
 #include "picture/PictureCommands.h"
 #include "site/SiteDocument.h"
@@ -208,11 +207,16 @@ TEST(SiteHost, EveryFeaturesKeysAttachToOneHostAndAreInTheHelp) {
     KeyframeTrack keyframes;
     KeyframePlayer player(host, keyframes);
     HelpPanel help;
-    attachControlKeys(host, editor);
+    host.services.offer(editor);
+    host.services.offer(editor.history);
+    host.services.offer(keyframes);
+    host.services.offer(player);
+    host.services.offer(siteFile);
+    ControlKeys().attach(host);
     siteFile.attach(host);
-    attachPictures(host, siteFile);
-    attachOverlays(host, overlays);
-    attachMotion(host, editor.history, keyframes, player);
+    PictureCommands().attach(host);
+    overlays.attach(host);
+    MotionKeys().attach(host);
     help.attach(host);
     host.bindEscapeKey(EscapeHelp);
 
@@ -224,5 +228,20 @@ TEST(SiteHost, EveryFeaturesKeysAttachToOneHostAndAreInTheHelp) {
                               std::string(line.does) == binding.help.does);
         EXPECT_TRUE(shown) << ShortcutKeys::keyName(binding.key, binding.modifiers, binding.text);
     }
-    EXPECT_THROW(attachOverlays(host, overlays), std::logic_error) << "J bound twice";
+    EXPECT_THROW(overlays.attach(host), std::logic_error) << "J bound twice";
+}
+
+// A feature takes what it shares with others from the host as it is
+// attached: one attached to a host that lacks it fails at once, and a second
+// offer of one kind is refused, so no feature is left with a stale one.
+TEST(SiteHost, AFeatureAttachedWithoutWhatItNeedsFailsAtOnce) {
+    FakeSiteHost host;
+    EXPECT_THROW(MotionKeys().attach(host), std::logic_error);
+    EXPECT_TRUE(host.shortcuts.bindings().empty()) << "nothing half bound";
+
+    KeyframeTrack keyframes, other;
+    host.services.offer(keyframes);
+    EXPECT_EQ(&host.services.get<KeyframeTrack>(), &keyframes);
+    EXPECT_THROW(host.services.offer(other), std::logic_error);
+    EXPECT_EQ(&host.services.get<KeyframeTrack>(), &keyframes);
 }

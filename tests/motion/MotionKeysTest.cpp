@@ -28,8 +28,12 @@ protected:
         host.chosen = &excavator;
         host.keepKeyframesIn(keyframes.keyframes);
         for (Machine* machine : host.machines) editor.rememberStartPose(machine);
-        attachControlKeys(host, editor);
-        attachMotion(host, editor.history, keyframes, player);
+        host.services.offer(editor);
+        host.services.offer(editor.history);
+        host.services.offer(keyframes);
+        host.services.offer(player);
+        ControlKeys().attach(host);
+        MotionKeys().attach(host);
         excavator.parameters[4] = 0;
         keyframes.add(host.machines);
         excavator.parameters[4] = 80;

@@ -25,6 +25,7 @@ public:
     int viewHeight() const override { return 400; }
     bool viewShown() const override { return false; }
     void makeViewCurrent() override {}
+    Fl_Widget* viewWidget() override { return nullptr; }
     void drawViewFrame(int, int, ViewLayers::Frame) override {}
     void showSelection() override { ++selectionsShown; }
     void showParameters() override { ++parametersShown; }
