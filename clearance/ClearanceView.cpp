@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <future>
 
 namespace {
 
@@ -130,6 +131,13 @@ std::string ClearanceView::label(const Clearance& clearance) {
 }
 
 const std::vector<ClearanceView::Figure>& ClearanceView::figures(SiteHost& host) {
+    startMeasuring(host);
+    finishMeasuring();
+    return worked;
+}
+
+void ClearanceView::startMeasuring(SiteHost& host) {
+    finishMeasuring();
     const std::vector<Machine*>& machines = host.siteMachines();
     SiteGeometry& geometry = siteGeometry(host);
     posed = &geometry.pose(machines);
@@ -145,17 +153,26 @@ const std::vector<ClearanceView::Figure>& ClearanceView::figures(SiteHost& host)
         moved[i] = measured[i] != readings[i];
         measured[i] = readings[i];
     }
-    const std::vector<PosedMachine>& now = *posed;
-    if (worked.empty()) {
-        for (std::size_t i = 0; i < now.size(); ++i)
-            for (std::size_t j = i + 1; j < now.size(); ++j)
-                worked.push_back({i, j, clearanceBetween(now[i], now[j])});
-    } else {
-        for (Figure& figure : worked)
-            if (moved[figure.first] || moved[figure.second])
-                figure.clearance = clearanceBetween(now[figure.first], now[figure.second]);
-    }
-    return worked;
+    if (worked.empty())
+        for (std::size_t i = 0; i < machines.size(); ++i)
+            for (std::size_t j = i + 1; j < machines.size(); ++j) worked.push_back({i, j, {}});
+    std::vector<std::size_t> again;
+    for (std::size_t k = 0; k < worked.size(); ++k)
+        if (moved[worked[k].first] || moved[worked[k].second]) again.push_back(k);
+    if (again.empty()) return;
+    // The distances need no GL: they are measured on a thread of their own,
+    // on copies of the poses, while the view's pass draws the site.
+    measuring = std::async(
+        std::launch::async, [figures = worked, poses = *posed, again = std::move(again)]() mutable {
+            for (std::size_t k : again)
+                figures[k].clearance =
+                    clearanceBetween(poses[figures[k].first], poses[figures[k].second]);
+            return figures;
+        });
+}
+
+void ClearanceView::finishMeasuring() {
+    if (measuring.valid()) worked = measuring.get();
 }
 
 void ClearanceView::tellClashes(SiteHost& host, const std::vector<bool>& clashedBefore) {
@@ -205,23 +222,33 @@ const std::vector<Point3>& ClearanceView::outlineOf(const MachineShape& shape, s
 }
 
 void ClearanceView::prepare(SiteHost& host) {
-    std::vector<bool> clashedBefore;
+    clashedBefore.clear();
     for (const Figure& figure : worked) clashedBefore.push_back(figure.clearance.clash);
     try {
-        figures(host);
+        startMeasuring(host);
     } catch (const std::exception& error) {
-        shown = Hidden;
-        host.showNotice(std::string("cannot show the clearance: ") + error.what());
-        return;
+        cannotShow(host, error);
     }
-    const bool isPlaying = playing();
-    if (isPlaying) tellClashes(host, clashedBefore);
-    wasPlaying = isPlaying;
+}
+
+void ClearanceView::cannotShow(SiteHost& host, const std::exception& error) {
+    shown = Hidden;
+    host.showNotice(std::string("cannot show the clearance: ") + error.what());
 }
 
 void ClearanceView::draw(SiteHost& host) {
+    try {
+        finishMeasuring();
+    } catch (const std::exception& error) {
+        cannotShow(host, error);
+        return;
+    }
     if (!posed) return;  // nothing worked out yet
+    const bool isPlaying = playing();
+    if (isPlaying) tellClashes(host, clashedBefore);
+    wasPlaying = isPlaying;
     const std::vector<Figure>& now = worked;
+
     DrawingState state;
     // 1. The outlines of clashing parts, over the machines.
     glLineWidth(OutlineWidth);

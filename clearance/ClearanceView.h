@@ -4,7 +4,9 @@
 #include "clearance/LabelSpread.h"
 #include "geometry/MachineClearance.h"
 
+#include <exception>
 #include <functional>
+#include <future>
 #include <map>
 #include <string>
 #include <utility>
@@ -15,10 +17,12 @@ class SiteHost;
 // The clearance over the site view (C, Shift+C): for the chosen machine, or
 // for every machine, a line from its nearest point to each other machine's
 // with the distance written beside it, and the parts of two machines that
-// clash outlined in red with "clash" beside them. It is worked out before a
-// frame, outside the draw pass, whenever a machine stands anywhere else than
-// at the last one, so it follows every change (sliders, opened files, undo,
-// playback) and the pass only draws it. During
+// clash outlined in red with "clash" beside them. Whenever a machine stands
+// anywhere else than at the last frame, its parts are read again before the
+// next frame, outside the draw pass, and the pairs it is in are measured on
+// a thread of their own while the pass draws the site; the pass then only
+// draws the figures. So they follow every change (sliders, opened files,
+// undo, playback). During
 // playback a clash that begins leaves a notice naming the machines, their
 // parts and the time; the playback goes on.
 class ClearanceView {
@@ -48,15 +52,16 @@ public:
     bool shows(const SiteHost& host, const Figure& figure) const;
 
     // Called before each frame of the view, outside its draw pass, only
-    // while active(), a GL context current: works the figures out again
-    // where a machine moved and, during playback, tells of a clash that
-    // begins. Reading the machines can fail (GL giving back what a machine
+    // while active(), a GL context current: reads again where a machine
+    // moved and begins measuring the pairs it is in, which goes on beside
+    // the pass. Reading the machines can fail (GL giving back what a machine
     // did not draw whole, the clearance module missing from the install):
     // the clearance then hides and says why, and the program goes on.
     void prepare(SiteHost& host);
     // Called by the site view's draw pass after the machines, only while
-    // active(), with the camera's modelview current: draws the figures the
-    // last prepare() worked out.
+    // active(), with the camera's modelview current: takes the figures
+    // prepare() began to measure, tells during playback of a clash that
+    // begins, and draws them.
     void draw(SiteHost& host);
 
     // What is written beside a pair's line: "12.41", or "clash".
@@ -71,6 +76,14 @@ public:
     std::function<double()> playTime = [] { return 0.0; };
 
 private:
+    // Reads the poses again where a machine moved and begins measuring the
+    // pairs it is in, first taking what an earlier call measured.
+    void startMeasuring(SiteHost& host);
+    // Waits for the measuring begun last and takes its figures; rethrows
+    // what it threw.
+    void finishMeasuring();
+    // Hides the clearance, saying why.
+    void cannotShow(SiteHost& host, const std::exception& error);
     // Tells of every shown pair that clashes now and did not in the frame
     // before, or when the playback has just begun.
     void tellClashes(SiteHost& host, const std::vector<bool>& clashedBefore);
@@ -83,6 +96,8 @@ private:
     std::vector<unsigned long> measured;
     const std::vector<PosedMachine>* posed = nullptr;
     std::vector<Figure> worked;
+    std::future<std::vector<Figure>> measuring;  // the figures being measured, when any
+    std::vector<bool> clashedBefore;             // which pairs clashed before them
     bool wasPlaying = false;
     std::map<std::pair<const MachineShape*, std::size_t>, std::vector<Point3>> outlines;
 };
