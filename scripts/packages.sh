@@ -68,7 +68,7 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth git "$CLANG
 SANITIZER_PACKAGES=(clang libclang-rt-14-dev llvm libc6-dbg)
 
 # What the scripts that drive the real program use (benchmarks, soak run,
-# the README's pictures).
+# the documentation's pictures).
 DRIVE_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
 # What bench/start-functions.sh watches the start with: Valgrind's
 # callgrind, which counts every function the program runs.

@@ -150,7 +150,7 @@ TEST_F(CheckCommandTest, AClashInTheMiddleOfTheTrack) {
         << run.out;
 }
 
-// The example cycle, line for line as the README gives it: each least at the
+// The example cycle, line for line as the user guide gives it: each least at the
 // first time it is reached, where the machines come no nearer later (the
 // truck's bed tips far from the bulldozer), and each clash at its first time.
 TEST_F(CheckCommandTest, TheDigAndDumpCycle) {
