@@ -18,6 +18,7 @@
 #include <cstring>
 #include <exception>
 #include <future>
+#include <system_error>
 
 namespace {
 
@@ -161,18 +162,31 @@ void ClearanceView::startMeasuring(SiteHost& host) {
         if (moved[worked[k].first] || moved[worked[k].second]) again.push_back(k);
     if (again.empty()) return;
     // The distances need no GL: they are measured on a thread of their own,
-    // on copies of the poses, while the view's pass draws the site.
-    measuring = std::async(
-        std::launch::async, [figures = worked, poses = *posed, again = std::move(again)]() mutable {
-            for (std::size_t k : again)
-                figures[k].clearance =
-                    clearanceBetween(poses[figures[k].first], poses[figures[k].second]);
-            return figures;
-        });
+    // on copies of the poses, while the view's pass draws the site; here,
+    // when no thread can be started.
+    auto measure = [figures = worked, poses = *posed, again = std::move(again)]() mutable {
+        for (std::size_t k : again)
+            figures[k].clearance =
+                clearanceBetween(poses[figures[k].first], poses[figures[k].second]);
+        return figures;
+    };
+    try {
+        measuring = std::async(std::launch::async, measure);
+    } catch (const std::system_error&) {
+        measuring = std::async(std::launch::deferred, std::move(measure));
+    }
 }
 
 void ClearanceView::finishMeasuring() {
-    if (measuring.valid()) worked = measuring.get();
+    if (!measuring.valid()) return;
+    try {
+        worked = measuring.get();
+    } catch (...) {
+        // Nothing measured holds: every pair is measured anew next time.
+        measured.clear();
+        worked.clear();
+        throw;
+    }
 }
 
 void ClearanceView::tellClashes(SiteHost& host, const std::vector<bool>& clashedBefore) {
@@ -222,9 +236,10 @@ const std::vector<Point3>& ClearanceView::outlineOf(const MachineShape& shape, s
 }
 
 void ClearanceView::prepare(SiteHost& host) {
-    clashedBefore.clear();
-    for (const Figure& figure : worked) clashedBefore.push_back(figure.clearance.clash);
     try {
+        finishMeasuring();
+        clashedBefore.clear();
+        for (const Figure& figure : worked) clashedBefore.push_back(figure.clearance.clash);
         startMeasuring(host);
     } catch (const std::exception& error) {
         cannotShow(host, error);
