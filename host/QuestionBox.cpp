@@ -1,5 +1,7 @@
 #include "host/QuestionBox.h"
 
+#include "host/DialogKeys.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -67,6 +69,7 @@ QuestionBox::~QuestionBox() {
 }
 
 int QuestionBox::ask() {
+    const DialogKeys::Open open;
     answer = 0;
     QuestionBox* outer = current;
     current = this;

@@ -1,5 +1,6 @@
 #include "site/SiteDocument.h"
 
+#include "host/DialogKeys.h"
 #include "host/QuestionBox.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
@@ -57,6 +58,7 @@ void quietNativeChooser() {
 // where a typed name has no folder to go to), and offers the file's own name
 // for saving.
 std::string chooseWithToolkit(bool forSaving, const std::string& siteFile) {
+    const DialogKeys::Open open;
     Fl_Native_File_Chooser chooser;
     quietNativeChooser();
     chooser.title(forSaving ? "Save Site" : "Open Site");
@@ -75,6 +77,7 @@ std::string chooseWithToolkit(bool forSaving, const std::string& siteFile) {
 }
 
 void alertWithToolkit(const std::string& message) {
+    const DialogKeys::Open open;
     fl_alert("%s", message.c_str());
 }
 

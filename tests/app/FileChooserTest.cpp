@@ -49,6 +49,8 @@ TEST(FileChooserTest, ChoosingAFileLeavesStandardErrorClean) {
     const XWindow opened = waitForNamedWindow(screen.display, "quarry.moundry.json — Moundry", 30);
     EXPECT_NE(opened, 0u) << "the chosen file was not opened";
 
+    // Keys the window gets just after a dialog closed are the dialog's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     sendKey(screen.display, window, XK_Escape);
     const ProgramRun run = finishProgram(program, folder);
     EXPECT_EQ(run.status, 0);
