@@ -12,18 +12,24 @@ install(DIRECTORY data/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 # member at the start, and the thumbnailer that draws them with the program.
 install(FILES data/moundry.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES data/moundry.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+# The manual page and the AppStream metadata with the project's version (and
+# release date) written in, in the build folder, which the install and
+# scripts/desktop-check.sh take.
+set(DOC_BUILD ${PROJECT_BINARY_DIR}/doc)
+set(METAINFO org.example.moundry.Moundry.metainfo.xml)
+configure_file(data/moundry.1 ${DOC_BUILD}/moundry.1 @ONLY)
+configure_file(data/${METAINFO} ${DOC_BUILD}/${METAINFO} @ONLY)
 # Software centres read the AppStream metadata.
-install(FILES data/org.example.moundry.Moundry.metainfo.xml
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${DOC_BUILD}/${METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The manual page and the changelog, compressed as Debian keeps them (-n:
 # no name or time in the header, so the bytes depend on the text alone).
-set(DOC_BUILD ${PROJECT_BINARY_DIR}/doc)
-foreach(text moundry.1 changelog)
-  add_custom_command(OUTPUT ${DOC_BUILD}/${text}.gz
+foreach(text ${DOC_BUILD}/moundry.1 ${PROJECT_SOURCE_DIR}/data/changelog)
+  get_filename_component(name ${text} NAME)
+  add_custom_command(OUTPUT ${DOC_BUILD}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${DOC_BUILD}
-    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/data/${text} > ${DOC_BUILD}/${text}.gz
-    DEPENDS ${PROJECT_SOURCE_DIR}/data/${text} VERBATIM)
+    COMMAND gzip -9nc ${text} > ${DOC_BUILD}/${name}.gz
+    DEPENDS ${text} VERBATIM)
 endforeach()
 add_custom_target(moundry_docs ALL DEPENDS ${DOC_BUILD}/moundry.1.gz ${DOC_BUILD}/changelog.gz)
 install(FILES ${DOC_BUILD}/moundry.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -135,12 +135,13 @@ log "data/copyright names every library package the program links"
 lintian --display-info --fail-on error "$deb" 2> >(grep -v 'running with root privileges' >&2) ||
     fail "lintian reports errors"
 log "lintian: no errors"
-appstreamcli validate --no-net "$top"/data/*.metainfo.xml
+# The metadata and the manual page as the build wrote them, the version in.
+appstreamcli validate --no-net "$build"/doc/*.metainfo.xml
 desktop-file-validate "$top/data/moundry.desktop" || fail "desktop-file-validate"
 log "desktop-file-validate: passes"
-warnings=$(MANWIDTH=80 man --warnings -l "$top/data/moundry.1" 2>&1 >/dev/null)
+warnings=$(MANWIDTH=80 man --warnings -l "$build/doc/moundry.1" 2>&1 >/dev/null)
 [ -z "$warnings" ] || fail "the manual page: $warnings"
-log "MANWIDTH=80 man --warnings -l data/moundry.1: no warnings"
+log "MANWIDTH=80 man --warnings -l build-package/doc/moundry.1: no warnings"
 
 if [ "${1:-}" = --install ]; then
     DEBIAN_FRONTEND=noninteractive apt install -y "$deb"

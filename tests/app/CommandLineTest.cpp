@@ -51,7 +51,7 @@ TEST_F(CommandLineTest, ArgumentsGiveTheirStatusAndStreams) {
     const Case cases[] = {
         {{"--help"}, 0, usage, ""},
         {{"-h", "--bogus"}, 0, usage, ""},
-        {{"--version"}, 0, "moundry 1.0\n", ""},
+        {{"--version"}, 0, "moundry " MOUNDRY_VERSION "\n", ""},
         {{"--bogus"}, 2, "", "moundry: unknown option '--bogus'\n" + tryHelp},
         {{"-x"},
          2,
