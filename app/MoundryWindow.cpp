@@ -107,8 +107,9 @@ MoundryWindow::MoundryWindow(int x, int y)
 
     callback(closeCallback, this);
     // The notice over the bottom of the view, left out of its pictures.
-    const BottomLayout::Place noticePlace = bottom.add(
-        BottomLayout::Notice, [this] { return view->notice.shown() ? ViewNotice::BandHeight : 0; });
+    const BottomLayout::Place noticePlace = bottom.add(ViewNotice::BottomRank, [this] {
+        return view->notice.shown() ? ViewNotice::BandHeight : 0;
+    });
     layers.add(
         ViewLayers::Bottom, [this] { return view->notice.shown(); },
         [this, noticePlace](int width, int height) {

@@ -2,6 +2,7 @@
 
 #include "host/ProgramModule.h"
 #include "host/SiteHost.h"
+#include "host/ViewNotice.h"
 #include "render/ViewOverlay.h"
 
 #include <FL/Enumerations.H>
@@ -118,7 +119,7 @@ void HelpPanel::attach(SiteHost& siteHost) {
     host->shortcuts.add(FL_F + 1, 0, ToggleHelp, [this] { toggle(); });
     host->shortcuts.addTyped("?", ToggleHelp, [this] { toggle(); });
     host->escape.add(
-        EscapeOrder::Help, [this] { return visible; }, [this] { toggle(); });
+        EscapeLevel, [this] { return visible; }, [this] { toggle(); });
     host->layers.add(
         ViewLayers::Panels, [this] { return visible; },
         [this](int width, int height) { draw(width, height); });
@@ -247,7 +248,7 @@ HelpPanel::Layout HelpPanel::layOut(const std::vector<Line>& lines, int roomWidt
 HelpPanel::Layout HelpPanel::layoutFor(int width, int height) const {
     // The room: the view less its margins and the strips at its bottom (not
     // the notice, which comes and goes over it).
-    const int bottom = host->bottom.heightBelow(BottomLayout::Notice) + Margin;
+    const int bottom = host->bottom.heightBelow(ViewNotice::BottomRank) + Margin;
     return layOut(linesOf(host->shortcuts), width - 2 * Margin, height - Margin - bottom,
                   [chosen = 0](const std::string& text, int fontSize) mutable {
                       if (fontSize != chosen) chooseOverlayFont(FL_HELVETICA, chosen = fontSize);
@@ -257,7 +258,7 @@ HelpPanel::Layout HelpPanel::layoutFor(int width, int height) const {
 
 void HelpPanel::draw(int width, int height) const {
     drawOverView(width, height, [&] {
-        const int bottom = host->bottom.heightBelow(BottomLayout::Notice);
+        const int bottom = host->bottom.heightBelow(ViewNotice::BottomRank);
         if (width != drawnWidth || height != drawnHeight || bottom != drawnBottom) {
             drawn = layoutFor(width, height);
             drawnWidth = width;

@@ -74,6 +74,9 @@ public:
     int scrolledRows = 0;  // rows scrolled past at the top, while it scrolls: a line's first
 
     // Tuning, in pixels of the view.
+    // Its place in the Escape order: after an entry, a question or a
+    // recording, the last before the window.
+    static constexpr int EscapeLevel = 30;
     static constexpr int Margin = 10;   // between the view's edges (and the strips) and the box
     static constexpr int Padding = 8;   // between the box's edges and its text
     static constexpr int KeysGap = 12;  // between the keys and what they do

@@ -27,6 +27,5 @@ const std::vector<PosedMachine>& SiteGeometry::pose(const std::vector<Machine*>&
 }
 
 SiteGeometry& siteGeometry(SiteHost& host) {
-    if (!host.geometry) host.geometry = std::make_shared<SiteGeometry>();
-    return *host.geometry;
+    return host.services.shared<SiteGeometry>();
 }

@@ -5,16 +5,13 @@
 #include <functional>
 #include <vector>
 
-// The bottom of the site view, shared by whatever is drawn there: the
-// notice, a progress bar, a strip. Each takes a place with a rank; the
-// places that are shown now stack upward from the view's bottom edge, lower
-// ranks nearer it, so they never draw over each other. A place shown alone
-// sits on the bottom edge.
+// The bottom of the site view, shared by whatever is drawn there. Each
+// band takes a place with a rank of its own choosing (the notice's is
+// ViewNotice::BottomRank); the places that are shown now stack upward from
+// the view's bottom edge, lower ranks nearer it, so they never draw over each
+// other. A place shown alone sits on the bottom edge.
 class BottomLayout {
 public:
-    // Ranks of the places known today; a place may take any number.
-    enum Rank { Strip = 0, StripPlot = 5, Progress = 10, Notice = 20 };
-
     // A band of the view in GL's pixels: x and y from the bottom left.
     struct Band {
         int x, y, width, height;

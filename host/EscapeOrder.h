@@ -4,15 +4,19 @@
 #include <functional>
 #include <vector>
 
-// What Escape closes: the innermost thing open, an entry (a typed value, a
-// tool target) first, then a question, then a recording in progress, then
-// the help. Only when none is open does Escape go on to close the window.
+// What Escape closes: the innermost thing open, an entry (a typed value) at
+// the lowest level first, then a question; each feature puts what it keeps
+// open longer at a level of its own above them. Only when none is open does
+// Escape go on to close the window.
 class EscapeOrder {
 public:
-    enum Level { Entry, Question, Recording, Help };
+    using Level = int;
+    static constexpr Level Entry = 0;
+    static constexpr Level Question = 10;
 
     // A thing Escape may close at `level`: whether it is open now, and how
-    // to close it. Things of one level are tried in the order added.
+    // to close it. Lower levels are tried first; things of one level in the
+    // order added.
     void add(Level level, std::function<bool()> isOpen, std::function<void()> close);
 
     // Closes the innermost thing open and returns true; false when nothing

@@ -2,16 +2,19 @@
 #define MOUNDRY_HOST_HOSTSERVICES_H
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <vector>
 
 // The pieces one part of the program keeps and many features use (the undo
-// history, the keyframes and their player, the site's file), found by their
-// type. The window offers each once before it attaches the features; a
-// feature asks for what it uses when it is attached, so no feature is handed
-// another and this folder names none of them.
+// history, the keyframes and their player, the site's file, the machines'
+// shapes), found by their type. The window offers each once before it
+// attaches the features, or one is made when first asked for; a feature asks
+// for what it uses when it is attached, so no feature is handed another and
+// this folder names none of them.
 class HostServices {
 public:
     // Offers `service` to every feature attached from now on; it must outlive
@@ -32,8 +35,23 @@ public:
         return *static_cast<Service*>(found->second);
     }
 
+    // The one service of this type that the features share and the host
+    // keeps, made (default-constructed) the first time a feature asks: for
+    // what only a feature in use needs, so that with none in use nothing is
+    // made.
+    template <class Service>
+    Service& shared() {
+        const auto found = offered.find(std::type_index(typeid(Service)));
+        if (found != offered.end()) return *static_cast<Service*>(found->second);
+        auto service = std::make_shared<Service>();
+        made.push_back(service);
+        offer(*service);
+        return *service;
+    }
+
 private:
     std::map<std::type_index, void*> offered;
+    std::vector<std::shared_ptr<void>> made;  // what shared() made, kept by the host
 };
 
 #endif

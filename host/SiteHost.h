@@ -14,13 +14,11 @@
 #include "scene/SiteState.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 class Fl_Widget;
 class Machine;
-class SiteGeometry;
 
 // What the program's features stand on: the site (what it is, and the one
 // signal of its changes), how it is viewed, the keys, the places on screen
@@ -113,12 +111,7 @@ public:
     BottomLayout bottom;     // the bands at the bottom of the view
     ViewLayers layers;       // what features draw over the site
     ViewPointer pointer;     // the mouse over the view, before its own handling
-    HostServices services;   // the history, keyframes, player and file features share
-    // The machines as solids where they stand, which the pick and the
-    // clearance share: made by the first feature that needs them (through
-    // siteGeometry()) and kept with the site's machines (shared, so this
-    // header needs only the name).
-    std::shared_ptr<SiteGeometry> geometry;
+    HostServices services;   // what the features share: the history, the keyframes, ...
 
     // A key was pressed (the toolkit's key and event state), before the key
     // table sees it.

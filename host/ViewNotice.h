@@ -16,6 +16,9 @@ public:
     static constexpr double LastingSeconds = 30;
     // The height of its dark band, in pixels.
     static constexpr int BandHeight = 24;
+    // Its rank in the bottom layout: above every band that stays while it
+    // comes and goes.
+    static constexpr int BottomRank = 20;
     // The room left and right of the text, in pixels.
     static constexpr int TextMargin = 8;
 

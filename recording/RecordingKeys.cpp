@@ -54,7 +54,8 @@ void bindRecordingKeys(SiteHost& host, const SiteDocument& siteFile, KeyframePla
             pictureFileName(site.empty() ? "." : folderOf(site), std::time(nullptr), ".webp"));
     });
     host.escape.add(
-        EscapeOrder::Recording, [&] { return recording.running(); }, [&] { recording.cancel(); });
+        ViewRecording::EscapeLevel, [&] { return recording.running(); },
+        [&] { recording.cancel(); });
     host.site.replaced.connect([&] { recording.cancel(); });
     // A window closed while it records leaves no file either: the program
     // ends without taking the rest of the frames.
@@ -64,7 +65,7 @@ void bindRecordingKeys(SiteHost& host, const SiteDocument& siteFile, KeyframePla
     });
 
     const BottomLayout::Place place = host.bottom.add(
-        BottomLayout::Progress, [&] { return recording.running() ? BarHeight : 0; });
+        ViewRecording::ProgressRank, [&] { return recording.running() ? BarHeight : 0; });
     host.layers.add(
         ViewLayers::Bottom, [&] { return recording.running(); },
         [&host, &recording, place](int width, int height) {

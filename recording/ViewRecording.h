@@ -19,6 +19,11 @@ class SiteHost;
 class ViewRecording {
 public:
     static constexpr int Fps = 30;
+    // Its progress bar's rank in the bottom layout (above the timeline's
+    // bands, below the notice) and its place in the Escape order (after an
+    // entry or a question, before the help).
+    static constexpr int ProgressRank = 10;
+    static constexpr int EscapeLevel = 20;
 
     ViewRecording() = default;
     // Records the host's KeyframeTrack, binds Ctrl+F12 (RecordingKeys). A

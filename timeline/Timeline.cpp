@@ -99,9 +99,8 @@ void Timeline::attach(SiteHost& onHost) {
         if (entry && entry->shown() && !Fl::event_inside(entry)) entry->hide();
     });
 
-    stripPlace =
-        host->bottom.add(BottomLayout::Strip, [this] { return shown ? TimelineStrip::Height : 0; });
-    plotPlace = host->bottom.add(BottomLayout::StripPlot,
+    stripPlace = host->bottom.add(StripRank, [this] { return shown ? TimelineStrip::Height : 0; });
+    plotPlace = host->bottom.add(PlotRank,
                                  [this] { return shown && plotShown ? ParameterPlot::Height : 0; });
     host->layers.add(
         ViewLayers::Bottom, [this] { return shown; },

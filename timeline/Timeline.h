@@ -36,6 +36,10 @@ public:
     // One step of `,` and `.`: a frame at thirty frames a second.
     static constexpr double StepSeconds = 1.0 / 30;
     static constexpr std::size_t None = TimelineStrip::None;
+    // The ranks of the strip and of the plot over it in the bottom layout:
+    // the lowest, on the view's bottom edge.
+    static constexpr int StripRank = 0;
+    static constexpr int PlotRank = 5;
 
     Timeline();
     // Shows the host's KeyframeTrack, played by its KeyframePlayer, each

@@ -5,6 +5,7 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "host/ViewNotice.h"
 #include "render/ViewOverlay.h"
 #include "support/GlTrace.h"
 #include "support/ShownSite.h"
@@ -288,7 +289,7 @@ TEST_F(HelpPanelTest, FitsTheViewAtTheSmallestAndTheStartSize) {
         window->view->draw();
         const std::vector<GLubyte> withHelp = backBufferPicture(window->view);
 
-        const int bottom = window->bottom.heightBelow(BottomLayout::Notice) + HelpPanel::Margin;
+        const int bottom = window->bottom.heightBelow(ViewNotice::BottomRank) + HelpPanel::Margin;
         int outside = 0, inside = 0;
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {

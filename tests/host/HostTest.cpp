@@ -8,13 +8,16 @@
 #include "controls/ControlKeys.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
+#include "host/ViewNotice.h"
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 #include "motion/MotionKeys.h"
 #include "overlays/SiteOverlays.h"
 #include "picture/PictureCommands.h"
+#include "recording/ViewRecording.h"
 #include "site/SiteDocument.h"
 #include "support/FakeSiteHost.h"
+#include "timeline/Timeline.h"
 
 #include <FL/Enumerations.H>
 #include <gtest/gtest.h>
@@ -35,14 +38,16 @@ TEST(SiteHost, EscapeClosesTheInnermostThingOpenThenLeavesTheWindowToTheToolkit)
     std::string closed;
     bool open[4] = {true, true, true, true};
     const char* names[4] = {"entry ", "question ", "recording ", "help "};
+    const EscapeOrder::Level levels[4] = {EscapeOrder::Entry, EscapeOrder::Question,
+                                          ViewRecording::EscapeLevel, HelpPanel::EscapeLevel};
+    constexpr int Help = 3;
     // Added out of order: the level decides, not the order of attaching.
-    for (int level :
-         {EscapeOrder::Help, EscapeOrder::Recording, EscapeOrder::Entry, EscapeOrder::Question})
+    for (int thing : {Help, 2, 0, 1})
         host.escape.add(
-            EscapeOrder::Level(level), [&, level] { return open[level]; },
-            [&, level] {
-                open[level] = false;
-                closed += names[level];
+            levels[thing], [&, thing] { return open[thing]; },
+            [&, thing] {
+                open[thing] = false;
+                closed += names[thing];
             });
     host.bindEscapeKey(EscapeHelp);
 
@@ -50,7 +55,7 @@ TEST(SiteHost, EscapeClosesTheInnermostThingOpenThenLeavesTheWindowToTheToolkit)
     EXPECT_EQ(closed, "entry question recording help ");
     EXPECT_FALSE(host.pressKey(FL_Escape, 0, "\x1b")) << "nothing open: the window is next";
 
-    open[EscapeOrder::Help] = true;
+    open[Help] = true;
     EXPECT_TRUE(host.pressKey(FL_Escape, 0, "\x1b"));
     EXPECT_EQ(closed, "entry question recording help help ");
 }
@@ -107,9 +112,9 @@ TEST(SiteHost, TheWindowClosesOnlyWhenEveryCheckAgrees) {
 TEST(BottomLayout, ShownPlacesStackByRankAndHiddenOnesTakeNoRoom) {
     BottomLayout layout;
     int notice = 24, strip = 0, progress = 12;
-    const auto noticePlace = layout.add(BottomLayout::Notice, [&] { return notice; });
-    const auto stripPlace = layout.add(BottomLayout::Strip, [&] { return strip; });
-    const auto progressPlace = layout.add(BottomLayout::Progress, [&] { return progress; });
+    const auto noticePlace = layout.add(ViewNotice::BottomRank, [&] { return notice; });
+    const auto stripPlace = layout.add(Timeline::StripRank, [&] { return strip; });
+    const auto progressPlace = layout.add(ViewRecording::ProgressRank, [&] { return progress; });
 
     struct Case {
         int strip, progress;
@@ -132,7 +137,7 @@ TEST(BottomLayout, ShownPlacesStackByRankAndHiddenOnesTakeNoRoom) {
         EXPECT_EQ(band.width, 600);
         EXPECT_EQ(band.height, notice);
         // What stands below the notice is what the notice stands on.
-        EXPECT_EQ(layout.heightBelow(BottomLayout::Notice), c.noticeY);
+        EXPECT_EQ(layout.heightBelow(ViewNotice::BottomRank), c.noticeY);
     }
 }
 

@@ -458,7 +458,7 @@ protected:
     // height while it shows, 0 otherwise.
     int aboveProgress() {
         static const BottomLayout::Place probe =
-            window->bottom.add(BottomLayout::Progress + 1, [] { return 0; });
+            window->bottom.add(ViewRecording::ProgressRank + 1, [] { return 0; });
         return window->bottom.band(probe, window->viewWidth()).y;
     }
 
