@@ -233,9 +233,11 @@ void MoundryWindow::selectMachine(Machine* machine) {
     } else {
         for (Fl_Valuator* slider : sliders) slider->deactivate();
     }
+    const bool newChoice = machine != selectedMachine;
     selectedMachine = machine;
     showSliderTips(*this);
     redrawView();
+    if (newChoice) site.hasChanged({SiteChange::Chosen});
 }
 
 void MoundryWindow::showSelection() {
@@ -355,7 +357,9 @@ void sliderCallback(Fl_Widget* widget, void* data) {
 }
 
 void viewModeCallback(Fl_Widget*, void* data) {
-    static_cast<MoundryWindow*>(data)->redrawView();
+    MoundryWindow* window = static_cast<MoundryWindow*>(data);
+    window->redrawView();
+    window->site.hasChanged({SiteChange::Viewpoint});
 }
 
 void addRockCallback(Fl_Widget*, void* data) {

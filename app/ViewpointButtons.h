@@ -1,7 +1,8 @@
 #ifndef MOUNDRY_APP_VIEWPOINTBUTTONS_H
 #define MOUNDRY_APP_VIEWPOINTBUTTONS_H
 
-#include "scene/Site.h"
+#include "scene/SiteState.h"
+#include "scene/ViewpointChoice.h"
 
 class Fl_Button;
 

@@ -4,8 +4,6 @@
 
 #include <utility>
 
-ViewpointChoice::~ViewpointChoice() = default;
-
 Site::Site()
     : places{&own.machines, &own.rocks, &own.chosenMachine, &own.keyframes, &own.camera, &own} {
 }

@@ -6,6 +6,7 @@
 #include "scene/Rock.h"
 #include "scene/Signal.h"
 #include "scene/SiteState.h"
+#include "scene/ViewpointChoice.h"
 
 #include <functional>
 #include <string>
@@ -21,7 +22,6 @@ struct SiteChange {
         Keyframes = 4,  // the keyframes
         Chosen = 8,     // which machine is chosen
         Viewpoint = 16,
-        Camera = 32,
     };
     // The parts the undo history keeps: what the user built on the site, as
     // against how it is looked at.
@@ -35,16 +35,6 @@ struct SiteChange {
     bool edits() const { return touches(Edited); }
 };
 
-// Where the chosen viewpoint is kept: the main window's radio buttons, or a
-// plain value for a site with no window.
-class ViewpointChoice {
-public:
-    virtual ~ViewpointChoice();
-    virtual SiteState::Viewpoint chosen() const = 0;
-    // Shows `viewpoint` as chosen, without telling anyone.
-    virtual void show(SiteState::Viewpoint viewpoint) = 0;
-};
-
 // The site the features read and change: every machine's parameters, the
 // rocks, the chosen machine, the viewpoint, the world camera and the
 // keyframes. It owns none of them in the window: the window's machine list,
@@ -54,7 +44,9 @@ public:
 //
 // A change is told in one way: aboutToChange while the site is still as it
 // was, changed with what it touched, replaced when the site as a whole was
-// replaced (a file opened).
+// replaced (a file opened). A step of the history is told before and after;
+// a machine chosen and a viewpoint chosen are told after, as changes of the
+// view on the site; the world camera's moves are not told.
 class Site {
 public:
     // Where each part of the site is kept.

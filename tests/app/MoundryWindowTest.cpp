@@ -392,6 +392,28 @@ TEST_F(MoundryWindowTest, ViewpointButtonsAskForARedraw) {
     }
 }
 
+// The site tells of a machine chosen (once per new choice, not when the
+// sliders are bound anew) and of a viewpoint chosen, neither as an edit;
+// the viewpoint it gives is the pressed button's.
+TEST_F(MoundryWindowTest, TheSiteTellsOfAChoiceAndAViewpointButNotAsEdits) {
+    ExampleMachine cube("cube", 1, 2, 3, 4);
+    window->addMachine(&cube);
+    std::vector<unsigned> told;
+    int edits = 0;
+    window->site.changed.connect([&](SiteChange change) { told.push_back(change.parts); });
+    window->site.whenEdited([&] { ++edits; });
+
+    chooseLine(1);
+    window->showSelection();
+    window->driverButton->setonly();
+    window->driverButton->do_callback();
+    EXPECT_EQ(window->site.viewpoint(), SiteState::Driver);
+    chooseLine(0);
+    EXPECT_EQ(told, (std::vector<unsigned>{SiteChange::Chosen, SiteChange::Viewpoint,
+                                           SiteChange::Chosen}));
+    EXPECT_EQ(edits, 0);
+}
+
 TEST_F(MoundryWindowTest, ResetReturnsTheWorldCameraToItsStartPoseWhateverTheViewpoint) {
     OrbitCamera& camera = window->view->camera;
     camera.rotation = Quaternion(0, 0, 1, 0);
