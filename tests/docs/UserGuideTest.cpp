@@ -1,6 +1,7 @@
 // The user guide's key tables keep up with the program: every key and mouse
 // gesture the help lists, under its heading, and no key the help no longer
-// has; and every picture the guide shows is in the repository.
+// has; every picture the guide shows is in the repository, and every link of
+// the documentation leads to a file that is.
 
 #include "app/MoundryWindow.h"
 #include "host/ShortcutKeys.h"
@@ -101,6 +102,31 @@ TEST(UserGuide, ShowsOnlyPicturesThatAreInTheRepository) {
             << (*at)[1].str() << " is not in docs/";
     }
     EXPECT_GT(shown, 8);
+}
+
+// The pages' links to one another and to the repository's files ("[the
+// guide](docs/user-guide.md#undo)", "![...](moundry.png)"), each from the
+// page's own folder; addresses on the web are not followed.
+TEST(UserGuide, EveryLinkOfTheDocumentationLeadsToAFile) {
+    const std::filesystem::path top = DocsFolder / "..";
+    std::vector<std::filesystem::path> pages = {top / "README.md", top / "CONTRIBUTING.md",
+                                                top / "CHANGELOG.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(DocsFolder))
+        if (entry.path().extension() == ".md") pages.push_back(entry.path());
+    static const std::regex link(R"(\]\(([^)#]+)(#[^)]*)?\))");
+    int links = 0;
+    for (const std::filesystem::path& page : pages) {
+        const std::string text = fileText(page);
+        EXPECT_FALSE(text.empty()) << page;
+        for (std::sregex_iterator at(text.begin(), text.end(), link), end; at != end; ++at) {
+            const std::string target = (*at)[1].str();
+            if (target.rfind("http", 0) == 0) continue;
+            ++links;
+            EXPECT_TRUE(std::filesystem::exists(page.parent_path() / target))
+                << page.filename() << " links " << target << ", which is not there";
+        }
+    }
+    EXPECT_GT(links, 20);
 }
 
 }  // namespace
