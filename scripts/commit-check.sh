@@ -37,8 +37,9 @@ start=$(git -C "$top" log --diff-filter=A --format=%H --reverse -- CONTRIBUTING.
 
 # A shallow clone's oldest commit seems to add every file: the commit that
 # really added CONTRIBUTING.md may lie beyond it, so only the commits after
-# it are known to be held to the rule.
-shallow=$(git -C "$top" rev-parse --absolute-git-dir)/shallow
+# it are known to be held to the rule. The list of shallow commits lies in
+# the repository's common folder, which a worktree shares.
+shallow=$(git -C "$top" rev-parse --path-format=absolute --git-common-dir)/shallow
 if [ -f "$shallow" ] && grep -qx "$start" "$shallow"; then
     echo "commit check: the shallow history begins at ${start:0:10}; checking the commits after it"
 fi
