@@ -65,6 +65,7 @@ bool EditHistory::undo() {
     undoneNames.push_back(std::move(doneNames.back()));
     doneNames.pop_back();
     if (step.keyframes) site.keyframes() = step.keyframes->before;
+    if (step.plan) site.plan() = step.plan->before;
     if (step.undoOther) step.undoOther();
     replaceRocks(site.rocks(), step.rocks, step.rocks.removed);
     for (auto edit = step.parameters.rbegin(); edit != step.parameters.rend(); ++edit)
@@ -86,6 +87,7 @@ bool EditHistory::redo() {
     for (const ParameterEdit& edit : step.parameters) edit.machine->parameters = edit.after;
     replaceRocks(site.rocks(), step.rocks, step.rocks.added);
     if (step.keyframes) site.keyframes() = step.keyframes->after;
+    if (step.plan) site.plan() = step.plan->after;
     if (step.redoOther) step.redoOther();
     const SiteChange change = changeOf(step);
     done.push_back(std::move(step));
@@ -123,6 +125,8 @@ std::string EditHistory::nameOf(const EditStep& step) {
         return count == 1 ? changed : machine.name;
     }
     if (!step.parameters.empty()) return "the machines' poses";
+    if (step.plan && step.plan->before.unit != step.plan->after.unit) return "unit";
+    if (step.plan) return "plan settings";
     if (!step.rocks.added.empty()) return "Add Rock";
     if (!step.rocks.removed.empty()) return "Clear Rocks";
     return "change";
@@ -133,6 +137,7 @@ SiteChange EditHistory::changeOf(const EditStep& step) {
     if (!step.parameters.empty()) change.parts |= SiteChange::Machines;
     if (!step.rocks.removed.empty() || !step.rocks.added.empty()) change.parts |= SiteChange::Rocks;
     if (step.keyframes) change.parts |= SiteChange::Keyframes;
+    if (step.plan) change.parts |= SiteChange::Plan;
     // Another feature's own change, or a step that names nothing it
     // touched, may be of anything the user built.
     if (step.undoOther || step.redoOther || change.parts == 0) change.parts |= SiteChange::Edited;

@@ -34,6 +34,11 @@ struct KeyframeEdit {
     std::vector<Keyframe> before, after;
 };
 
+// The site's unit, place, margin and paper before and after a change.
+struct PlanEdit {
+    PlanSettings before, after;
+};
+
 // One step of the history, already made on the site when it is recorded.
 // `undoOther` and `redoOther` take back and make again a change to another
 // feature's own state that belongs to the same step (either may be empty);
@@ -44,11 +49,13 @@ struct EditStep {
     // None: the step leaves them alone. Held apart, so that the many steps
     // that leave them alone (a slider's, a rock's) stay small.
     std::unique_ptr<KeyframeEdit> keyframes;
+    std::unique_ptr<PlanEdit> plan;  // none: the step leaves them alone
     std::function<void()> undoOther, redoOther;
 };
 
-// The site's undo and redo history: machine parameters, the rock list and
-// the keyframes.
+// The site's undo and redo history: machine parameters, the rock list, the
+// keyframes and the plan settings (the unit, the site's place, the margin,
+// the paper).
 // The camera, the viewpoint and the selection are how the user looks at the
 // site and are not part of it. A new step after undos drops the steps that
 // could have been redone; beyond `limit` steps the oldest is forgotten.

@@ -5,6 +5,7 @@
 
 #include <FL/Fl.H>
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -52,6 +53,16 @@ void SiteEditor::clearRocks() {
     step.rocks.removed = std::move(rocks);
     rocks.clear();
     history.record(std::move(step));
+}
+
+void SiteEditor::setPlan(const PlanSettings& plan) {
+    PlanSettings& kept = host.site.plan();
+    if (kept == plan) return;
+    EditStep step;
+    step.plan = std::make_unique<PlanEdit>(PlanEdit{kept, plan});
+    kept = plan;
+    history.record(std::move(step));
+    host.redrawView();
 }
 
 void SiteEditor::homeMachine(Machine* machine) {

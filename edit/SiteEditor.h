@@ -38,6 +38,10 @@ public:
     // Every machine at its start pose and no rocks, as one step (Shift+H).
     void resetSite();
 
+    // Sets the site's unit, place, margin and paper as one step; nothing
+    // is recorded when they are as they were.
+    void setPlan(const PlanSettings& plan);
+
     // Take back or make again one step, then show the chosen machine's
     // parameters on the sliders and redraw, and say in a notice which step
     // ("undo: Add Rock"); false, and a notice, when there was none.

@@ -129,7 +129,9 @@ void ToolPosing::endDrag() {
 void ToolPosing::recordPose(Machine& machine, std::vector<float> before) {
     // A step of its own, not part of a run of slider keys.
     history->endGesture();
-    history->record({{{&machine, std::move(before), machine.parameters}}, {}, {}, {}, {}});
+    EditStep step;
+    step.parameters.push_back({&machine, std::move(before), machine.parameters});
+    history->record(std::move(step));
 }
 
 std::string ToolPosing::outOfReachText(float miss) {

@@ -62,6 +62,7 @@ SiteState Site::state() const {
     site.viewpoint = viewpoint();
     site.camera = cameraPose();
     site.keyframes = keyframes();
+    site.plan = planSettings;
     return site;
 }
 
@@ -82,4 +83,5 @@ void Site::assign(const SiteState& site) {
     showViewpoint(site.viewpoint);
     setCameraPose(site.camera);
     setChosen(machineNamed(site.selected));
+    planSettings = site.plan;
 }

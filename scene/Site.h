@@ -22,10 +22,11 @@ struct SiteChange {
         Keyframes = 4,  // the keyframes
         Chosen = 8,     // which machine is chosen
         Viewpoint = 16,
+        Plan = 32,  // the unit, the site's place, the margin, the paper
     };
     // The parts the undo history keeps: what the user built on the site, as
     // against how it is looked at.
-    static constexpr unsigned Edited = Machines | Rocks | Keyframes;
+    static constexpr unsigned Edited = Machines | Rocks | Keyframes | Plan;
 
     unsigned parts = 0;
 
@@ -81,6 +82,11 @@ public:
     const OrbitCamera& camera() const { return *places.camera; }
     SiteState::Viewpoint viewpoint() const { return places.viewpoint->chosen(); }
     void showViewpoint(SiteState::Viewpoint viewpoint) { places.viewpoint->show(viewpoint); }
+    // The unit, the site's place on the ground, the margin and the paper:
+    // the site's own, in the window too.
+    const PlanSettings& plan() const { return planSettings; }
+    PlanSettings& plan() { return planSettings; }
+    const SiteUnit& unit() const { return planSettings.unit; }
 
     // The machine of that name on the site, or null.
     Machine* machineNamed(const std::string& name) const;
@@ -97,7 +103,8 @@ public:
 
     // The site as data, and the site set from data: machines and parameters
     // by name and label (the caller has checked them), the rocks, the
-    // keyframes, the chosen machine, the viewpoint and the camera. Neither
+    // keyframes, the chosen machine, the viewpoint, the camera and the plan
+    // settings. Neither
     // tells of a change: whoever replaces the site says so.
     SiteState state() const;
     void assign(const SiteState& state);
@@ -131,6 +138,7 @@ private:
 
     OwnParts own;
     Places places;
+    PlanSettings planSettings;
 };
 
 #endif

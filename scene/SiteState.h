@@ -4,6 +4,7 @@
 #include "render/Quaternion.h"
 #include "scene/Keyframe.h"
 #include "scene/MachinePose.h"
+#include "scene/PlanSettings.h"
 #include "scene/Rock.h"
 
 #include <string>
@@ -25,7 +26,8 @@ struct CameraPose {
 
 // Everything a user sets up on the site, apart from the window: every
 // machine's parameters, the rocks, the chosen machine, the viewpoint, the
-// world camera and the keyframes. Taken from the window and given back to it
+// world camera, the keyframes, and the unit, the site's place on the ground
+// and the drawings' paper. Taken from the window and given back to it
 // in one step.
 struct SiteState {
     enum Viewpoint { World, Chase, Driver };
@@ -36,6 +38,7 @@ struct SiteState {
     Viewpoint viewpoint = World;
     CameraPose camera;
     std::vector<Keyframe> keyframes;  // in rising time
+    PlanSettings plan;
 };
 
 // Equal when every value is the same bit for bit (so -0 differs from 0).

@@ -54,6 +54,44 @@ void appendChecked(std::string& out, float value, const std::string& path, doubl
     appendNumber(out, value);
 }
 
+void appendDouble(std::string& out, double value, const std::string& path, double bound) {
+    checkMagnitude(value, path, bound);
+    out += json(value).dump();
+}
+
+// The unit, the site's place, the margin and the paper, each only when the
+// site gives it, so that a site without them is written as before.
+void writePlan(std::string& out, const PlanSettings& plan) {
+    if (plan.unit.given()) {
+        if (!SiteUnit::known(plan.unit.name()))
+            fail("unit.name", std::string("expected ") + SiteUnit::knownNames());
+        if (!SiteUnit::isLength(plan.unit.length()))
+            fail("unit.length", "expected a length above 0");
+        out += ",\n  \"unit\": { \"name\": ";
+        appendText(out, plan.unit.name());
+        out += ", \"length\": ";
+        appendDouble(out, plan.unit.length(), "unit.length", MaxUnitLength);
+        out += " }";
+    }
+    if (std::signbit(plan.easting) || std::signbit(plan.northing) || plan.easting != 0 ||
+        plan.northing != 0) {
+        out += ",\n  \"origin\": [";
+        appendDouble(out, plan.easting, "origin[0]", MaxOrigin);
+        out += ", ";
+        appendDouble(out, plan.northing, "origin[1]", MaxOrigin);
+        out += "]";
+    }
+    if (std::signbit(plan.north) || plan.north != 0) {
+        out += ",\n  \"north\": ";
+        appendDouble(out, plan.north, "north", 360);
+    }
+    if (plan.marginSet()) {
+        out += ",\n  \"margin\": ";
+        appendDouble(out, plan.margin, "margin", MaxMargin);
+    }
+    if (plan.paper != Paper()) out += ",\n  \"paper\": \"" + plan.paper.name() + "\"";
+}
+
 }  // namespace
 
 std::string memberPath(const std::string& path, const std::string& key) {
@@ -184,6 +222,7 @@ std::string write(const SiteState& site) {
         out += "]";
     }
     out += " }";
+    writePlan(out, site.plan);
 
     if (site.keyframes.size() > MaxKeyframes)
         fail("keyframes", "more than " + std::to_string(MaxKeyframes) + " keyframes");

@@ -36,6 +36,11 @@ constexpr double MaxSeconds = 1e6;
 constexpr std::size_t MaxKeyframes = 100000;
 constexpr std::size_t MaxRocks = 1000000;
 constexpr std::size_t MaxFileBytes = 64u << 20;
+// The unit's length, the site's origin and the zones' margin: far beyond
+// any site, short of where a length stops meaning anything on the ground.
+constexpr double MaxUnitLength = 1e6;
+constexpr double MaxOrigin = 1e9;
+constexpr double MaxMargin = 1e6;
 
 // The whole site as the text of a site file.
 std::string write(const SiteState& site);

@@ -33,6 +33,14 @@ enum class SiteReader::Slot {
     Keyframe,
     Seconds,
     Ease,
+    Unit,
+    UnitName,
+    UnitLength,
+    Origin,
+    OriginNumber,
+    North,
+    Margin,
+    Paper,
 };
 
 namespace {
@@ -104,6 +112,11 @@ SiteReader::Slot SiteReader::next(std::string& path) {
         if (frame.key == "selected") return Slot::Selected;
         if (frame.key == "viewpoint") return Slot::Viewpoint;
         if (frame.key == "camera") return Slot::Camera;
+        if (frame.key == "unit") return Slot::Unit;
+        if (frame.key == "origin") return Slot::Origin;
+        if (frame.key == "north") return Slot::North;
+        if (frame.key == "margin") return Slot::Margin;
+        if (frame.key == "paper") return Slot::Paper;
         return Slot::KeyframeList;
     case Shape::Machine:
         path = memberPath(frame.path, frame.key);
@@ -118,6 +131,13 @@ SiteReader::Slot SiteReader::next(std::string& path) {
         path = memberPath(frame.path, frame.key);
         if (frame.key == "ease") return Slot::Ease;
         return frame.key == "seconds" ? Slot::Seconds : Slot::MachineList;
+    case Shape::Unit:
+        path = memberPath(frame.path, frame.key);
+        return frame.key == "name" ? Slot::UnitName : Slot::UnitLength;
+    case Shape::Origin:
+        if (frame.count == 2) fail(frame.path, "expected 2 numbers, found more");
+        path = elementPath(frame.path, frame.count++);
+        return Slot::OriginNumber;
     case Shape::Machines: path = elementPath(frame.path, frame.count++); return Slot::Machine;
     case Shape::Rocks:
         if (frame.count == SiteFormat::MaxRocks)
@@ -188,6 +208,14 @@ const char* wanted(int slot) {
         "an object",
         "a number",
         "\"smooth\" or \"linear\"",
+        "an object",
+        "a unit's name",
+        "a number",
+        "an array",
+        "a number",
+        "a number",
+        "a number",
+        "a paper's name",
     };
     return Words[slot];
 }
@@ -298,6 +326,43 @@ void SiteReader::scalar(const char* found, const json& value) {
         keyframes.back().seconds = time;
         return;
     }
+    case Slot::UnitName:
+        expect(value.is_string(), found, path, "a unit's name");
+        if (!SiteUnit::known(value.get_ref<const std::string&>()))
+            fail(path,
+                 std::string("expected ") + SiteUnit::knownNames() + ", found " + value.dump());
+        unitName = value.get<std::string>();
+        return;
+    case Slot::UnitLength:
+        expect(value.is_number(), found, path, "a number");
+        unitLength = value.get<double>();
+        SiteFormat::checkMagnitude(unitLength, path, SiteFormat::MaxUnitLength);
+        if (!SiteUnit::isLength(unitLength)) fail(path, "expected a length above 0");
+        return;
+    case Slot::OriginNumber: {
+        expect(value.is_number(), found, path, "a number");
+        const double number = value.get<double>();
+        SiteFormat::checkMagnitude(number, path, SiteFormat::MaxOrigin);
+        (frames.back().count == 1 ? result.plan.easting : result.plan.northing) = number;
+        return;
+    }
+    case Slot::North:
+        expect(value.is_number(), found, path, "a number");
+        result.plan.north = value.get<double>();
+        SiteFormat::checkMagnitude(result.plan.north, path, 360);
+        return;
+    case Slot::Margin:
+        expect(value.is_number(), found, path, "a number");
+        result.plan.margin = value.get<double>();
+        SiteFormat::checkMagnitude(result.plan.margin, path, SiteFormat::MaxMargin);
+        if (!(result.plan.margin >= 0)) fail(path, "expected a margin of 0 or more");
+        return;
+    case Slot::Paper:
+        expect(value.is_string(), found, path, "a paper's name");
+        if (!Paper::fromName(value.get_ref<const std::string&>(), result.plan.paper))
+            fail(path,
+                 "expected A4, A3 or Letter, then landscape or portrait, found " + value.dump());
+        return;
     case Slot::Ease:
         if (value == "smooth")
             keyframes.back().ease = Easing::Smooth;
@@ -383,6 +448,16 @@ void SiteReader::open(const char* found) {
                     SiteFormat::MaxCameraValue);
         break;
     }
+    case Slot::Unit:
+        expect(!array, found, path, "an object");
+        frame.shape = Shape::Unit;
+        unitName.clear();
+        unitLength = std::numeric_limits<double>::quiet_NaN();
+        break;
+    case Slot::Origin:
+        expect(array, found, path, "an array");
+        frame.shape = Shape::Origin;
+        break;
     case Slot::Ease: failEase(path, array ? json::array() : json::object());
     case Slot::KeyframeList:
         expect(array, found, path, "an array");
@@ -445,7 +520,7 @@ bool SiteReader::key(std::string& name) {
     switch (frame.shape) {
     case Shape::Site:
         if (!known(name, {"format", "version", "machines", "rocks", "selected", "viewpoint",
-                          "camera", "keyframes"}))
+                          "camera", "keyframes", "unit", "origin", "north", "margin", "paper"}))
             fail(path, "unknown member");
         break;
     case Shape::Machine:
@@ -456,6 +531,9 @@ bool SiteReader::key(std::string& name) {
         break;
     case Shape::Keyframe:
         if (!known(name, {"seconds", "ease", "machines"})) fail(path, "unknown member");
+        break;
+    case Shape::Unit:
+        if (!known(name, {"name", "length"})) fail(path, "unknown member");
         break;
     default: break;
     }
@@ -475,6 +553,11 @@ bool SiteReader::end_object() {
         fail(frame.path, "the machine has no \"name\"");
     if (frame.shape == Shape::Keyframe && std::isnan(keyframes.back().seconds))
         fail(frame.path, "the keyframe has no \"seconds\"");
+    if (frame.shape == Shape::Unit) {
+        if (unitName.empty()) fail(frame.path, "the unit has no \"name\"");
+        if (std::isnan(unitLength)) fail(frame.path, "the unit has no \"length\"");
+        result.plan.unit = SiteUnit(unitName, unitLength);
+    }
     if (frame.shape == Shape::Site) {
         if (!formatGiven) failFormat(memberPath(rootPath, "format"));
         if (!versionGiven) fail(memberPath(rootPath, "version"), "missing");
@@ -494,6 +577,8 @@ bool SiteReader::end_array() {
     if (frame.shape == Shape::Numbers && frame.count < frame.wanted)
         fail(frame.path, "expected " + std::to_string(frame.wanted) + " numbers, found " +
                              std::to_string(frame.count));
+    if (frame.shape == Shape::Origin && frame.count < 2)
+        fail(frame.path, "expected 2 numbers, found " + std::to_string(frame.count));
     frames.pop_back();
     return true;
 }

@@ -77,7 +77,9 @@ private:
         Numbers,
         Camera,
         Keyframes,
-        Keyframe
+        Keyframe,
+        Unit,
+        Origin
     };
 
     // What the file gives for one keyframe: its time and the parameters it
@@ -126,6 +128,9 @@ private:
     ParameterLimits::ClampedList clamped;
     std::vector<Frame> frames;
     std::deque<KeyframeRead> keyframes;  // no copy of them all as they grow
+    // The unit's members as read, until its object closes.
+    std::string unitName;
+    double unitLength = 0;
     bool formatGiven = false;
     bool versionGiven = false;
     bool closed = false;

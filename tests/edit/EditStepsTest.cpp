@@ -49,3 +49,31 @@ TEST(EditHistory, CarriesAnotherFeaturesChangeAndAnnouncesEveryStep) {
     EXPECT_FALSE(history.undo());
     EXPECT_EQ(history.redoCount(), 0u);
 }
+
+// A change of the unit and the site's place is one step: undone, the site is
+// as it was bit for bit (a -0 included), and the step is told as a change of
+// the plan that the user made.
+TEST(EditHistory, UndoesAUnitChangeBitForBit) {
+    Site site;
+    site.plan().northing = -0.0;
+    const SiteState before = site.state();
+    EditHistory history(site);
+    std::vector<unsigned> told;
+    site.changed.connect([&](SiteChange change) { told.push_back(change.parts); });
+
+    PlanSettings plan = site.plan();
+    plan.unit = SiteUnit("ft", 0.5);
+    plan.margin = 2;
+    EditStep step;
+    step.plan.reset(new PlanEdit{site.plan(), plan});
+    site.plan() = plan;
+    history.record(std::move(step));
+    EXPECT_EQ(history.undoName(), "unit");
+    const SiteState after = site.state();
+
+    history.undo();
+    EXPECT_TRUE(site.state() == before);
+    history.redo();
+    EXPECT_TRUE(site.state() == after);
+    EXPECT_EQ(told, std::vector<unsigned>(3, SiteChange::Plan));
+}

@@ -28,6 +28,8 @@ protected:
         camera.distance = 80;
         camera.panX = -4;
         camera.centreZ = 12;
+        site.plan().unit = SiteUnit("cm", 12.5);
+        site.plan().north = -0.0;
     }
 
     ProbeMachine first{"first", 5};
@@ -53,9 +55,12 @@ TEST_F(SiteTest, TakesBackWhatItGaveAsData) {
     site.setChosen(nullptr);
     site.showViewpoint(SiteState::Driver);
     site.camera().centreZ = 0;
+    site.plan() = PlanSettings();
     site.assign(kept);
     EXPECT_TRUE(site.state() == kept);
     EXPECT_TRUE(std::signbit(site.rocks()[0].y)) << "the rock's -0 stays";
+    EXPECT_EQ(site.unit().name(), "cm");
+    EXPECT_TRUE(std::signbit(site.plan().north)) << "north's -0 stays";
 
     SiteState elsewhere = kept;
     elsewhere.machines.push_back({"gone", {{"joint 3", 9}}});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -185,5 +186,72 @@ TEST(SiteReaderTest, MembersInAnyOrderAndNoneTwice) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(refuse(c.text).message, c.message);
+    }
+}
+
+// The unit, the site's place on the ground, the margin and the paper read
+// and are written back bit for bit; a site without them writes none of them.
+TEST(SiteReaderTest, UnitOriginNorthMarginAndPaperSurviveASave) {
+    SiteState plain = startSite();
+    plain.camera.distance = 100;
+    const std::string plainText = SiteFormat::write(plain);
+    EXPECT_EQ(plainText.find("unit"), std::string::npos);
+    EXPECT_EQ(SiteFormat::write(SiteFormat::read(plainText, plain)), plainText);
+
+    const SiteState site = SiteFormat::read(
+        Head +
+            "\"unit\": {\"length\": 0.3, \"name\": \"ft\"}, \"origin\": [512345.25, -0.0],"
+            " \"north\": -12.5, \"margin\": 0, \"paper\": \"letter portrait\"}",
+        plain);
+    EXPECT_EQ(site.plan.unit.name(), "ft");
+    EXPECT_EQ(site.plan.unit.length(), 0.3);
+    EXPECT_EQ(site.plan.easting, 512345.25);
+    EXPECT_TRUE(std::signbit(site.plan.northing));
+    EXPECT_EQ(site.plan.north, -12.5);
+    EXPECT_TRUE(site.plan.marginSet());
+    EXPECT_EQ(site.plan.paper.size, Paper::Letter);
+    EXPECT_FALSE(site.plan.paper.landscape);
+
+    const std::string text = SiteFormat::write(site);
+    EXPECT_NE(text.find("\"paper\": \"Letter portrait\""), std::string::npos) << text;
+    const SiteState back = SiteFormat::read(text, plain);
+    EXPECT_TRUE(back == site);
+    EXPECT_EQ(SiteFormat::write(back), text);
+}
+
+// A malformed unit, origin, north, margin or paper is refused where it
+// stands, and the message says what was wanted.
+TEST(SiteReaderTest, BadUnitsAndPlacesAreRefused) {
+    const struct {
+        std::string members;
+        std::string message;
+    } cases[] = {
+        {"\"unit\": {\"name\": \"m\", \"length\": 0}", "unit.length: expected a length above 0"},
+        {"\"unit\": {\"name\": \"m\", \"length\": -2}", "unit.length: expected a length above 0"},
+        {"\"unit\": {\"name\": \"m\", \"length\": \"2\"}",
+         "unit.length: expected a number, found a string"},
+        {"\"unit\": {\"name\": \"m\", \"length\": 1e7}",
+         "unit.length: the number is too large (at most 1000000.0 here)"},
+        {"\"unit\": {\"name\": \"\", \"length\": 1}",
+         "unit.name: expected m, cm, mm, ft or in, found \"\""},
+        {"\"unit\": {\"name\": \"yd\", \"length\": 1}",
+         "unit.name: expected m, cm, mm, ft or in, found \"yd\""},
+        {"\"unit\": {\"name\": \"m\"}", "unit: the unit has no \"length\""},
+        {"\"unit\": {\"length\": 1}", "unit: the unit has no \"name\""},
+        {"\"unit\": {\"name\": \"m\", \"length\": 1, \"size\": 2}", "unit.size: unknown member"},
+        {"\"unit\": \"m\"", "unit: expected an object, found a string"},
+        {"\"origin\": [1]", "origin: expected 2 numbers, found 1"},
+        {"\"origin\": [1, 2, 3]", "origin: expected 2 numbers, found more"},
+        {"\"origin\": [1, null]", "origin[1]: expected a number, found null"},
+        {"\"north\": 400", "north: the number is too large (at most 360.0 here)"},
+        {"\"margin\": -0.5", "margin: expected a margin of 0 or more"},
+        {"\"paper\": \"A5\"",
+         "paper: expected A4, A3 or Letter, then landscape or portrait, found \"A5\""},
+        {"\"paper\": \"A4 sideways\"",
+         "paper: expected A4, A3 or Letter, then landscape or portrait, found \"A4 sideways\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.members);
+        EXPECT_EQ(refuse(Head + c.members + "}").message, c.message);
     }
 }
