@@ -3,6 +3,7 @@
 #include "host/DialogKeys.h"
 #include "host/QuestionBox.h"
 #include "host/SiteHost.h"
+#include "host/WrappedText.h"
 #include "machines/Machine.h"
 #include "site/AtomicFile.h"
 #include "site/SiteFile.h"
@@ -76,9 +77,20 @@ std::string chooseWithToolkit(bool forSaving, const std::string& siteFile) {
     return chooser.filename();
 }
 
+// A report's box stays within any screen: its message wrapped to
+// ReportWidth characters a line (a path or a list of machines can be long),
+// the whole of it on standard error as one line.
+constexpr std::size_t ReportWidth = 80, ReportLines = 24;
+
 void alertWithToolkit(const std::string& message) {
+    std::string line = message;
+    for (char& c : line)
+        if (c == '\n') c = ' ';
+    std::fprintf(stderr, "moundry: %s\n", line.c_str());
+    std::fflush(stderr);
     const DialogKeys::Open open;
-    fl_alert("%s", message.c_str());
+    fl_message_title("Moundry");
+    fl_alert("%s", wrapText(message, ReportWidth, ReportLines).c_str());
 }
 
 // Enter and Escape cancel: saving over the file and throwing the changes
