@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pictures of the README and the user guide from the real program:
-# the whole window at start, the help over the quarry example, the overlays,
+# the whole window at start, the help, the plan view and an undo over the
+# quarry example, the overlays,
 # the clearance and the timeline over the dig-and-dump example, a drag of a
 # tool point, the notice of a site kept for recovery, each machine in its
 # chase ("machine") and driver's view (written by the program's --screenshot
@@ -49,6 +50,30 @@ sleep 1
 xdotool key F1
 sleep 0.5
 import -window root -crop 625x590+55+55 +repage "$out/help.png"
+kill $pid
+
+# The plan view (V) of the quarry example, the whole site framed first
+# (Shift+F).
+"$program" "$top/examples/quarry.moundry.json" >/dev/null &
+pid=$!
+xdotool search --sync --name 'Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key shift+f v
+sleep 0.5
+import -window root -crop 625x590+55+55 +repage "$out/plan.png"
+kill $pid
+
+# An undo: the excavator chosen, a rock added at its bucket and taken back,
+# the view grabbed while its notice says so.
+"$program" "$top/examples/quarry.moundry.json" >/dev/null &
+pid=$!
+xdotool search --sync --name 'Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key 2 a ctrl+z
+sleep 0.5
+import -window root -crop 625x590+55+55 +repage "$out/undo.png"
 kill $pid
 
 # The overlays over the dig-and-dump cycle: every envelope and every joint
@@ -170,5 +195,5 @@ done
 # itself, at two thirds of the view's size and 15 frames a second.
 "$program" --record "$out/dig-and-dump.webp" --size 416x392 --fps 15 \
     "$top/examples/dig-and-dump.moundry.json"
-echo "wrote moundry.png, help.png, overlays.png, clearance.png, timeline.png, tool-drag.png," \
+echo "wrote moundry.png, help.png, plan.png, undo.png, overlays.png, clearance.png, timeline.png, tool-drag.png," \
     "recovery.png, ${names[*]/%/.png}, quarry.png and dig-and-dump.webp in $out"
