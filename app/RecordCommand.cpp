@@ -56,7 +56,7 @@ private:
 
 int recordMotion(MoundryWindow* window, CommandLine& command) {
     const char* program = command.program.c_str();
-    if (window->keyframes.empty()) {
+    if (window->services.get<KeyframeTrack>().empty()) {
         std::fprintf(stderr, "%s: %s has no keyframes to record\n", program,
                      command.siteFile.empty() ? "the start site" : command.siteFile.c_str());
         return 1;
@@ -83,8 +83,8 @@ int recordMotion(MoundryWindow* window, CommandLine& command) {
 
     ProgressLine progress(program);
     try {
-        MotionRecording recording(window->keyframes, window->machines, command.fps, std::move(draw),
-                                  std::move(writer));
+        MotionRecording recording(window->services.get<KeyframeTrack>(), window->machines,
+                                  command.fps, std::move(draw), std::move(writer));
         progress.show(0, recording.total());
         while (!interruption && recording.step())
             progress.show(recording.done(), recording.total());

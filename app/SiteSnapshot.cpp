@@ -12,7 +12,7 @@ void restoreSite(MoundryWindow& window, const SiteState& state) {
     Site& site = window.site;
     site.setPoses(state.machines);
     site.rocks() = state.rocks;
-    window.player.rewind();
+    window.services.get<KeyframePlayer>().rewind();
     site.keyframes() = state.keyframes;
     site.showViewpoint(state.viewpoint);
     site.setCameraPose(state.camera);

@@ -31,6 +31,8 @@ void SiteTitle::attach(SiteHost& host) {
         pending = true;
         Fl::add_timeout(ChangeDelay, updateLater, this);
     });
+    // Offered to the host, where whatever needs this feature finds it by type.
+    host.services.offer(*this);
 }
 
 void SiteTitle::updateLater(void* title) {

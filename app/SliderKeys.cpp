@@ -65,9 +65,9 @@ void openValueEntry(MoundryWindow& window) {
     if (y + ValueEntry::Height > window.h()) y = slider->y() - ValueEntry::Height;
     const int x = std::max(0, std::min(slider->x(), window.w() - ValueEntry::Width));
     window.valueEntry->open(slider, x, std::max(0, y), [&window, slider](double value) {
-        window.editor.history.endGesture();
+        window.services.get<SiteEditor>().history.endGesture();
         moveSlider(slider, value);
-        window.editor.history.endGesture();
+        window.services.get<SiteEditor>().history.endGesture();
     });
 }
 

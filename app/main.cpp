@@ -39,25 +39,26 @@ int main(int argc, char** argv) {
     static MoundryWindow* window = new MoundryWindow(50, 50);
     addSiteMachines(window);
     makeDesktopWindow(window);
+    SiteRecovery& recovery = window->services.get<SiteRecovery>();
     if (!command.siteFile.empty()) {
         try {
-            window->siteFile.open(command.siteFile);
+            window->services.get<SiteDocument>().open(command.siteFile);
         } catch (const SiteFileError& error) {
             std::fprintf(stderr, "%s: %s\n", command.program.c_str(), error.what());
             return 1;
         }
     } else if (command.recover) {
-        window->recovery.restoreNewest();
+        recovery.restoreNewest();
     }
     if (!command.record.empty()) return recordMotion(window, command);
     if (!command.screenshot.empty()) return writeScreenshot(window, command);
     // Only a run with the window keeps unsaved work for recovery: a picture
     // depends on the site and the options alone.
-    window->recovery.start(RecoveryStore::defaultFolder());
-    if (command.titleGiven) window->siteTitle.keepGiven();
+    recovery.start(RecoveryStore::defaultFolder());
+    if (command.titleGiven) window->services.get<SiteTitle>().keepGiven();
     if (driver) driver->wait();
     command.show(window);
     Fl::run();
-    window->recovery.finish();
+    recovery.finish();
     return 0;
 }

@@ -109,6 +109,8 @@ Point3 unitNormal(const Point3* t) {
 
 void ClearanceView::attach(SiteHost& host) {
     bindClearanceKeys(host, *this, host.services.get<KeyframePlayer>());
+    // Offered to the host, where whatever needs this feature finds it by type.
+    host.services.offer(*this);
 }
 
 void ClearanceView::toggle(SiteHost& host, Scope scope) {

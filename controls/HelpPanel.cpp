@@ -124,6 +124,8 @@ void HelpPanel::attach(SiteHost& siteHost) {
         ViewLayers::Panels, [this] { return visible; },
         [this](int width, int height) { draw(width, height); });
     host->pointer.add([this](int event) { return wheel(event); });
+    // Offered to the host, where whatever needs this feature finds it by type.
+    siteHost.services.offer(*this);
 }
 
 void HelpPanel::toggle() {

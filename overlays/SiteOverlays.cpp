@@ -19,6 +19,8 @@ bool shows(SiteOverlays::Scope scope, const SiteHost& host, const Machine* machi
 
 void SiteOverlays::attach(SiteHost& host) {
     bindOverlayKeys(host, *this);
+    // Offered to the host, where whatever needs this feature finds it by type.
+    host.services.offer(*this);
 }
 
 void SiteOverlays::toggleJointFrames(SiteHost& host, Scope scope) {

@@ -47,6 +47,8 @@ void ToolPosing::attach(SiteHost& onHost) {
     host->site.aboutToChange.connect([this] { endDrag(); });
     host->layers.add(
         ViewLayers::World, [this] { return dragging(); }, [this](int, int) { drag->draw(); });
+    // Offered to the host, where whatever needs this feature finds it by type.
+    onHost.services.offer(*this);
 }
 
 void ToolPosing::openEntry() {

@@ -26,6 +26,8 @@ void ViewRecording::attach(SiteHost& onHost) {
     track = &onHost.services.get<KeyframeTrack>();
     bindRecordingKeys(onHost, onHost.services.get<SiteDocument>(),
                       onHost.services.get<KeyframePlayer>(), *this);
+    // Offered to the host, where whatever needs this feature finds it by type.
+    onHost.services.offer(*this);
 }
 
 ViewRecording::~ViewRecording() {

@@ -96,6 +96,8 @@ void SiteRecovery::attach(SiteHost& siteHost) {
     host->site.replaced.connect([this] {
         if (files) keepOrDiscard();
     });
+    // Offered to the host, where whatever needs this feature finds it by type.
+    siteHost.services.offer(*this);
 }
 
 bool SiteRecovery::start(const std::string& folder) {

@@ -122,6 +122,8 @@ void Timeline::attach(SiteHost& onHost) {
         chosen = hovered = None;
         if (entry) entry->hide();
     });
+    // Offered to the host, where whatever needs this feature finds it by type.
+    onHost.services.offer(*this);
 }
 
 Timeline::~Timeline() = default;
