@@ -47,8 +47,9 @@ protected:
     std::vector<std::string> shownFigures() {
         window->view->make_current();
         std::vector<std::string> shown;
-        for (const ClearanceView::Figure& figure : window->clearance.figures(*window))
-            if (window->clearance.shows(*window, figure))
+        for (const ClearanceView::Figure& figure :
+             window->services.get<ClearanceView>().figures(*window))
+            if (window->services.get<ClearanceView>().shows(*window, figure))
                 shown.push_back(window->machines[figure.first]->name + "-" +
                                 window->machines[figure.second]->name + " " +
                                 ClearanceView::label(figure.clearance));
@@ -99,7 +100,7 @@ TEST_F(ClearanceViewTest, CShowsTheChosenMachineAndShiftCEveryMachineAsTheCheckD
     press('c', FL_SHIFT);
     EXPECT_EQ(shownFigures(), checked);
     press('c', FL_SHIFT);
-    EXPECT_FALSE(window->clearance.active());
+    EXPECT_FALSE(window->services.get<ClearanceView>().active());
     EXPECT_TRUE(shownFigures().empty());
 }
 
@@ -111,7 +112,7 @@ TEST_F(ClearanceViewTest, AShapeThatCannotBeReadHidesTheClearanceAndSaysWhy) {
     press('c', FL_SHIFT);
     window->view->make_current();
     window->view->draw();
-    EXPECT_FALSE(window->clearance.active());
+    EXPECT_FALSE(window->services.get<ClearanceView>().active());
     EXPECT_NE(window->view->notice.text.find("cannot show the clearance: "), std::string::npos)
         << window->view->notice.text;
     window->view->draw();
@@ -132,7 +133,7 @@ TEST_F(ClearanceViewTest, TheWindowAndTheProgramsCheckAgree) {
     std::istringstream lines(run.out);
     for (std::string kind, first, second, figure; lines >> kind >> first >> second >> figure;)
         printed.push_back(first + "-" + second + " " + figure);
-    window->siteFile.open(site);
+    window->services.get<SiteDocument>().open(site);
     press('c', FL_SHIFT);
     EXPECT_EQ(shownFigures(), printed);
 }
@@ -185,21 +186,23 @@ TEST_F(ClearanceViewTest, HiddenItLeavesTheDrawPassAsItWas) {
 // During playback a clash that begins leaves a notice naming the machines,
 // the parts and the time, and the playback goes on.
 TEST_F(ClearanceViewTest, APlaybackClashLeavesANoticeAndPlaysOn) {
-    window->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
+    window->services.get<SiteDocument>().open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
     double now = 100;
-    window->player.clock = [&now] { return now; };
+    window->services.get<KeyframePlayer>().clock = [&now] { return now; };
     press('c', FL_SHIFT);
     press('p');
-    ASSERT_TRUE(window->player.playing());
+    ASSERT_TRUE(window->services.get<KeyframePlayer>().playing());
     // Frame by frame at 60 a second through the bucket's swing down onto
     // the truck, which --check finds clashing at 7.59 s.
     for (int frame = 0; frame < 30 && window->view->notice.text.empty(); ++frame) {
         now = 100 + 7.45 + frame / 60.0;
-        for (int i = 0; i < 40 && window->player.position < now - 100 - 1e-9; ++i) Fl::wait(0.02);
+        for (int i = 0;
+             i < 40 && window->services.get<KeyframePlayer>().position < now - 100 - 1e-9; ++i)
+            Fl::wait(0.02);
         Fl::flush();
         if (frame == 0) window->view->notice.clear();  // the blade's clash, from the start
     }
-    EXPECT_TRUE(window->player.playing());
+    EXPECT_TRUE(window->services.get<KeyframePlayer>().playing());
     EXPECT_EQ(window->view->notice.text.rfind("Clash at 7.", 0), 0u) << window->view->notice.text;
     EXPECT_NE(window->view->notice.text.find(" s: Excavator Bucket / DumpTruck Chassis"),
               std::string::npos)
@@ -255,10 +258,10 @@ TEST(LabelSpreadTest, LabelsThatMeetAreMovedApartAndOthersStay) {
 // On the dig-and-dump example, where two pairs' lines meet by the dump
 // truck, every pair's label is written where none covers another.
 TEST_F(ClearanceViewTest, EveryLabelReadsWhereTwoPairsLinesMeet) {
-    window->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
+    window->services.get<SiteDocument>().open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
     press('c', FL_SHIFT);
     drawTraced();
-    const std::vector<LabelBox>& boxes = window->clearance.labelBoxes;
+    const std::vector<LabelBox>& boxes = window->services.get<ClearanceView>().labelBoxes;
     ASSERT_EQ(boxes.size(), 6u);
     EXPECT_EQ(firstOverlap(boxes), "");
 }

@@ -30,7 +30,7 @@ protected:
     void moveSlider(int i, double value) {
         window->sliders[std::size_t(i)]->value(value);
         window->sliders[std::size_t(i)]->do_callback();
-        window->editor.history.endGesture();
+        window->services.get<SiteEditor>().history.endGesture();
     }
     void focus(Focus where) {
         if (where == OrientationSlider) Fl::focus(window->sliders[2]);
@@ -111,25 +111,26 @@ TEST_F(ControlKeysTest, EachKeyDoesItsControlsActionWhereverTheFocusIs) {
         {"Ctrl+Shift+Z redoes", 'z', FL_CTRL | FL_SHIFT, "\x1a", OrientationSlider,
          [&] {
              window->addRockButton->do_callback();
-             window->editor.undo();
+             window->services.get<SiteEditor>().undo();
          },
          [&] { EXPECT_EQ(window->rocks.size(), 1u); }},
         {"Ctrl+Y redoes", 'y', FL_CTRL, "\x19", MachineList,
          [&] {
              window->addRockButton->do_callback();
-             window->editor.undo();
+             window->services.get<SiteEditor>().undo();
          },
          [&] { EXPECT_EQ(window->rocks.size(), 1u); }},
         {"F1 shows the help", FL_F + 1, 0, "", OrientationSlider, nullptr,
-         [&] { EXPECT_TRUE(window->help.visible); }},
+         [&] { EXPECT_TRUE(window->services.get<HelpPanel>().visible); }},
         {"? shows the help", '/', FL_SHIFT, "?", MachineList, nullptr,
-         [&] { EXPECT_TRUE(window->help.visible); }},
-        {"F1 hides the help", FL_F + 1, 0, "", NoFocus, [&] { window->help.visible = true; },
-         [&] { EXPECT_FALSE(window->help.visible); }},
+         [&] { EXPECT_TRUE(window->services.get<HelpPanel>().visible); }},
+        {"F1 hides the help", FL_F + 1, 0, "", NoFocus,
+         [&] { window->services.get<HelpPanel>().visible = true; },
+         [&] { EXPECT_FALSE(window->services.get<HelpPanel>().visible); }},
         {"Escape hides the help, the window stays", FL_Escape, 0, "\x1b", NoFocus,
-         [&] { window->help.visible = true; },
+         [&] { window->services.get<HelpPanel>().visible = true; },
          [&] {
-             EXPECT_FALSE(window->help.visible);
+             EXPECT_FALSE(window->services.get<HelpPanel>().visible);
              EXPECT_TRUE(window->shown());
          }},
         {"Escape closes the window as before", FL_Escape, 0, "\x1b", NoFocus, nullptr,
@@ -236,7 +237,7 @@ TEST_F(ControlKeysTest, TypedValueReachesTheMachineUnroundedAndABadOneChangesNot
     EXPECT_EQ(crane->parameters[5], 0.5f);
     EXPECT_EQ(window->sliders[5]->value(), 0.5);
 
-    window->editor.undo();
+    window->services.get<SiteEditor>().undo();
     EXPECT_EQ(crane->parameters[5], 3) << "the typed value is one step of its own";
 
     // The lowest bound slider's entry stays inside the window; a click

@@ -86,9 +86,9 @@ std::vector<GLfloat> glStateNow() {
 
 TEST_F(HelpPanelTest, HiddenHelpLeavesTheFrameCallForCall) {
     const std::vector<GlCall> before = drawTraced();
-    window->help.visible = true;
+    window->services.get<HelpPanel>().visible = true;
     const std::vector<GlCall> shown = drawTraced();
-    window->help.visible = false;
+    window->services.get<HelpPanel>().visible = false;
     const std::vector<GlCall> hidden = drawTraced();
 
     EXPECT_TRUE(sameCalls(before, hidden));
@@ -105,7 +105,7 @@ TEST_F(HelpPanelTest, ShownHelpDrawsItsTextAndPutsBackEveryGlStateItTouched) {
     const std::vector<GLfloat> state = glStateNow();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "before the help";
 
-    window->help.draw(window->view->w(), window->view->h());
+    window->services.get<HelpPanel>().draw(window->view->w(), window->view->h());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(glStateNow(), state);
 
@@ -277,14 +277,14 @@ TEST_F(HelpPanelTest, FitsTheViewAtTheSmallestAndTheStartSize) {
                      (c.strip ? " with the strip" : "") + (c.plot ? " and the plot" : ""));
         window->resize(window->x(), window->y(), c.width, c.height);
         for (int i = 0; i < 10; ++i) Fl::check();
-        window->timeline.shown = c.strip;
-        window->timeline.plotShown = c.plot;
-        window->help.visible = false;
+        window->services.get<Timeline>().shown = c.strip;
+        window->services.get<Timeline>().plotShown = c.plot;
+        window->services.get<HelpPanel>().visible = false;
         const int w = window->view->w(), h = window->view->h();
         window->view->make_current();
         window->view->draw();
         const std::vector<GLubyte> site = backBufferPicture(window->view);
-        window->help.visible = true;
+        window->services.get<HelpPanel>().visible = true;
         window->view->make_current();
         window->view->draw();
         const std::vector<GLubyte> withHelp = backBufferPicture(window->view);
@@ -306,7 +306,7 @@ TEST_F(HelpPanelTest, FitsTheViewAtTheSmallestAndTheStartSize) {
         HelpPanel::Layout layout;
         std::vector<float> widths;
         drawOverView(w, h, [&] {
-            layout = window->help.layoutFor(w, h);
+            layout = window->services.get<HelpPanel>().layoutFor(w, h);
             chooseOverlayFont(FL_HELVETICA, layout.fontSize);
             for (const HelpPanel::Layout::Piece& piece : layout.pieces)
                 widths.push_back(wordsWidth(piece.text.c_str()));
@@ -318,7 +318,7 @@ TEST_F(HelpPanelTest, FitsTheViewAtTheSmallestAndTheStartSize) {
                       float(layout.width - HelpPanel::Padding))
                 << layout.pieces[i].text;
     }
-    window->timeline.shown = window->timeline.plotShown = false;
+    window->services.get<Timeline>().shown = window->services.get<Timeline>().plotShown = false;
 }
 
 // At the smallest window the wheel over the help scrolls it, as far as its
@@ -327,7 +327,7 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
     window->resize(window->x(), window->y(), 400, 600);
     for (int i = 0; i < 10; ++i) Fl::check();
     press(FL_F + 1);
-    ASSERT_TRUE(window->help.visible);
+    ASSERT_TRUE(window->services.get<HelpPanel>().visible);
     window->view->make_current();
     window->view->draw();
     const float distance = window->view->camera.distance;
@@ -345,29 +345,32 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
     const std::vector<GLubyte> top = backBufferPicture(window->view);
     wheelAt(40, 40, 1);
     HelpPanel::Layout layout;
-    drawOverView(window->view->w(), window->view->h(),
-                 [&] { layout = window->help.layoutFor(window->view->w(), window->view->h()); });
-    EXPECT_EQ(window->help.scrolledRows, layout.firstRows[HelpPanel::WheelLines])
+    drawOverView(window->view->w(), window->view->h(), [&] {
+        layout = window->services.get<HelpPanel>().layoutFor(window->view->w(), window->view->h());
+    });
+    EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows,
+              layout.firstRows[HelpPanel::WheelLines])
         << "one click: three lines of the help on, at a line's first row";
     EXPECT_NE(backBufferPicture(window->view), top) << "the scrolled help shows other rows";
     for (int i = 0; i < 200; ++i) {
         wheelAt(40, 40, 1);
-        const int at = window->help.scrolledRows;
+        const int at = window->services.get<HelpPanel>().scrolledRows;
         EXPECT_TRUE(at == layout.rows - layout.shownRows ||
                     std::find(layout.firstRows.begin(), layout.firstRows.end(), at) !=
                         layout.firstRows.end())
             << "row " << at << " is no line's first";
     }
-    EXPECT_EQ(window->help.scrolledRows, layout.rows - layout.shownRows) << "stops at the last row";
+    EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows, layout.rows - layout.shownRows)
+        << "stops at the last row";
     EXPECT_EQ(window->view->camera.distance, distance);
 
     for (int i = 0; i < 300; ++i) wheelAt(40, 40, -1);
-    EXPECT_EQ(window->help.scrolledRows, 0);
+    EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows, 0);
     EXPECT_EQ(backBufferPicture(window->view), top);
 
     // Below the help's box, at the view's bottom edge, the wheel zooms.
     wheelAt(40, window->view->h() - 3, 1);
     EXPECT_NE(window->view->camera.distance, distance);
-    EXPECT_EQ(window->help.scrolledRows, 0);
+    EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows, 0);
     press(FL_F + 1);
 }

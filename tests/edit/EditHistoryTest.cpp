@@ -23,7 +23,7 @@ namespace {
 
 class EditHistoryTest : public UnshownSiteTest {
 protected:
-    EditHistory& history() { return window->editor.history; }
+    EditHistory& history() { return window->services.get<SiteEditor>().history; }
 
     // The bound sliders show the chosen machine's parameters.
     void expectSlidersShowTheChosenMachine() {
@@ -142,14 +142,14 @@ TEST_F(EditHistoryTest, AGestureIsOneStep) {
     chooseListLine(*window, 3);
     EXPECT_EQ(history().undoCount(), 6u) << "viewpoint and selection are not steps";
 
-    window->editor.undo();
-    window->editor.undo();
+    window->services.get<SiteEditor>().undo();
+    window->services.get<SiteEditor>().undo();
     EXPECT_EQ(window->selectedMachine, window->machines[2]) << "undo keeps the selection";
     EXPECT_EQ(window->machines[1]->parameters[3], 2) << "the run before the rock stays";
-    window->editor.undo();
+    window->services.get<SiteEditor>().undo();
     EXPECT_EQ(window->machines[1]->parameters[3], 0) << "the whole run taken back";
     EXPECT_EQ(window->machines[1]->parameters[2], 1) << "Home, then Right";
-    window->editor.undo();
+    window->services.get<SiteEditor>().undo();
     EXPECT_EQ(window->machines[1]->parameters[2], afterDrags) << "the key run taken back";
 }
 

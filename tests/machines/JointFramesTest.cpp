@@ -311,13 +311,13 @@ TEST_F(SiteOverlayTest, HiddenOverlaysLeaveTheDrawPassAsItWas) {
                              Keys{"Shift+E", 'e', FL_SHIFT}}) {
         SCOPED_TRACE(keys.what);
         press(keys.key, keys.state);
-        EXPECT_TRUE(window->overlays.active());
+        EXPECT_TRUE(window->services.get<SiteOverlays>().active());
         drawTraced();  // the machines record their frames from this pass on
         const std::vector<GlCall> shown = drawTraced();
         EXPECT_GT(shown.size(), plain.size());
         EXPECT_TRUE(samePass(shown, plain, plain.size()));
         press(keys.key, keys.state);
-        EXPECT_FALSE(window->overlays.active());
+        EXPECT_FALSE(window->services.get<SiteOverlays>().active());
         const std::vector<GlCall> hidden = drawTraced();
         EXPECT_EQ(hidden.size(), plain.size());
         EXPECT_TRUE(samePass(hidden, plain, plain.size()));

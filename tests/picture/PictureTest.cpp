@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(PictureTest, F12WritesTheViewBesideTheSiteFileAndSaysWhereOutsideThePicture) {
-    window->siteFile.saveTo((folder / "site.json").string());
+    window->services.get<SiteDocument>().saveTo((folder / "site.json").string());
     const ViewPicture before = ViewPicture::take(*window);
 
     ASSERT_TRUE(window->shortcuts.run(FL_F + 12, 0));
@@ -86,9 +86,9 @@ TEST_F(PictureTest, F12WritesTheViewBesideTheSiteFileAndSaysWhereOutsideThePictu
 TEST_F(PictureTest, AFailedWriteIsReportedInTheNotice) {
     // The site file's folder is gone by the time the picture is taken.
     fs::create_directories(folder / "gone");
-    window->siteFile.saveTo((folder / "gone" / "site.json").string());
+    window->services.get<SiteDocument>().saveTo((folder / "gone" / "site.json").string());
     fs::remove_all(folder / "gone");
-    EXPECT_EQ(savePictureOfView(*window, window->siteFile), "");
+    EXPECT_EQ(savePictureOfView(*window, window->services.get<SiteDocument>()), "");
     const std::string expected =
         "No picture saved: cannot write " + (folder / "gone").string() + "/moundry-";
     EXPECT_EQ(window->view->notice.text.rfind(expected, 0), 0u) << window->view->notice.text;

@@ -119,7 +119,7 @@ TEST_F(CameraKeysTest, AMiddleDragShowsThePictureOfAnAltRightDrag) {
 // F frames the chosen machine and Shift+F the whole site, showing the world
 // camera; neither is an undo step. F with no machine chosen says so.
 TEST_F(CameraKeysTest, FFramesTheChosenMachineAndShiftFTheSite) {
-    const std::size_t steps = window->editor.history.undoCount();
+    const std::size_t steps = window->services.get<SiteEditor>().history.undoCount();
     window->setViewpoint(SiteState::Driver);
     press('f');
     EXPECT_NE(notice().find("choose one first"), std::string::npos) << notice();
@@ -137,7 +137,7 @@ TEST_F(CameraKeysTest, FFramesTheChosenMachineAndShiftFTheSite) {
     press('f', FL_SHIFT);
     expectFramed(siteBox(*window), 1);
     EXPECT_GT(camera().distance, fitted);
-    EXPECT_EQ(window->editor.history.undoCount(), steps);
+    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), steps);
 }
 
 // V looks straight down with north (-Z) at the top of the view; Shift+V
