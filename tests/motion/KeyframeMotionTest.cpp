@@ -101,20 +101,21 @@ protected:
         ShownSiteTest::SetUp();
         excavator = &machineNamed(window, "Excavator");
         excavator->parameters[4] = 0;
-        window->keyframes.add(window->machines);
+        window->services.get<KeyframeTrack>().add(window->machines);
         excavator->parameters[4] = 80;
-        window->keyframes.add(window->machines);
-        window->keyframes.keyframes[1].seconds = 2;
+        window->services.get<KeyframeTrack>().add(window->machines);
+        window->services.get<KeyframeTrack>().keyframes[1].seconds = 2;
         window->machineList->select(2);
         window->selectMachine(excavator);
-        window->player.clock = [this] { return now; };
+        window->services.get<KeyframePlayer>().clock = [this] { return now; };
     }
 
     // Moves the clock on and lets the toolkit run the next frame's timeout.
     void runFor(double seconds) {
         now += seconds;
-        const double before = window->player.position;
-        for (int i = 0; i < 40 && window->player.playing() && window->player.position == before;
+        const double before = window->services.get<KeyframePlayer>().position;
+        for (int i = 0; i < 40 && window->services.get<KeyframePlayer>().playing() &&
+                        window->services.get<KeyframePlayer>().position == before;
              ++i)
             Fl::wait(0.02);
     }
@@ -129,14 +130,14 @@ protected:
 
 TEST_F(KeyframePlayerTest, PlaysInTimeWithTheSlidersFollowingAndPPauses) {
     press('p');
-    EXPECT_TRUE(window->player.playing());
+    EXPECT_TRUE(window->services.get<KeyframePlayer>().playing());
     EXPECT_FLOAT_EQ(arm(), 0);
     runFor(0.5);
     EXPECT_FLOAT_EQ(arm(), 20);
     EXPECT_DOUBLE_EQ(window->sliders[4]->value(), 20) << "the sliders follow";
 
     press('p');
-    EXPECT_FALSE(window->player.playing());
+    EXPECT_FALSE(window->services.get<KeyframePlayer>().playing());
     now += 0.5;
     Fl::wait(0.05);
     EXPECT_FLOAT_EQ(arm(), 20) << "paused";
@@ -147,7 +148,7 @@ TEST_F(KeyframePlayerTest, PlaysInTimeWithTheSlidersFollowingAndPPauses) {
     EXPECT_FLOAT_EQ(arm(), 40);
     runFor(5);
     EXPECT_FLOAT_EQ(arm(), 80);
-    EXPECT_FALSE(window->player.playing());
+    EXPECT_FALSE(window->services.get<KeyframePlayer>().playing());
 
     // From the end, P starts again from the first keyframe; Shift+P loops.
     press('p');
@@ -155,7 +156,7 @@ TEST_F(KeyframePlayerTest, PlaysInTimeWithTheSlidersFollowingAndPPauses) {
     press('p');
     press('p', FL_SHIFT);
     runFor(2.5);
-    EXPECT_TRUE(window->player.playing());
+    EXPECT_TRUE(window->services.get<KeyframePlayer>().playing());
     EXPECT_FLOAT_EQ(arm(), 20);
 }
 
@@ -168,7 +169,7 @@ TEST_F(KeyframePlayerTest, PlaybackRedrawsOnlyTheSlidersThatMove) {
     press('p');
     Fl::flush();
     now += 0.5;
-    window->player.step();
+    window->services.get<KeyframePlayer>().step();
     ASSERT_FLOAT_EQ(arm(), 20);
     EXPECT_DOUBLE_EQ(window->sliders[4]->value(), 20);
     for (std::size_t i = 0; i < window->sliders.size(); ++i) {
@@ -195,12 +196,12 @@ TEST_F(KeyframePlayerTest, AnyChangeByTheUserStopsThePlaybackWhereItIs) {
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
-        window->player.rewind();
+        window->services.get<KeyframePlayer>().rewind();
         press('p');
         runFor(1);
         ASSERT_FLOAT_EQ(arm(), 40);
         change.make();
-        EXPECT_FALSE(window->player.playing());
+        EXPECT_FALSE(window->services.get<KeyframePlayer>().playing());
         runFor(0.5);
         EXPECT_FLOAT_EQ(arm(), 40);
     }
@@ -218,12 +219,13 @@ TEST_F(KeyframePlayerTest, KeysThatOnlyShowLeaveThePlaybackRunning) {
                  {'e', FL_SHIFT, "E"}, {FL_F + 1, 0, ""},    {FL_Shift_L, 0, ""}};
     for (const auto& show : shows) {
         press(show.key, show.state, show.text);
-        EXPECT_TRUE(window->player.playing()) << ShortcutKeys::keyName(show.key, show.state);
+        EXPECT_TRUE(window->services.get<KeyframePlayer>().playing())
+            << ShortcutKeys::keyName(show.key, show.state);
     }
     // Each toggled twice: as before.
     for (const auto& show : shows) press(show.key, show.state, show.text);
     press('w');
-    EXPECT_TRUE(window->player.playing());
+    EXPECT_TRUE(window->services.get<KeyframePlayer>().playing());
 }
 
 // A playback, from P to its pause or its end, is one step: an undo brings
@@ -244,7 +246,7 @@ TEST_F(KeyframePlayerTest, APlaybackIsOneUndoStep) {
     // Played to its end, then undone while nothing plays.
     press('p');
     runFor(5);
-    ASSERT_FALSE(window->player.playing());
+    ASSERT_FALSE(window->services.get<KeyframePlayer>().playing());
     ASSERT_FLOAT_EQ(arm(), 80);
     press('z', FL_CTRL);
     EXPECT_FLOAT_EQ(arm(), 20);
@@ -254,7 +256,7 @@ TEST_F(KeyframePlayerTest, APlaybackIsOneUndoStep) {
     runFor(1);
     ASSERT_FLOAT_EQ(arm(), 40);
     press('z', FL_CTRL);
-    EXPECT_FALSE(window->player.playing());
+    EXPECT_FALSE(window->services.get<KeyframePlayer>().playing());
     EXPECT_FLOAT_EQ(arm(), 20);
 }
 
@@ -330,11 +332,11 @@ TEST_F(KeyframeFile, KeyframesFillInWhatTheyLeaveOutAndSurviveSaveAndOpen) {
     restoreSite(*window, site);
     const fs::path file =
         fs::temp_directory_path() / ("moundry-keyframes-" + std::to_string(::getpid()) + ".json");
-    window->siteFile.saveTo(file.string());
-    window->keyframes.clear();
-    window->siteFile.open(file.string());
+    window->services.get<SiteDocument>().saveTo(file.string());
+    window->services.get<KeyframeTrack>().clear();
+    window->services.get<SiteDocument>().open(file.string());
     EXPECT_TRUE(captureSite(*window) == site);
-    EXPECT_EQ(window->keyframes.keyframes.size(), 3u);
+    EXPECT_EQ(window->services.get<KeyframeTrack>().keyframes.size(), 3u);
     fs::remove(file);
 }
 
@@ -381,8 +383,9 @@ TEST_F(KeyframeFile, BadKeyframesAreRefusedWithTheirPath) {
 // its walls' top 7 up, four world units each), and the truck then tips it
 // out; at its end every machine stands as at its start, so it loops.
 TEST_F(KeyframeFile, ExampleCycleEmptiesTheBucketOverTheBedThenTipsIt) {
-    window->siteFile.open((fs::path(MOUNDRY_EXAMPLES_DIR) / "dig-and-dump.moundry.json").string());
-    const KeyframeTrack& track = window->keyframes;
+    window->services.get<SiteDocument>().open(
+        (fs::path(MOUNDRY_EXAMPLES_DIR) / "dig-and-dump.moundry.json").string());
+    const KeyframeTrack& track = window->services.get<KeyframeTrack>();
     ASSERT_EQ(track.keyframes.size(), 8u);
     Machine& excavator = machineNamed(window, "Excavator");
     Machine& truck = machineNamed(window, "DumpTruck");

@@ -43,10 +43,11 @@ protected:
     // Presses T and types `text` into the entry it opens, then Enter.
     bool typeTarget(const std::string& text) {
         press('t', 0, "t");
-        EXPECT_TRUE(window->posing.entry && window->posing.entry->shown());
-        if (!window->posing.entry) return false;
-        window->posing.entry->input->value(text.c_str());
-        return window->posing.entry->submit();
+        EXPECT_TRUE(window->services.get<ToolPosing>().entry &&
+                    window->services.get<ToolPosing>().entry->shown());
+        if (!window->services.get<ToolPosing>().entry) return false;
+        window->services.get<ToolPosing>().entry->input->value(text.c_str());
+        return window->services.get<ToolPosing>().entry->submit();
     }
     std::string valueBox(int slider) {
         char text[128];
@@ -128,13 +129,16 @@ TEST(ToolTargetEntry, ReadsThreeFiniteNumbersSeparatedBySpacesOrCommas) {
 
 TEST_F(ToolPosingTest, TNeedsAChosenMachineAndOpensOnItsToolPoint) {
     press('t', 0, "t");
-    EXPECT_FALSE(window->posing.entry && window->posing.entry->shown()) << "nothing chosen";
+    EXPECT_FALSE(window->services.get<ToolPosing>().entry &&
+                 window->services.get<ToolPosing>().entry->shown())
+        << "nothing chosen";
 
     Machine& excavator = choose(2);
     const SiteSnapshot before = snapshot();
     press('t', 0, "t");
-    ASSERT_TRUE(window->posing.entry && window->posing.entry->shown());
-    const ToolTargetEntry& entry = *window->posing.entry;
+    ASSERT_TRUE(window->services.get<ToolPosing>().entry &&
+                window->services.get<ToolPosing>().entry->shown());
+    const ToolTargetEntry& entry = *window->services.get<ToolPosing>().entry;
     EXPECT_EQ(std::string(entry.input->value()), ToolTargetEntry::pointText(toolOf(excavator)));
     // Inside the main window, over the panel, within the window's edges.
     EXPECT_EQ(entry.parent(), window);
@@ -150,15 +154,15 @@ TEST_F(ToolPosingTest, TNeedsAChosenMachineAndOpensOnItsToolPoint) {
     press('t', 0, "t");
     // Escape closes the entry first, not the window, and changes nothing.
     EXPECT_TRUE(window->escape.closeInnermost());
-    EXPECT_FALSE(window->posing.entry->shown());
+    EXPECT_FALSE(window->services.get<ToolPosing>().entry->shown());
     EXPECT_TRUE(window->shown());
     EXPECT_TRUE(sameBits(snapshot(), before));
 
     // Enter on the text as it opened is the tool point itself: no step.
     press('t', 0, "t");
-    EXPECT_TRUE(window->posing.entry->submit());
+    EXPECT_TRUE(window->services.get<ToolPosing>().entry->submit());
     EXPECT_TRUE(sameBits(snapshot(), before));
-    EXPECT_EQ(window->editor.history.undoCount(), 0u);
+    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), 0u);
 }
 
 TEST_F(ToolPosingTest, EnterSolvesAsOneUndoStepAndABadEntryChangesNothing) {
@@ -166,18 +170,19 @@ TEST_F(ToolPosingTest, EnterSolvesAsOneUndoStepAndABadEntryChangesNothing) {
     const SiteSnapshot before = snapshot();
 
     EXPECT_FALSE(typeTarget("70 20"));
-    EXPECT_TRUE(window->posing.entry->shown());
-    EXPECT_NE(std::string(window->posing.entry->message->label()).find("Three numbers"),
+    EXPECT_TRUE(window->services.get<ToolPosing>().entry->shown());
+    EXPECT_NE(std::string(window->services.get<ToolPosing>().entry->message->label())
+                  .find("Three numbers"),
               std::string::npos);
     EXPECT_TRUE(sameBits(snapshot(), before));
-    window->posing.entry->hide();
+    window->services.get<ToolPosing>().entry->hide();
 
     // A reachable target: the tool point of a pose with every joint in range.
     std::vector<float> pose = excavator.parameters;
     pose[3] = 30.5f, pose[4] = 40.25f, pose[5] = 20, pose[6] = 10;
     const ToolPoint target = *ToolPoseSolver::toolPointAt(excavator, pose);
     ASSERT_TRUE(typeTarget(pointText(target)));
-    EXPECT_FALSE(window->posing.entry->shown());
+    EXPECT_FALSE(window->services.get<ToolPosing>().entry->shown());
     EXPECT_LE(distance(toolOf(excavator), target), ToolPoseSolver::ReachTolerance);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(excavator.parameters[std::size_t(i)], before.parameters[1][std::size_t(i)]);
@@ -190,8 +195,8 @@ TEST_F(ToolPosingTest, EnterSolvesAsOneUndoStepAndABadEntryChangesNothing) {
     EXPECT_EQ(valueBox(4), shown);
     EXPECT_FALSE(window->view->notice.shown()) << "reached: no notice";
 
-    EXPECT_EQ(window->editor.history.undoCount(), 1u);
-    window->editor.undo();
+    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), 1u);
+    window->services.get<SiteEditor>().undo();
     EXPECT_TRUE(sameBits(snapshot(), before)) << "undo gives the exact earlier pose";
     EXPECT_EQ(valueBox(4), "45") << "the start value as it has always shown";
 }
@@ -208,7 +213,7 @@ TEST_F(ToolPosingTest, AnOutOfReachTargetIsSolvedAsNearAsItCanBeAndSaysByHowMuch
     char expected[64];
     std::snprintf(expected, sizeof expected, "out of reach by %.1f", miss);
     EXPECT_EQ(window->view->notice.text, expected);
-    EXPECT_EQ(window->editor.history.undoCount(), 1u);
+    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), 1u);
 }
 
 TEST_F(ToolPosingTest, ASiteSavedAfterASolveOpensToTheSamePose) {
@@ -218,9 +223,9 @@ TEST_F(ToolPosingTest, ASiteSavedAfterASolveOpensToTheSamePose) {
     const SiteSnapshot solved = snapshot();
     const std::string path =
         (std::filesystem::temp_directory_path() / "moundry-tool-posing-test.json").string();
-    window->siteFile.saveTo(path);
-    window->editor.undo();
-    window->siteFile.open(path);
+    window->services.get<SiteDocument>().saveTo(path);
+    window->services.get<SiteEditor>().undo();
+    window->services.get<SiteDocument>().open(path);
     std::filesystem::remove(path);
     EXPECT_TRUE(sameBits(snapshot(), solved));
 }
@@ -314,19 +319,19 @@ TEST_F(ToolDragTest, TheToolFollowsThePointerInItsPlaneAndTheReleaseIsOneUndoSte
         freshSite();
         Machine& machine = choose(c.line);
         const SiteSnapshot before = snapshot();
-        const std::size_t steps = window->editor.history.undoCount();
+        const std::size_t steps = window->services.get<SiteEditor>().history.undoCount();
         const ToolPoint pressed = toolOf(machine);
         const WindowPoint start = onScreen(pressed);
         double sight[3];
         lineOfSight(sight);
 
         mouse(FL_PUSH, start.x, start.y, c.state);
-        ASSERT_TRUE(window->posing.dragging());
+        ASSERT_TRUE(window->services.get<ToolPosing>().dragging());
         bool moved = false;
         for (int step = 1; step <= 4; ++step) {
             const double x = start.x + 4 * step, y = start.y - 3 * step;
             mouse(FL_DRAG, x, y, c.state);
-            const ToolDrag& drag = *window->posing.drag;
+            const ToolDrag& drag = *window->services.get<ToolPosing>().drag;
             // The target is under the pointer, in the drag's plane.
             const WindowPoint target = onScreen(drag.target);
             EXPECT_NEAR(target.x, x, 1.0);
@@ -352,9 +357,10 @@ TEST_F(ToolDragTest, TheToolFollowsThePointerInItsPlaneAndTheReleaseIsOneUndoSte
         }
         EXPECT_TRUE(moved) << "the joints followed";
         mouse(FL_RELEASE, start.x + 16, start.y - 12, c.state);
-        EXPECT_FALSE(window->posing.dragging());
-        EXPECT_EQ(window->editor.history.undoCount(), steps + 1) << "the release is one step";
-        window->editor.undo();
+        EXPECT_FALSE(window->services.get<ToolPosing>().dragging());
+        EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), steps + 1)
+            << "the release is one step";
+        window->services.get<SiteEditor>().undo();
         EXPECT_TRUE(sameBits(snapshot(), before));
     }
 }
@@ -366,7 +372,7 @@ TEST_F(ToolDragTest, UndoInTheMiddleOfADragTakesBackTheDragAlone) {
     Machine& excavator = choose(2);
     press('a', 0, "a");  // Add Rock: a step of its own before the drag
     const SiteSnapshot before = snapshot();
-    const std::size_t steps = window->editor.history.undoCount();
+    const std::size_t steps = window->services.get<SiteEditor>().history.undoCount();
     const WindowPoint start = onScreen(toolOf(excavator));
     mouse(FL_PUSH, start.x, start.y, FL_CTRL);
     mouse(FL_DRAG, start.x + 30, start.y - 10, FL_CTRL);
@@ -374,15 +380,15 @@ TEST_F(ToolDragTest, UndoInTheMiddleOfADragTakesBackTheDragAlone) {
     ASSERT_NE(dragged, before.parameters[1]);
 
     press('z', FL_CTRL | FL_BUTTON1, "z");
-    EXPECT_FALSE(window->posing.dragging());
+    EXPECT_FALSE(window->services.get<ToolPosing>().dragging());
     EXPECT_TRUE(sameBits(snapshot(), before)) << "back to the pose of the press";
-    EXPECT_EQ(window->editor.history.undoCount(), steps);
-    EXPECT_EQ(window->editor.history.redoCount(), 1u);
+    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), steps);
+    EXPECT_EQ(window->services.get<SiteEditor>().history.redoCount(), 1u);
     mouse(FL_DRAG, start.x + 40, start.y - 10, FL_CTRL);
     mouse(FL_RELEASE, start.x + 40, start.y - 10, FL_CTRL);
     EXPECT_TRUE(sameBits(snapshot(), before)) << "the rest of the drag moves nothing";
-    EXPECT_EQ(window->editor.history.undoCount(), steps);
-    window->editor.redo();
+    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), steps);
+    window->services.get<SiteEditor>().redo();
     EXPECT_EQ(excavator.parameters, dragged);
 }
 
@@ -397,7 +403,7 @@ TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
     mouse(FL_PUSH, start.x, start.y, FL_CTRL);
     mouse(FL_DRAG, start.x + 30, start.y, FL_CTRL);
     const std::vector<GlCall> during = drawTraced();
-    const ToolDrag drag = *window->posing.drag;
+    const ToolDrag drag = *window->services.get<ToolPosing>().drag;
     mouse(FL_RELEASE, start.x + 30, start.y, FL_CTRL);
     // Released, the pass is the plain one of the new pose: the drag's pass
     // was that, then the marker.
@@ -412,7 +418,7 @@ TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
     EXPECT_EQ(lines[0].vertices[0].x, drag.target.x - ToolDrag::MarkerSize);
     EXPECT_EQ(lines[0].vertices[0].y, drag.target.y);
     // Undone, the pass is call for call the one before the drag.
-    window->editor.undo();
+    window->services.get<SiteEditor>().undo();
     window->view->notice.clear();  // the undo's notice, drawn over the site
     const std::vector<GlCall> undone = drawTraced();
     EXPECT_EQ(undone.size(), plain.size());
@@ -430,6 +436,6 @@ TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
         mouse(FL_PUSH, body.x, body.y, state);
         mouse(FL_RELEASE, body.x, body.y, state);
         EXPECT_EQ(window->chosenMachine(), &excavator) << state;
-        EXPECT_FALSE(window->posing.dragging());
+        EXPECT_FALSE(window->services.get<ToolPosing>().dragging());
     }
 }

@@ -110,7 +110,7 @@ protected:
     // The program's window with the moving site open.
     MoundryWindow* movingSite() const {
         MoundryWindow* window = shownSite();
-        window->siteFile.open(site);
+        window->services.get<SiteDocument>().open(site);
         return window;
     }
 
@@ -143,7 +143,7 @@ TEST_F(Recording, TableHasAFrameAStepReadingBackToThePosesExactly) {
         EXPECT_EQ(splitLine(rows[0]), header);
         for (int k = 0; k < c.frames; ++k) {
             const double seconds = FirstSeconds + double(k) / c.fps;
-            window->keyframes.pose(seconds, window->machines);
+            window->services.get<KeyframeTrack>().pose(seconds, window->machines);
             const std::vector<std::string> fields = splitLine(rows[std::size_t(k) + 1]);
             ASSERT_EQ(fields.size(), header.size());
             EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), seconds) << "frame " << k;
@@ -178,17 +178,17 @@ TEST_F(Recording, PngFramesAreTheScreenshotAndThePlaybackOfThePosedSite) {
     EXPECT_EQ(written, expected);
 
     MoundryWindow* window = movingSite();
-    window->player.clock = [] { return 0.0; };
-    window->player.playOrPause(false);
+    window->services.get<KeyframePlayer>().clock = [] { return 0.0; };
+    window->services.get<KeyframePlayer>().playOrPause(false);
     for (int k : {0, 3, 8}) {
         SCOPED_TRACE("frame " + std::to_string(k));
         const ViewPicture frame =
             ViewPicture::fromPng(readFile(folder / "frames" / PngFramesWriter::frameName(k)));
 
         // The playback at the frame's time, on the clock it runs on.
-        window->player.clock = [k] { return double(k) / Fps; };
-        window->player.step();
-        EXPECT_EQ(window->player.position, FirstSeconds + double(k) / Fps);
+        window->services.get<KeyframePlayer>().clock = [k] { return double(k) / Fps; };
+        window->services.get<KeyframePlayer>().step();
+        EXPECT_EQ(window->services.get<KeyframePlayer>().position, FirstSeconds + double(k) / Fps);
         const ViewPicture played = drawnPicture(*window->view);
         ASSERT_EQ(played.width, frame.width);
         EXPECT_TRUE(played.rgb == frame.rgb);
@@ -203,7 +203,7 @@ TEST_F(Recording, PngFramesAreTheScreenshotAndThePlaybackOfThePosedSite) {
         ASSERT_EQ(screenshot.status, 0) << screenshot.err;
         EXPECT_TRUE(ViewPicture::fromPng(readFile(shot)).rgb == frame.rgb);
     }
-    window->player.stop();
+    window->services.get<KeyframePlayer>().stop();
 }
 
 // With --size, and with no display, frames are drawn offscreen at that
@@ -221,7 +221,7 @@ TEST_F(Recording, SizedFramesWithNoDisplayAreTheSizedScreenshot) {
     EXPECT_EQ(frame.height, 90);
 
     MoundryWindow* window = movingSite();
-    window->keyframes.pose(FirstSeconds + 0.5, window->machines);
+    window->services.get<KeyframeTrack>().pose(FirstSeconds + 0.5, window->machines);
     SiteState posed = captureSite(*window);
     posed.keyframes.clear();
     const fs::path posedSite = folder / "posed.json", shot = folder / "posed.png";
@@ -268,7 +268,7 @@ TEST_F(Recording, AnimatedWebpHasEveryFrameAtItsTime) {
         EXPECT_EQ(endMilliseconds, (k + 1) * 100);
         if (k == 4) {
             auto difference = [&](double seconds) {
-                window->keyframes.pose(seconds, window->machines);
+                window->services.get<KeyframeTrack>().pose(seconds, window->machines);
                 const ViewPicture drawn = drawnPicture(*window->view);
                 double sum = 0;
                 for (std::size_t i = 0; i < drawn.rgb.size(); ++i)
@@ -416,8 +416,8 @@ TEST_F(Recording, FailedRecordingLeavesNoFile) {
                                           MotionRecording::columns(window->machines));
             bool failed = false;
             try {
-                MotionRecording recording(window->keyframes, window->machines, Fps, draw,
-                                          std::move(writer));
+                MotionRecording recording(window->services.get<KeyframeTrack>(), window->machines,
+                                          Fps, draw, std::move(writer));
                 while (recording.step()) {
                 }
                 recording.finish();
@@ -470,10 +470,10 @@ protected:
 // runs on, with its progress bar in the bottom layout but not in the frames,
 // and leaves the site as it was: the same animation as --record gives.
 TEST_F(WindowRecording, CtrlF12RecordsTheViewBesideTheSiteAndChangesNothing) {
-    ASSERT_FALSE(window->siteFile.changedSinceSaved());
+    ASSERT_FALSE(window->services.get<SiteDocument>().changedSinceSaved());
     EXPECT_EQ(aboveProgress(), 0);
     EXPECT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
-    ASSERT_TRUE(window->recording.running());
+    ASSERT_TRUE(window->services.get<ViewRecording>().running());
     EXPECT_GT(aboveProgress(), 0) << "the progress bar takes its place";
     ASSERT_TRUE(waitForNotice("Recording saved to " + folder.string() + "/moundry-"));
     EXPECT_EQ(aboveProgress(), 0);
@@ -481,7 +481,7 @@ TEST_F(WindowRecording, CtrlF12RecordsTheViewBesideTheSiteAndChangesNothing) {
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].substr(written[0].size() - 5), ".webp");
     EXPECT_TRUE(captureSite(*window) == before) << "every machine back where it was";
-    EXPECT_FALSE(window->siteFile.changedSinceSaved());
+    EXPECT_FALSE(window->services.get<SiteDocument>().changedSinceSaved());
 
     const fs::path command = folder / "command.webp";
     const ProgramRun run = runProgram({"--record", command.string(), site}, folder);
@@ -498,7 +498,8 @@ TEST_F(WindowRecording, ControlsOverTheViewAreLeftOutOfTheFramesButNotThePicture
     EXPECT_TRUE(window->pressKey('l', FL_SHIFT, "L"));
     EXPECT_TRUE(window->pressKey(FL_F + 1, 0, ""));
     window->showNotice("a notice over the view");
-    EXPECT_TRUE(window->timeline.shown && window->help.visible);
+    EXPECT_TRUE(window->services.get<Timeline>().shown &&
+                window->services.get<HelpPanel>().visible);
     EXPECT_FALSE(ViewPicture::take(*window).rgb == bare.rgb) << "a picture shows the controls";
     EXPECT_TRUE(ViewPicture::take(*window, ViewLayers::Recording).rgb == bare.rgb);
 
@@ -524,31 +525,33 @@ TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
     window->chooseMachine(window->machines[1]);
     window->addRock();  // a change of the site, not saved
     before = captureSite(*window);
-    const std::size_t steps = window->editor.history.undoCount();
-    ASSERT_TRUE(window->siteFile.changedSinceSaved());
+    const std::size_t steps = window->services.get<SiteEditor>().history.undoCount();
+    ASSERT_TRUE(window->services.get<SiteDocument>().changedSinceSaved());
 
     ASSERT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
     // Each turn of the loop takes one frame at most, so the loop runs between
     // frames and the recording can be stopped half way.
     int turns = 0;
-    for (; turns < 500 && window->recording.running() && window->recording.done() < 3; ++turns)
+    for (; turns < 500 && window->services.get<ViewRecording>().running() &&
+           window->services.get<ViewRecording>().done() < 3;
+         ++turns)
         Fl::wait(0);
-    ASSERT_TRUE(window->recording.running());
+    ASSERT_TRUE(window->services.get<ViewRecording>().running());
     EXPECT_GE(turns, 3);
     EXPECT_TRUE(captureSite(*window) == before) << "put back between frames";
     EXPECT_TRUE(window->pressKey(FL_Escape, 0, ""));
-    EXPECT_FALSE(window->recording.running());
+    EXPECT_FALSE(window->services.get<ViewRecording>().running());
     EXPECT_TRUE(window->shown()) << "Escape closed the recording, not the window";
     EXPECT_EQ(window->view->notice.text, "Recording cancelled, nothing saved");
     for (int i = 0; i < 20; ++i) Fl::wait(0.01);
     EXPECT_EQ(leftBehind(), std::vector<std::string>{});
     EXPECT_TRUE(captureSite(*window) == before);
-    EXPECT_TRUE(window->siteFile.changedSinceSaved());
-    EXPECT_EQ(window->editor.history.undoCount(), steps);
+    EXPECT_TRUE(window->services.get<SiteDocument>().changedSinceSaved());
+    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), steps);
 
-    window->keyframes.clear();
+    window->services.get<KeyframeTrack>().clear();
     EXPECT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
-    EXPECT_FALSE(window->recording.running());
+    EXPECT_FALSE(window->services.get<ViewRecording>().running());
     EXPECT_EQ(window->view->notice.text,
               "Nothing to record: the site has no keyframes (K adds one)");
     EXPECT_EQ(leftBehind(), std::vector<std::string>{});
@@ -558,25 +561,26 @@ TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
 // taken the file's name meanwhile), says so and leaves no file of its own;
 // so does one that a site opened meanwhile cancels.
 TEST_F(WindowRecording, FailureOrAnotherSiteLeavesNoFile) {
-    EXPECT_FALSE(window->recording.start((folder / "missing" / "out.webp").string()));
+    EXPECT_FALSE(
+        window->services.get<ViewRecording>().start((folder / "missing" / "out.webp").string()));
     EXPECT_EQ(window->view->notice.text.rfind("No recording saved: ", 0), 0u)
         << window->view->notice.text;
     window->view->notice.clear();
 
     const fs::path target = folder / "taken.webp";
-    ASSERT_TRUE(window->recording.start(target.string()));
+    ASSERT_TRUE(window->services.get<ViewRecording>().start(target.string()));
     fs::create_directories(target / "inside");
     ASSERT_TRUE(waitForNotice("No recording saved: "));
-    EXPECT_FALSE(window->recording.running());
+    EXPECT_FALSE(window->services.get<ViewRecording>().running());
     EXPECT_EQ(leftBehind(), std::vector<std::string>{"taken.webp"}) << "only the folder";
     EXPECT_TRUE(fs::is_directory(target / "inside"));
     EXPECT_TRUE(captureSite(*window) == before);
 
     // Another site opened while recording ends the recording of this one.
     fs::remove_all(target);
-    ASSERT_TRUE(window->recording.start(target.string()));
-    window->siteFile.open(site);
-    EXPECT_FALSE(window->recording.running());
+    ASSERT_TRUE(window->services.get<ViewRecording>().start(target.string()));
+    window->services.get<SiteDocument>().open(site);
+    EXPECT_FALSE(window->services.get<ViewRecording>().running());
     EXPECT_EQ(window->view->notice.text, "Recording cancelled, nothing saved");
     EXPECT_EQ(leftBehind(), std::vector<std::string>{});
 }
@@ -600,13 +604,13 @@ protected:
 };
 
 TEST_F(ClosingWhileRecording, LeavesNoFile) {
-    window->siteFile.open((folder / "moving.json").string());
+    window->services.get<SiteDocument>().open((folder / "moving.json").string());
     ASSERT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
-    for (int i = 0; i < 100 && window->recording.done() < 2; ++i) Fl::wait(0);
-    ASSERT_TRUE(window->recording.running());
+    for (int i = 0; i < 100 && window->services.get<ViewRecording>().done() < 2; ++i) Fl::wait(0);
+    ASSERT_TRUE(window->services.get<ViewRecording>().running());
     window->requestClose();
     EXPECT_FALSE(window->shown());
-    EXPECT_FALSE(window->recording.running());
+    EXPECT_FALSE(window->services.get<ViewRecording>().running());
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder))
         left.push_back(entry.path().filename().string());

@@ -108,18 +108,18 @@ protected:
         start = truck->parameters[Bed];
         for (const auto& [seconds, bed] : {std::pair{0.0, 10.0f}, {1.0, 40.0f}, {3.0, 20.0f}}) {
             truck->parameters[Bed] = bed;
-            window->keyframes.put(seconds, window->machines);
+            window->services.get<KeyframeTrack>().put(seconds, window->machines);
         }
         truck->parameters[Bed] = start;
         window->machineList->select(3);
         window->selectMachine(truck);
         press('l');
-        ASSERT_TRUE(window->timeline.shown);
+        ASSERT_TRUE(window->services.get<Timeline>().shown);
     }
 
-    Timeline& timeline() { return window->timeline; }
-    std::vector<Keyframe>& keyframes() { return window->keyframes.keyframes; }
-    std::size_t undoSteps() const { return window->editor.history.undoCount(); }
+    Timeline& timeline() { return window->services.get<Timeline>(); }
+    std::vector<Keyframe>& keyframes() { return window->services.get<KeyframeTrack>().keyframes; }
+    std::size_t undoSteps() const { return window->services.get<SiteEditor>().history.undoCount(); }
     float bed() const { return truck->parameters[Bed]; }
 
     // The bed's value at `seconds` as the cycle's straight segments give it.
@@ -192,13 +192,13 @@ TEST_F(TimelineTest, ScrubbingShowsTheInterpolatedPoseAsOneUndoStep) {
     int changes = 0;
     window->site.whenEdited([&changes] { ++changes; });
     press('p');
-    ASSERT_TRUE(window->player.playing());
+    ASSERT_TRUE(window->services.get<KeyframePlayer>().playing());
     const float played = bed();  // playback shows the first keyframe at once
     const std::size_t steps = undoSteps();
 
     dragOnStrip(columnAt(0.5), {columnAt(1.2), columnAt(2.9), columnAt(1.7)});
     const double seconds = 1.7;  // as shown: the column's time to 1/100 s
-    EXPECT_FALSE(window->player.playing());
+    EXPECT_FALSE(window->services.get<KeyframePlayer>().playing());
     EXPECT_EQ(timeline().cursor(), seconds);
     EXPECT_NEAR(bed(), bedAt(seconds), 1e-4);
     EXPECT_EQ(window->sliders[Bed]->value(), bed()) << "the slider follows";
@@ -367,7 +367,8 @@ TEST_F(TimelineTest, KWhileHiddenLeavesTheCursorAtTheAddedKeyframe) {
     ASSERT_EQ(keyframes().size(), 4u);
     EXPECT_EQ(timeline().cursor(), 4);
     press('p');
-    EXPECT_EQ(window->player.position, 0) << "a play starts from the first keyframe";
+    EXPECT_EQ(window->services.get<KeyframePlayer>().position, 0)
+        << "a play starts from the first keyframe";
     press('p');
 }
 
@@ -452,7 +453,7 @@ TEST_F(TimelineTest, TheRulerMarksWholeStepsOfSecondsAlongTheSpan) {
     // The fixture's keyframes end at 3 s; a later one stretches the span.
     for (const double last : {3.0, 60.0, 1000.0}) {
         SCOPED_TRACE(last);
-        if (last > 3) window->keyframes.put(last, window->machines);
+        if (last > 3) window->services.get<KeyframeTrack>().put(last, window->machines);
         std::vector<double> marks;
         for (const TracedPrimitive& primitive : tracedPrimitives(drawTraced()))
             for (std::size_t i = 0; i + 3 < primitive.vertices.size(); i += 4) {
@@ -484,7 +485,7 @@ TEST_F(TimelineTest, TheRulerMarksWholeStepsOfSecondsAlongTheSpan) {
     }
 
     // Each mark's seconds below it, as the ends' times are written.
-    window->keyframes.keyframes.resize(3);
+    window->services.get<KeyframeTrack>().keyframes.resize(3);
     const ViewPicture picture = drawnPicture(*window->view);
     const int column = columnAt(2);
     int written = 0;
@@ -609,10 +610,10 @@ TEST_F(TimelineTest, TheHoveredTimeAndTheCursorsTimeStayApart) {
     }
 
     press('p');
-    ASSERT_TRUE(window->player.playing());
+    ASSERT_TRUE(window->services.get<KeyframePlayer>().playing());
     for (const auto& [key, state] : {std::pair{int('l'), 0}, {int('l'), FL_SHIFT}})
         press(key, state);
-    EXPECT_TRUE(window->player.playing());
+    EXPECT_TRUE(window->services.get<KeyframePlayer>().playing());
 }
 
 // With no machine chosen, Shift+L still shows its band, saying what it
@@ -646,10 +647,10 @@ TEST_F(TimelineTest, ThePlotDrawsTheInterpolatedValuesThroughEveryKeyframe) {
     const float peak = truck->parameterRanges[Bed].second;
     for (const auto& [seconds, value] : {std::pair{2.0, 30.0f}, {2.002, peak}, {2.004, 29.98f}}) {
         truck->parameters[Bed] = value;
-        window->keyframes.put(seconds, window->machines);
+        window->services.get<KeyframeTrack>().put(seconds, window->machines);
     }
     truck->parameters[Bed] = start;
-    window->keyframes.toggleEasing(1);
+    window->services.get<KeyframeTrack>().toggleEasing(1);
     press('l', FL_SHIFT);
     ASSERT_TRUE(timeline().plotShown);
 
@@ -673,8 +674,9 @@ TEST_F(TimelineTest, ThePlotDrawsTheInterpolatedValuesThroughEveryKeyframe) {
     const double perUnit = (heightAtColumn(laid.columnOf(1)) - low) / 30;
     ASSERT_GT(perUnit, 0);
     for (const Keyframe& keyframe : keyframes()) {
-        const float value = window->keyframes.valueAt(window->keyframes.placeOf(keyframe.seconds),
-                                                      truck->name, truck->parameterNames[Bed], 0);
+        const float value = window->services.get<KeyframeTrack>().valueAt(
+            window->services.get<KeyframeTrack>().placeOf(keyframe.seconds), truck->name,
+            truck->parameterNames[Bed], 0);
         EXPECT_NEAR(heightAtColumn(laid.columnOf(keyframe.seconds)), low + (value - 10) * perUnit,
                     1e-3)
             << "the keyframe at " << keyframe.seconds << " s";
@@ -683,8 +685,9 @@ TEST_F(TimelineTest, ThePlotDrawsTheInterpolatedValuesThroughEveryKeyframe) {
     auto heightAt = [&](double x) {
         const double seconds =
             laid.start + (x - laid.left - TimelineStrip::Inset) / span * (laid.end - laid.start);
-        const float value = window->keyframes.valueAt(window->keyframes.placeOf(seconds),
-                                                      truck->name, truck->parameterNames[Bed], 0);
+        const float value = window->services.get<KeyframeTrack>().valueAt(
+            window->services.get<KeyframeTrack>().placeOf(seconds), truck->name,
+            truck->parameterNames[Bed], 0);
         return low + (value - 10) * perUnit;
     };
     for (const TracedVertex& v : curve)
