@@ -212,10 +212,10 @@ protected:
         folder =
             fs::temp_directory_path() / ("moundry-site-recovery-" + std::to_string(::getpid()));
         fs::remove_all(folder);
-        ASSERT_TRUE(window->recovery.start(folder.string()));
+        ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
     }
     void TearDown() override {
-        window->recovery.finish();
+        window->services.get<SiteRecovery>().finish();
         fs::remove_all(folder);
         ShownSiteTest::TearDown();
     }
@@ -224,7 +224,7 @@ protected:
 };
 
 TEST_F(SiteRecoveryTest, ChangesAreKeptWithinTheDelayAndASaveRemovesThem) {
-    const std::string own = window->recovery.store()->ownFile();
+    const std::string own = window->services.get<SiteRecovery>().store()->ownFile();
     press('2');
     // A long run of changes, one every 0.1 s: the write is asked for once
     // the delay has passed since the first of them, however many follow
@@ -234,19 +234,20 @@ TEST_F(SiteRecoveryTest, ChangesAreKeptWithinTheDelayAndASaveRemovesThem) {
     for (; changes < 30 && !asked; ++changes) {
         press('a');
         runFor(0.1);
-        asked = !window->recovery.writePending();
+        asked = !window->services.get<SiteRecovery>().writePending();
     }
     ASSERT_TRUE(asked) << "no write asked for during 3 s of changes";
     EXPECT_LE(changes, int(SiteRecovery::WriteDelay / 0.1 + 0.5) + 1);
-    window->recovery.writer()->finish();
-    const RecoveredSite kept = RecoveryFormat::read(fileText(own), window->siteFile.startSite());
+    window->services.get<SiteRecovery>().writer()->finish();
+    const RecoveredSite kept =
+        RecoveryFormat::read(fileText(own), window->services.get<SiteDocument>().startSite());
     EXPECT_GE(kept.site.rocks.size(), 1u);
     EXPECT_EQ(kept.file, "");
 
     // A save leaves nothing unsaved: the file goes.
     const fs::path site = folder / "site.moundry.json";
-    window->siteFile.saveTo(site.string());
-    window->recovery.writer()->finish();
+    window->services.get<SiteDocument>().saveTo(site.string());
+    window->services.get<SiteRecovery>().writer()->finish();
     EXPECT_FALSE(fs::exists(own));
     fs::remove(site);
 }
@@ -273,43 +274,44 @@ TEST_F(SiteRecoveryTest, CtrlRRestoresTheNewestAsOneUndoableStep) {
     EXPECT_NE(err.find(broken.string() + " cannot be read"), std::string::npos) << err;
     EXPECT_TRUE(fs::exists(broken.string() + ".unreadable"));
     EXPECT_EQ(window->rocks.size(), 2u);
-    EXPECT_EQ(window->siteFile.fileName(), "/tmp/quarry.moundry.json");
-    EXPECT_TRUE(window->siteFile.changedSinceSaved());
+    EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "/tmp/quarry.moundry.json");
+    EXPECT_TRUE(window->services.get<SiteDocument>().changedSinceSaved());
     EXPECT_EQ(window->view->notice.text, "restored the site from 14:32");
 
     press('z', FL_CTRL);
     EXPECT_TRUE(captureSite(*window) == before);
-    EXPECT_EQ(window->siteFile.fileName(), "");
+    EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "");
     press('z', FL_CTRL | FL_SHIFT);
     EXPECT_EQ(window->rocks.size(), 2u);
-    EXPECT_EQ(window->siteFile.fileName(), "/tmp/quarry.moundry.json");
+    EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "/tmp/quarry.moundry.json");
 
     // Closing with the restored site unsaved keeps it.
-    const std::string own = window->recovery.store()->ownFile();
-    window->recovery.finish();
+    const std::string own = window->services.get<SiteRecovery>().store()->ownFile();
+    window->services.get<SiteRecovery>().finish();
     EXPECT_TRUE(fs::exists(own));
-    EXPECT_EQ(RecoveryFormat::read(fileText(own), window->siteFile.startSite()).site.rocks.size(),
+    EXPECT_EQ(RecoveryFormat::read(fileText(own), window->services.get<SiteDocument>().startSite())
+                  .site.rocks.size(),
               2u);
-    ASSERT_TRUE(window->recovery.start(folder.string()));
+    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
 }
 
 // After an unclean end (a lock nobody holds) the start says what Ctrl+R
 // brings back; after a clean close it says nothing. The notice stays past
 // a notice's few seconds, until the user's next key.
 TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
-    window->recovery.finish();
+    window->services.get<SiteRecovery>().finish();
     window->view->notice.clear();
     const fs::path stem = folder / "site-20260101-000000-7";
     writeFileText(stem.string() + ".json",
                   RecoveryFormat::write({"", "2026-01-01T14:32:05", captureSite(*window)}));
     age(stem.string() + ".json", 60);
-    ASSERT_TRUE(window->recovery.start(folder.string()));
+    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
     EXPECT_FALSE(window->view->notice.shown()) << "a file without a left lock: a clean close";
-    window->recovery.finish();
+    window->services.get<SiteRecovery>().finish();
 
     writeFileText(stem.string() + ".lock", "");
     age(stem.string() + ".lock", 60);
-    ASSERT_TRUE(window->recovery.start(folder.string()));
+    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
     ASSERT_TRUE(window->view->notice.shown());
     EXPECT_EQ(window->view->notice.text,
               "The unsaved site from 14:32 was kept: Ctrl+R restores it");
@@ -322,7 +324,7 @@ TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
 // A site restored before the start (--recover) is not offered again by the
 // start's notice: the restore's own notice stays.
 TEST_F(SiteRecoveryTest, TheStartOffersNoSiteRestoredBeforeIt) {
-    window->recovery.finish();
+    window->services.get<SiteRecovery>().finish();
     const char* stateHome = std::getenv("XDG_STATE_HOME");
     const std::string savedHome = stateHome ? stateHome : "";
     ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
@@ -337,32 +339,32 @@ TEST_F(SiteRecoveryTest, TheStartOffersNoSiteRestoredBeforeIt) {
     age(stem.string() + ".json", 60);
     age(stem.string() + ".lock", 60);
 
-    EXPECT_TRUE(window->recovery.restoreNewest());
-    EXPECT_TRUE(window->recovery.start(recovery.string()));
+    EXPECT_TRUE(window->services.get<SiteRecovery>().restoreNewest());
+    EXPECT_TRUE(window->services.get<SiteRecovery>().start(recovery.string()));
     EXPECT_EQ(window->view->notice.text, "restored the site from 14:32");
-    window->recovery.finish();
+    window->services.get<SiteRecovery>().finish();
     if (stateHome)
         ::setenv("XDG_STATE_HOME", savedHome.c_str(), 1);
     else
         ::unsetenv("XDG_STATE_HOME");
-    ASSERT_TRUE(window->recovery.start(folder.string()));
+    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
 }
 
 // A close that keeps unsaved work is no clean end: the next start says so
 // once, naming the site's file, as after a crash, and a click leaves the
 // notice. A close with nothing unsaved leaves nothing to tell.
 TEST_F(SiteRecoveryTest, ACloseThatKeptWorkIsNamedAtTheNextStart) {
-    window->recovery.finish();
-    ASSERT_TRUE(window->recovery.start(folder.string()));
+    window->services.get<SiteRecovery>().finish();
+    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
     EXPECT_FALSE(window->view->notice.shown()) << "the closes before kept nothing";
     const fs::path site = folder / "quarry.moundry.json";
-    window->siteFile.saveTo(site.string());
+    window->services.get<SiteDocument>().saveTo(site.string());
     window->view->notice.clear();
     press('2');
     press('a');  // a rock added at the excavator's bucket: the site differs from its file
     ASSERT_EQ(window->rocks.size(), 1u);
-    window->recovery.finish();
-    ASSERT_TRUE(window->recovery.start(folder.string()));
+    window->services.get<SiteRecovery>().finish();
+    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
     ASSERT_TRUE(window->view->notice.shown()) << "nothing said of the kept site";
     const std::string text = window->view->notice.text;
     const std::string start = "The unsaved quarry.moundry.json from ";
@@ -382,10 +384,10 @@ TEST_F(SiteRecoveryTest, ACloseThatKeptWorkIsNamedAtTheNextStart) {
         << "a click leaves it: " << window->view->notice.text;
 
     // Saved, the site closes clean; and the kept site was told of once.
-    window->siteFile.saveTo(site.string());
+    window->services.get<SiteDocument>().saveTo(site.string());
     window->view->notice.clear();
-    window->recovery.finish();
-    ASSERT_TRUE(window->recovery.start(folder.string()));
+    window->services.get<SiteRecovery>().finish();
+    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
     EXPECT_FALSE(window->view->notice.shown()) << window->view->notice.text;
 }
 
@@ -393,7 +395,7 @@ TEST_F(SiteRecoveryTest, ACloseThatKeptWorkIsNamedAtTheNextStart) {
 // one; another file's newer site only when the user says so, and the start
 // names the one Ctrl+R would take.
 TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
-    window->recovery.finish();
+    window->services.get<SiteRecovery>().finish();
     const fs::path mine = folder / "mydig.moundry.json";
     const fs::path theirs = folder / "other.moundry.json";
     fs::create_directories(folder);
@@ -414,34 +416,36 @@ TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
     };
     keep(ownKept, mine, own, "2026-01-01T09:15:00", 300);
     keep(otherKept, theirs, other, "2026-01-01T09:11:00", 60);
-    window->siteFile.open(mine.string());
-    ASSERT_TRUE(window->recovery.start(folder.string()));
+    window->services.get<SiteDocument>().open(mine.string());
+    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
     EXPECT_EQ(window->view->notice.text,
               "The unsaved mydig.moundry.json from 09:15 was kept: Ctrl+R restores it");
 
     std::vector<std::string> asked;
-    window->recovery.askToRestoreOther = [&](const std::string& question) {
+    window->services.get<SiteRecovery>().askToRestoreOther = [&](const std::string& question) {
         asked.push_back(question);
         return false;
     };
     press('r', FL_CTRL);
     EXPECT_EQ(window->rocks.size(), 1u) << "not the open file's kept site";
     EXPECT_TRUE(asked.empty());
-    EXPECT_TRUE(fs::equivalent(window->siteFile.fileName(), mine));
+    EXPECT_TRUE(fs::equivalent(window->services.get<SiteDocument>().fileName(), mine));
 
     // Only the other file's is left: Ctrl+R asks, and the answer holds.
     fs::remove(ownKept.string() + ".json");
-    window->siteFile.open(mine.string());
+    window->services.get<SiteDocument>().open(mine.string());
     press('r', FL_CTRL);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0],
               "No unsaved work on mydig.moundry.json was kept. Restore the unsaved "
               "other.moundry.json from 09:11 in its place?");
     EXPECT_EQ(window->rocks.size(), 0u);
-    window->recovery.askToRestoreOther = [](const std::string&) { return true; };
+    window->services.get<SiteRecovery>().askToRestoreOther = [](const std::string&) {
+        return true;
+    };
     press('r', FL_CTRL);
     EXPECT_EQ(window->rocks.size(), 3u);
-    EXPECT_EQ(window->siteFile.fileName(), theirs.string());
+    EXPECT_EQ(window->services.get<SiteDocument>().fileName(), theirs.string());
 }
 
 // A picture depends on the site and the options alone: a site kept for

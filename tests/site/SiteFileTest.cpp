@@ -91,11 +91,15 @@ protected:
         fs::create_directories(folder);
         MoundryWindow& window = siteWindow();
         restoreSite(window, startSite());
-        window.siteFile.restart();  // notes the site shown now as the start
-        window.siteFile.report = [this](const std::string& message) { reports.push_back(message); };
-        window.siteFile.warn = [this](const std::string& line) { warnings.push_back(line); };
-        window.siteFile.chooseFile = [this](bool) { return chosenName; };
-        window.siteFile.askBeforeClosing = [this] {
+        window.services.get<SiteDocument>().restart();  // notes the site shown now as the start
+        window.services.get<SiteDocument>().report = [this](const std::string& message) {
+            reports.push_back(message);
+        };
+        window.services.get<SiteDocument>().warn = [this](const std::string& line) {
+            warnings.push_back(line);
+        };
+        window.services.get<SiteDocument>().chooseFile = [this](bool) { return chosenName; };
+        window.services.get<SiteDocument>().askBeforeClosing = [this] {
             ++questions;
             return answer;
         };
@@ -166,7 +170,7 @@ TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
         // Named for the file type's glob, which file managers go by.
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.substr(name.size() - 13), ".moundry.json");
-        window.siteFile.open(entry.path());
+        window.services.get<SiteDocument>().open(entry.path());
         const SiteState opened = captureSite(window);
         EXPECT_EQ(opened, loadSiteFile(entry.path(), startSite()));
         ParameterLimits::ClampedList clamped;
@@ -174,17 +178,18 @@ TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
         EXPECT_EQ(clamped.count, 0u) << "an example holds a pose the sliders cannot make";
 
         const fs::path copy = folder / entry.path().filename();
-        window.siteFile.saveTo(copy);
-        EXPECT_FALSE(window.siteFile.changedSinceSaved());
+        window.services.get<SiteDocument>().saveTo(copy);
+        EXPECT_FALSE(window.services.get<SiteDocument>().changedSinceSaved());
         restoreSite(window, startSite());
-        window.siteFile.open(copy);
+        window.services.get<SiteDocument>().open(copy);
         EXPECT_EQ(captureSite(window), opened);
     }
     EXPECT_GE(examples, 2);
 }
 
 TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
-    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
+    window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
+                                             "quarry.moundry.json");
     ASSERT_NE(window.selectedMachine, nullptr);
     EXPECT_EQ(window.selectedMachine->name, "Excavator");
     EXPECT_EQ(window.machineList->value(), 2);
@@ -199,7 +204,8 @@ TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
 
     // What a file leaves out keeps its start value: the crane file gives
     // only the crane's joints and the viewpoint.
-    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "crane-chase.moundry.json");
+    window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
+                                             "crane-chase.moundry.json");
     EXPECT_EQ(window.machines[0]->parameters, (std::vector<float>{10, -70, 90, 0}));
     EXPECT_EQ(window.machines[3]->parameters, (std::vector<float>{0, 70, 180, -30, 65, 9, 8, 20}));
     EXPECT_TRUE(window.rocks.empty());
@@ -222,7 +228,7 @@ TEST_F(SiteFileTest, ParametersBeyondTheirRangesOpenClampedAndSaySo) {
  "keyframes": [
   {"seconds": 0, "machines": []},
   {"seconds": 1, "machines": [{"name": "Excavator", "parameters": {"Bucket": 1e5}}]}]})");
-    window.siteFile.open(file);
+    window.services.get<SiteDocument>().open(file);
 
     EXPECT_EQ(window.machines[0]->parameters[3], 0.0f) << "the blade's start value";
     EXPECT_EQ(window.machines[1]->parameters, (std::vector<float>{70, 10, 180, 90, 80, -60, 50}));
@@ -249,12 +255,13 @@ TEST_F(SiteFileTest, ParametersBeyondTheirRangesOpenClampedAndSaySo) {
     EXPECT_EQ(window.view->notice.text,
               "Excavator's Spin 500 is outside -90 to 90: loaded as 90 (and 4 more)");
     // The site as opened is the one saved: nothing is out of range any more.
-    EXPECT_FALSE(window.siteFile.changedSinceSaved());
+    EXPECT_FALSE(window.services.get<SiteDocument>().changedSinceSaved());
 
     // A file within every range opens without a word.
     warnings.clear();
     window.view->notice.clear();
-    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
+    window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
+                                             "quarry.moundry.json");
     EXPECT_TRUE(warnings.empty());
     EXPECT_FALSE(window.view->notice.shown());
 }
@@ -348,20 +355,21 @@ TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
         {head + "\"keyframe\": []}", "keyframe: unknown member"},
     };
 
-    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
+    window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
+                                             "quarry.moundry.json");
     const SiteState before = captureSite(window);
     const fs::path file = folder / "bad.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         writeFile(file, c.text);
         try {
-            window.siteFile.open(file);
+            window.services.get<SiteDocument>().open(file);
             ADD_FAILURE() << "opened";
         } catch (const SiteFileError& error) {
             EXPECT_EQ(std::string(error.what()), file.string() + ": " + c.message);
         }
         EXPECT_EQ(captureSite(window), before);
-        EXPECT_EQ(window.siteFile.fileName(),
+        EXPECT_EQ(window.services.get<SiteDocument>().fileName(),
                   fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     }
 }
@@ -471,7 +479,7 @@ TEST_F(SiteFileTest, MutatedFilesOpenWholeOrNotAtAll) {
         const SiteState before = captureSite(window);
         writeFile(file, text);
         try {
-            window.siteFile.open(file);
+            window.services.get<SiteDocument>().open(file);
             ++opened;
             EXPECT_EQ(captureSite(window), SiteFormat::read(text, startSite(), &siteLimits()));
         } catch (const SiteFileError&) {
@@ -485,8 +493,9 @@ TEST_F(SiteFileTest, MutatedFilesOpenWholeOrNotAtAll) {
 // A failed save keeps the old file byte for byte, the site and its file name.
 TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
     const fs::path file = folder / "site.json";
-    window.siteFile.open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
-    window.siteFile.saveTo(file);
+    window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
+                                             "quarry.moundry.json");
+    window.services.get<SiteDocument>().saveTo(file);
     const std::string old = readFile(file);
     window.rocks.clear();
     const SiteState changed = captureSite(window);
@@ -498,7 +507,7 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
     rlimit small = limit;
     small.rlim_cur = 100;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_FALSE(window.siteFile.save());
+    EXPECT_FALSE(window.services.get<SiteDocument>().save());
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0],
@@ -507,7 +516,7 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
     // A folder under the chosen name.
     chosenName = (folder / "sub").string();
     fs::create_directory(chosenName);
-    EXPECT_FALSE(window.siteFile.saveAs());
+    EXPECT_FALSE(window.services.get<SiteDocument>().saveAs());
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1],
               "The site was not saved.\ncannot write " + chosenName + ": Is a directory");
@@ -530,8 +539,8 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
 
     EXPECT_EQ(readFile(file), old);
     EXPECT_EQ(captureSite(window), changed);
-    EXPECT_EQ(window.siteFile.fileName(), file);
-    EXPECT_TRUE(window.siteFile.changedSinceSaved());
+    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), file);
+    EXPECT_TRUE(window.services.get<SiteDocument>().changedSinceSaved());
     // Nothing is left behind in the folder but the file itself and "sub".
     int entries = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -543,10 +552,10 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
 
 TEST_F(SiteFileTest, ASiteOutsideWhatFilesHoldIsNotSaved) {
     const fs::path file = folder / "site.json";
-    window.siteFile.saveTo(file);
+    window.services.get<SiteDocument>().saveTo(file);
     const std::string old = readFile(file);
     window.view->camera.distance = std::numeric_limits<float>::infinity();
-    EXPECT_FALSE(window.siteFile.save());
+    EXPECT_FALSE(window.services.get<SiteDocument>().save());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "The site was not saved.\n" + file.string() +
                               ": camera.distance: cannot be saved: expected a finite number");
@@ -563,7 +572,7 @@ TEST_F(SiteFileTest, AddRockStopsAtWhatAFileHolds) {
     EXPECT_EQ(window.rocks.size(), SiteFormat::MaxRocks);
     EXPECT_EQ(window.view->notice.text, "No rock added: a site holds at most 1000000 rocks");
     const fs::path file = folder / "full.json";
-    EXPECT_NO_THROW(window.siteFile.saveTo(file.string()));
+    EXPECT_NO_THROW(window.services.get<SiteDocument>().saveTo(file.string()));
     window.rocks.pop_back();
     window.addRockButton->do_callback();
     EXPECT_EQ(window.rocks.size(), SiteFormat::MaxRocks);
@@ -668,19 +677,19 @@ TEST_F(SiteFileTest, SavesKeepOwnerAndModeAndClearWhatKilledSavesLeft) {
 
 TEST_F(SiteFileTest, SaveAsksForANameOnceThenKeepsIt) {
     chosenName = "";
-    EXPECT_FALSE(window.siteFile.save());  // the chooser cancelled
-    EXPECT_EQ(window.siteFile.fileName(), "");
+    EXPECT_FALSE(window.services.get<SiteDocument>().save());  // the chooser cancelled
+    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), "");
 
     chosenName = (folder / "first.json").string();
-    EXPECT_TRUE(window.siteFile.save());
+    EXPECT_TRUE(window.services.get<SiteDocument>().save());
     chosenName = (folder / "never-asked.json").string();
     window.rocks.emplace_back(1, 2, 3);
-    EXPECT_TRUE(window.siteFile.save());
+    EXPECT_TRUE(window.services.get<SiteDocument>().save());
     EXPECT_FALSE(fs::exists(chosenName));
     EXPECT_EQ(loadSiteFile(folder / "first.json", startSite()).rocks.size(), 1u);
 
-    EXPECT_TRUE(window.siteFile.saveAs());
-    EXPECT_EQ(window.siteFile.fileName(), chosenName);
+    EXPECT_TRUE(window.services.get<SiteDocument>().saveAs());
+    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), chosenName);
     EXPECT_TRUE(reports.empty());
 }
 
@@ -693,7 +702,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
     int opens = 0;
     const auto counting = window.site.replaced.connect([&] { ++opens; });
     window.rocks.clear();
-    window.siteFile.saveTo(chosenName);
+    window.services.get<SiteDocument>().saveTo(chosenName);
     chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
     EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
     EXPECT_EQ(window.rocks.size(), 5u);
@@ -701,7 +710,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
 
     chosenName = (folder / "copy.json").string();
     EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL | FL_SHIFT));
-    EXPECT_EQ(window.siteFile.fileName(), chosenName);
+    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), chosenName);
 
     // A bad file from Ctrl+O is reported; the site stays.
     writeFile(folder / "bad.json", "{");
@@ -722,8 +731,8 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
 TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
     const std::string quarry = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
     std::vector<std::string> asked;
-    window.siteFile.askBeforeClosing = [&] {
-        asked.push_back(window.siteFile.question());
+    window.services.get<SiteDocument>().askBeforeClosing = [&] {
+        asked.push_back(window.services.get<SiteDocument>().question());
         return answer;
     };
     chosenName = quarry;
@@ -736,12 +745,13 @@ TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
          {Case{false, SiteDocument::Cancel, false}, Case{false, SiteDocument::Discard, true},
           Case{true, SiteDocument::Cancel, false}}) {
         restoreSite(window, startSite());
-        window.siteFile.restart();
-        if (c.everSaved) window.siteFile.saveTo(folder / "site.json");
+        window.services.get<SiteDocument>().restart();
+        if (c.everSaved) window.services.get<SiteDocument>().saveTo(folder / "site.json");
         window.rocks.emplace_back(4, 5, 6);  // a change
         answer = c.answer;
         EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
-        EXPECT_EQ(window.siteFile.fileName() == quarry, c.opens) << c.everSaved << c.answer;
+        EXPECT_EQ(window.services.get<SiteDocument>().fileName() == quarry, c.opens)
+            << c.everSaved << c.answer;
         EXPECT_EQ(window.rocks.size(), c.opens ? 5u : 1u);
     }
     EXPECT_EQ(asked, (std::vector<std::string>{
@@ -753,11 +763,11 @@ TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
                          "another site?"}));
     // Nothing changed: no question.
     restoreSite(window, startSite());
-    window.siteFile.restart();
+    window.services.get<SiteDocument>().restart();
     asked.clear();
     EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(window.siteFile.fileName(), quarry);
+    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), quarry);
 }
 
 // The title names the site's file and says whether it changed since;
@@ -767,18 +777,18 @@ TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
     EXPECT_EQ(SiteTitle::of("/a/quarry.moundry.json", false), "quarry.moundry.json \u2014 Moundry");
     EXPECT_EQ(SiteTitle::of("quarry.json", true), "*quarry.json \u2014 Moundry");
 
-    window.siteTitle.update();
+    window.services.get<SiteTitle>().update();
     EXPECT_STREQ(window.label(), "Moundry");
     window.rocks.emplace_back(4, 5, 6);
-    window.editor.rockAdded();  // a step: the title looks again soon after
+    window.services.get<SiteEditor>().rockAdded();  // a step: the title looks again soon after
     Fl::wait(SiteTitle::ChangeDelay + 0.1);
     EXPECT_STREQ(window.label(), "Moundry");
 
     const fs::path file = folder / "pit.moundry.json";
-    window.siteFile.saveTo(file);
+    window.services.get<SiteDocument>().saveTo(file);
     EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
     window.rocks.emplace_back(7, 8, 9);
-    window.editor.rockAdded();
+    window.services.get<SiteEditor>().rockAdded();
     // The title looks again a moment after a step; a loaded machine may take
     // longer to run the toolkit's timer.
     const auto waitForMark = [this](bool marked) {
@@ -788,14 +798,15 @@ TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
     };
     waitForMark(true);
     EXPECT_STREQ(window.label(), "*pit.moundry.json \u2014 Moundry");
-    window.editor.undo();  // back to the site as saved
+    window.services.get<SiteEditor>().undo();  // back to the site as saved
     waitForMark(false);
     EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
-    window.siteFile.open((fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string());
+    window.services.get<SiteDocument>().open(
+        (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string());
     EXPECT_STREQ(window.label(), "quarry.moundry.json \u2014 Moundry");
 
-    window.siteFile.restart();
-    window.siteTitle.update();
+    window.services.get<SiteDocument>().restart();
+    window.services.get<SiteTitle>().update();
     EXPECT_STREQ(window.label(), "Moundry");
 }
 
@@ -818,27 +829,28 @@ TEST_F(SiteFileTest, ANameWithoutAnExtensionGetsTheSiteFilesOwn) {
     EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL));
     EXPECT_TRUE(fs::exists(folder / "pit.moundry.json"));
     EXPECT_FALSE(fs::exists(folder / "pit"));
-    EXPECT_EQ(window.siteFile.fileName(), (folder / "pit.moundry.json").string());
+    EXPECT_EQ(window.services.get<SiteDocument>().fileName(),
+              (folder / "pit.moundry.json").string());
     EXPECT_EQ(window.view->notice.text, "saved pit.moundry.json");
     window.view->notice.clear();
     // A name there already is the file the user chose to replace.
     writeFile(folder / "kept", "");
     chosenName = (folder / "kept").string();
     EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL | FL_SHIFT));
-    EXPECT_EQ(window.siteFile.fileName(), chosenName);
+    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), chosenName);
 }
 
 TEST_F(SiteFileTest, ClosingAsksOnlyForAChangedSiteFromAFile) {
     // Never saved: closes at once, as the window always has.
     window.show();
-    window.siteFile.closeRequested();
+    window.services.get<SiteDocument>().closeRequested();
     EXPECT_FALSE(window.shown());
     EXPECT_EQ(questions, 0);
 
     const fs::path file = folder / "site.json";
-    window.siteFile.saveTo(file);
+    window.services.get<SiteDocument>().saveTo(file);
     window.show();
-    window.siteFile.closeRequested();  // unchanged since saved
+    window.services.get<SiteDocument>().closeRequested();  // unchanged since saved
     EXPECT_FALSE(window.shown());
     EXPECT_EQ(questions, 0);
 
@@ -850,7 +862,7 @@ TEST_F(SiteFileTest, ClosingAsksOnlyForAChangedSiteFromAFile) {
     for (const Case& c :
          {Case{SiteDocument::Cancel, false, false}, Case{SiteDocument::Discard, true, false},
           Case{SiteDocument::Save, true, true}}) {
-        window.siteFile.saveTo(file);
+        window.services.get<SiteDocument>().saveTo(file);
         window.rocks.emplace_back(4, 5, 6);  // a change
         window.show();
         answer = c.answer;
