@@ -49,8 +49,8 @@ void closeCallback(Fl_Widget*, void* window) {
 MoundryWindow::MoundryWindow(int x, int y)
     : Fl_Double_Window(x, y, 800, 600, "Moundry"),
       selectedMachine(nullptr),
-      editor(*this),
       valueEntry(nullptr),
+      editor(*this),
       player(*this, keyframes) {
     panel = new Fl_Group(w() - PanelWidth, 0, PanelWidth, h() - 2 * ViewMargin);
 

@@ -110,23 +110,34 @@ public:
     std::vector<Machine*> machines;
     Machine* selectedMachine;
     std::vector<Rock> rocks;
-    SiteEditor editor;           // the window's changes as undo steps
-    HelpPanel help;              // the keys and gestures over the view (F1)
     ValueEntry* valueEntry;      // made when first opened, over the panel
-    SiteOverlays overlays;       // joint frames and reach envelopes
-    KeyframeTrack keyframes;     // the machines' keyframed poses, in rising time
-    KeyframePlayer player;       // plays `keyframes` on the toolkit's timeout
-    Timeline timeline;           // the keyframes in time over the view (L)
-    SiteDocument siteFile;       // the open site file, saving and opening
-    ToolPosing posing;           // posing the chosen machine by its tool point
-    ViewRecording recording;     // Ctrl+F12's recording of the keyframes
-    ClearanceView clearance;     // how far apart the machines are (C, Shift+C)
-    SiteRecovery recovery;       // unsaved work kept for a crash or a close
-    SiteTitle siteTitle;         // the title: the site's file, and whether it changed
     bool userResizable = false;  // a desktop window, which the user may resize
 
 private:
+    // The toolkit's callbacks of the panel's widgets turn the user's
+    // actions into the window's changes.
+    friend void machineChosenCallback(Fl_Widget* widget, void* window);
+    friend void sliderCallback(Fl_Widget* widget, void* window);
+    friend void addRockCallback(Fl_Widget* widget, void* window);
+    friend void clearRocksCallback(Fl_Widget* widget, void* window);
+
     ViewpointButtons viewpointButtons{nullptr, nullptr, nullptr};
+    // The features, each attached once in the constructor. The shared ones
+    // are offered in `services`, and each feature with a state of its own
+    // offers itself there as it is attached: the rest of the program and
+    // the tests find a feature by its type through the host, not here.
+    SiteEditor editor;        // the window's changes as undo steps
+    HelpPanel help;           // the keys and gestures over the view (F1)
+    SiteOverlays overlays;    // joint frames and reach envelopes
+    KeyframeTrack keyframes;  // the machines' keyframed poses, in rising time
+    KeyframePlayer player;    // plays `keyframes` on the toolkit's timeout
+    Timeline timeline;        // the keyframes in time over the view (L)
+    SiteDocument siteFile;    // the open site file, saving and opening
+    ToolPosing posing;        // posing the chosen machine by its tool point
+    ViewRecording recording;  // Ctrl+F12's recording of the keyframes
+    ClearanceView clearance;  // how far apart the machines are (C, Shift+C)
+    SiteRecovery recovery;    // unsaved work kept for a crash or a close
+    SiteTitle siteTitle;      // the title: the site's file, and whether it changed
     // The features that keep nothing but their keys, tips and listeners.
     ControlKeys controlKeys;
     PictureCommands pictureCommands;
