@@ -29,6 +29,8 @@ need_packages() {
 # that a fresh machine has them, whichever feature comes first.
 # Collision between machines.
 COLLISION_PACKAGES=(libfcl-dev)
+# Machines' footprints: the union of their triangles seen from above.
+FOOTPRINT_PACKAGES=(libpolyclipping-dev)
 # Recordings of the view (WebP pictures, video through FFmpeg; libwebp-dev
 # has the pkg-config modules libwebp, libwebpmux and libwebpdemux).
 RECORDING_PACKAGES=(pkg-config libwebp-dev libavcodec-dev libavformat-dev libswscale-dev
@@ -38,7 +40,7 @@ RECORDING_CHECK_PACKAGES=(webp ffmpeg)
 # Drawing with no X display: EGL's surfaceless platform (Mesa's EGL is in
 # RUN_PACKAGES).
 OFFSCREEN_PACKAGES=(libegl-dev)
-FEATURE_PACKAGES=("${COLLISION_PACKAGES[@]}" "${RECORDING_PACKAGES[@]}" "${OFFSCREEN_PACKAGES[@]}")
+FEATURE_PACKAGES=("${COLLISION_PACKAGES[@]}" "${FOOTPRINT_PACKAGES[@]}" "${RECORDING_PACKAGES[@]}" "${OFFSCREEN_PACKAGES[@]}")
 
 # What building the program needs (libc6-dev: the C library's headers and
 # threads, which CMake's FindThreads looks for; zlib1g-dev: CMake's FindPNG
