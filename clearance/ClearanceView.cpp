@@ -173,7 +173,7 @@ void ClearanceView::startMeasuring(SiteHost& host) {
         return figures;
     };
     try {
-        measuring = std::async(std::launch::async, measure);
+        measuring = thread.run(measure);
     } catch (const std::system_error&) {
         measuring = std::async(std::launch::deferred, std::move(measure));
     }

@@ -2,6 +2,7 @@
 #define MOUNDRY_CLEARANCE_CLEARANCEVIEW_H
 
 #include "clearance/LabelSpread.h"
+#include "clearance/MeasuringThread.h"
 #include "geometry/MachineClearance.h"
 
 #include <exception>
@@ -99,6 +100,7 @@ private:
     std::future<std::vector<Figure>> measuring;  // the figures being measured, when any
     std::vector<bool> clashedBefore;             // which pairs clashed before them
     bool wasPlaying = false;
+    MeasuringThread thread;  // where the figures are measured beside the pass
     std::map<std::pair<const MachineShape*, std::size_t>, std::vector<Point3>> outlines;
 };
 
