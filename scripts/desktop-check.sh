@@ -53,6 +53,16 @@ installed_checks() {
         fail "the installed moundry --record wrote no WebP"
     log "installed moundry --record: a WebP, through $(ls /usr/lib/*/moundry/moundry-webp.so)"
 
+    # The user guide the help names, with every picture it shows beside it.
+    local guide=/usr/share/doc/moundry/user-guide.md picture pictures=0
+    [ -s "$guide" ] || fail "$guide is not installed"
+    while read -r picture; do
+        [ -s "/usr/share/doc/moundry/$picture" ] || fail "the guide's $picture is not installed"
+        pictures=$((pictures + 1))
+    done < <(grep -o '!\[[^]]*\]([^)]*)' "$guide" | sed 's/.*(\(.*\))/\1/')
+    [ "$pictures" -gt 0 ] || fail "the installed guide shows no picture"
+    log "the user guide and its $pictures pictures are in /usr/share/doc/moundry/"
+
     # The file type, by name and by content.
     local site type
     for site in "$examples"/*.moundry.json; do
