@@ -58,7 +58,7 @@ void useRocks(MoundryWindow* site, int count) {
 }
 
 void useStartSite(MoundryWindow* site, int count) {
-    site->restoreSite(site->siteFile.startSite());
+    site->restoreSite(site->services.get<SiteDocument>().startSite());
     useRocks(site, count);
 }
 

@@ -50,7 +50,7 @@ double siteClearance(SiteShapes& shapes, const std::vector<Machine*>& machines) 
 }
 
 void startSite(benchmark::State& state, MoundryWindow* site) {
-    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
+    site->services.get<SiteDocument>().open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
     site->view->make_current();
     SiteShapes shapes;
     siteClearance(shapes, site->machines);  // the shapes read once, untimed
@@ -58,9 +58,9 @@ void startSite(benchmark::State& state, MoundryWindow* site) {
 }
 
 void cycle(benchmark::State& state, MoundryWindow* site) {
-    site->siteFile.open(Example);
+    site->services.get<SiteDocument>().open(Example);
     site->view->make_current();
-    KeyframeTrack& track = site->keyframes;
+    KeyframeTrack& track = site->services.get<KeyframeTrack>();
     SiteShapes shapes;
     siteClearance(shapes, site->machines);
     double seconds = track.startSeconds();
@@ -72,24 +72,25 @@ void cycle(benchmark::State& state, MoundryWindow* site) {
         seconds += 0.01;
         if (seconds > track.endSeconds()) seconds = track.startSeconds();
     }
-    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
+    site->services.get<SiteDocument>().open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
 }
 
 void frame(benchmark::State& state, MoundryWindow* site, bool moving) {
-    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
+    site->services.get<SiteDocument>().open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
     Machine* excavator = site->machines[1];
     float& spin = excavator->parameters[3];
     auto drawWith = [site, moving, &spin](bool shown) {
         return TimedDraw{[site, shown, moving, &spin] {
             if (moving) spin = spin < 90 ? spin + 0.5f : -90;
-            site->clearance.shown = shown ? ClearanceView::EveryMachine : ClearanceView::Hidden;
+            site->services.get<ClearanceView>().shown =
+                shown ? ClearanceView::EveryMachine : ClearanceView::Hidden;
             site->view->make_current();
             site->view->draw();
         }};
     };
     timeAgainst(state, noSetup(), drawWith(true), drawWith(false), "vs_hidden");
-    site->clearance.shown = ClearanceView::Hidden;
-    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
+    site->services.get<ClearanceView>().shown = ClearanceView::Hidden;
+    site->services.get<SiteDocument>().open(MOUNDRY_EXAMPLES_DIR "/start.moundry.json");
 }
 
 // The program itself, as a script runs it, with no display.

@@ -46,7 +46,7 @@ enum StepKind { SliderStep, AddRockStep, HomeStep };
 // on a new gesture), a rock, or the crane sent home after a move.
 void recordStep(MoundryWindow* site, StepKind kind, int i) {
     Machine* crane = site->machines.back();
-    SiteEditor& editor = site->editor;
+    SiteEditor& editor = site->services.get<SiteEditor>();
     std::vector<float> before = crane->parameters;
     switch (kind) {
     case SliderStep:
@@ -70,7 +70,7 @@ void historyStep(benchmark::State& state, MoundryWindow* site, StepKind kind) {
     double bytesPerStep = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        site->editor.history.clear();
+        site->services.get<SiteEditor>().history.clear();
         site->rocks.clear();
         site->rocks.shrink_to_fit();
         site->rocks.reserve(StepsMeasured);
@@ -83,24 +83,24 @@ void historyStep(benchmark::State& state, MoundryWindow* site, StepKind kind) {
     }
     state.counters["bytes/step"] = bytesPerStep;
     state.SetItemsProcessed(state.iterations() * StepsMeasured);
-    site->editor.history.clear();
+    site->services.get<SiteEditor>().history.clear();
     site->rocks.clear();
 }
 
 void clearRocksTimed(benchmark::State& state, MoundryWindow* site, int rockCount, bool timeUndo) {
-    site->editor.history.clear();
+    site->services.get<SiteEditor>().history.clear();
     useRocks(site, rockCount);
-    site->editor.clearRocks();
+    site->services.get<SiteEditor>().clearRocks();
     for (auto _ : state) {
         if (!timeUndo) state.PauseTiming();
-        site->editor.undo();
+        site->services.get<SiteEditor>().undo();
         if (!timeUndo) state.ResumeTiming();
         if (timeUndo) state.PauseTiming();
-        site->editor.redo();
+        site->services.get<SiteEditor>().redo();
         if (timeUndo) state.ResumeTiming();
     }
     if (site->rocks.size() != 0) state.SkipWithError("the redo left rocks");
-    site->editor.history.clear();
+    site->services.get<SiteEditor>().history.clear();
 }
 
 // Where the world camera shows the excavator's body, in the view's event

@@ -52,7 +52,7 @@ constexpr double FrameBudgetSeconds = 1.0 / 60;
 // The example cycle open and its excavator chosen (the machine it moves,
 // whose sliders follow and whose parameters the plot draws).
 void openCycle(MoundryWindow* site) {
-    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
+    site->services.get<SiteDocument>().open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
     site->machineList->select(2);
     site->selectMachine(site->machines[1]);
 }
@@ -65,8 +65,8 @@ enum OverlaysShown { JointFramesOnly, EnvelopesOnly, BothOverlays };
 void showOverlays(MoundryWindow* site, bool shown, OverlaysShown which = BothOverlays) {
     const SiteOverlays::Scope scope = shown ? SiteOverlays::EveryMachine : SiteOverlays::Hidden;
     const bool frames = which != EnvelopesOnly, envelopes = which != JointFramesOnly;
-    site->overlays.jointFramesShown = frames ? scope : SiteOverlays::Hidden;
-    site->overlays.envelopesShown = envelopes ? scope : SiteOverlays::Hidden;
+    site->services.get<SiteOverlays>().jointFramesShown = frames ? scope : SiteOverlays::Hidden;
+    site->services.get<SiteOverlays>().envelopesShown = envelopes ? scope : SiteOverlays::Hidden;
     for (Machine* machine : site->machines) machine->drawing.recordJoints = shown && frames;
 }
 
@@ -74,7 +74,7 @@ void overlaysPass(benchmark::State& state, MoundryWindow* site, int rockCount,
                   OverlaysShown which) {
     useStartSite(site, rockCount);
     for (Machine* machine : site->machines)
-        site->overlays.envelopeOf(*machine);  // worked out once, not per frame
+        site->services.get<SiteOverlays>().envelopeOf(*machine);  // worked out once, not per frame
     auto drawWith = [site, which](bool shown) {
         return TimedDraw{[site, shown, which] {
             showOverlays(site, shown, which);
@@ -95,8 +95,8 @@ void envelope(benchmark::State& state, Machine* machine) {
 void playback(benchmark::State& state, MoundryWindow* site) {
     openCycle(site);
     double now = 0;
-    site->player.clock = [&now] { return now; };
-    site->player.playOrPause(true);
+    site->services.get<KeyframePlayer>().clock = [&now] { return now; };
+    site->services.get<KeyframePlayer>().playOrPause(true);
     Fl::flush();
 
     long missed = 0, frames = 0;
@@ -104,7 +104,7 @@ void playback(benchmark::State& state, MoundryWindow* site) {
     for (auto _ : state) {
         now += FrameBudgetSeconds;
         const auto start = std::chrono::steady_clock::now();
-        site->player.step();
+        site->services.get<KeyframePlayer>().step();
         stepping += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         Fl::flush();
         site->view->make_current();
@@ -116,7 +116,7 @@ void playback(benchmark::State& state, MoundryWindow* site) {
         if (seconds > FrameBudgetSeconds) ++missed;
         worst = std::max(worst, seconds);
     }
-    site->player.rewind();
+    site->services.get<KeyframePlayer>().rewind();
     state.counters["missed"] = double(missed);
     state.counters["frames"] = double(frames);
     state.counters["worst_ms"] = worst * 1000;
@@ -125,8 +125,9 @@ void playback(benchmark::State& state, MoundryWindow* site) {
 
 void scrub(benchmark::State& state, MoundryWindow* site) {
     openCycle(site);
-    Timeline& timeline = site->timeline;
-    const double start = site->keyframes.startSeconds(), end = site->keyframes.endSeconds();
+    Timeline& timeline = site->services.get<Timeline>();
+    const double start = site->services.get<KeyframeTrack>().startSeconds(),
+                 end = site->services.get<KeyframeTrack>().endSeconds();
     double seconds = start;
     for (auto _ : state) {
         seconds += Timeline::StepSeconds;
@@ -138,24 +139,24 @@ void scrub(benchmark::State& state, MoundryWindow* site) {
 
 // Every segment of the open cycle linear, or every one smooth.
 void easeEverySegment(MoundryWindow* site, Easing ease) {
-    for (Keyframe& keyframe : site->keyframes.keyframes) keyframe.ease = ease;
+    for (Keyframe& keyframe : site->services.get<KeyframeTrack>().keyframes) keyframe.ease = ease;
 }
 
 void timelineFrame(benchmark::State& state, MoundryWindow* site, Easing ease) {
     openCycle(site);
     easeEverySegment(site, ease);
-    site->timeline.scrubTo(site->keyframes.endSeconds() / 3);
-    site->timeline.endScrub();
+    site->services.get<Timeline>().scrubTo(site->services.get<KeyframeTrack>().endSeconds() / 3);
+    site->services.get<Timeline>().endScrub();
     auto drawWith = [site](bool shown) {
         return TimedDraw{[site, shown] {
-            site->timeline.shown = shown;
-            site->timeline.plotShown = shown;
+            site->services.get<Timeline>().shown = shown;
+            site->services.get<Timeline>().plotShown = shown;
             site->view->make_current();
             site->view->draw();
         }};
     };
     timeAgainst(state, noSetup(), drawWith(true), drawWith(false), "vs_hidden");
-    site->timeline.shown = site->timeline.plotShown = false;
+    site->services.get<Timeline>().shown = site->services.get<Timeline>().plotShown = false;
     easeEverySegment(site, Easing::Linear);
 }
 

@@ -146,7 +146,7 @@ void dragEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
                 }},
                 "vs_frame");
     pointer(site, FL_RELEASE, x, y);
-    site->editor.undo();
+    site->services.get<SiteEditor>().undo();
 }
 
 void registerCases(MoundryWindow* site) {

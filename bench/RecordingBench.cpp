@@ -67,7 +67,7 @@ class CycleFrames {
 public:
     explicit CycleFrames(MoundryWindow* site) : site(site) {}
     double next() {
-        const KeyframeTrack& track = site->keyframes;
+        const KeyframeTrack& track = site->services.get<KeyframeTrack>();
         const double seconds = track.startSeconds() + double(frame) / Fps;
         frame = (frame + 1) % MotionRecording::frameCount(track, Fps);
         track.pose(seconds, site->machines);
@@ -120,7 +120,7 @@ void readBack(benchmark::State& state, MoundryWindow* site) {
 // One recording's frames, drawn once before the timing.
 std::vector<RecordedFrame> cycleFrames(MoundryWindow* site) {
     std::vector<RecordedFrame> frames;
-    const int count = MotionRecording::frameCount(site->keyframes, Fps);
+    const int count = MotionRecording::frameCount(site->services.get<KeyframeTrack>(), Fps);
     CycleFrames cycle(site);
     for (int k = 0; k < count; ++k) {
         RecordedFrame frame;
@@ -174,8 +174,8 @@ void record(benchmark::State& state, MoundryWindow* site, Form form) {
         auto writer = makeFrameWriter(recordFormOf(target.string()), target.string(), Fps,
                                       MotionRecording::columns(site->machines));
         MotionRecording recording(
-            site->keyframes, site->machines, Fps, [site] { return ViewPicture::take(*site); },
-            std::move(writer));
+            site->services.get<KeyframeTrack>(), site->machines, Fps,
+            [site] { return ViewPicture::take(*site); }, std::move(writer));
         while (recording.step()) {
         }
         recording.finish();
@@ -196,7 +196,7 @@ void record(benchmark::State& state, MoundryWindow* site, Form form) {
 }
 
 void registerCases(MoundryWindow* site) {
-    site->siteFile.open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
+    site->services.get<SiteDocument>().open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
     benchmark::RegisterBenchmark("Frame/draw", draw, site)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime();

@@ -72,7 +72,7 @@ void siteOpen(benchmark::State& state, MoundryWindow* site, int rockCount) {
     useRocks(site, rockCount);
     const std::string file = temporaryName("open.json");
     saveSiteFile(file, captureSite(*site));
-    for (auto _ : state) site->siteFile.open(file);
+    for (auto _ : state) site->services.get<SiteDocument>().open(file);
     std::remove(file.c_str());
 }
 
@@ -82,7 +82,7 @@ void keyframesOpen(benchmark::State& state, MoundryWindow* site, int count) {
     for (int i = 0; i < count; ++i) keyed.keyframes.push_back({double(i), keyed.machines});
     const std::string file = temporaryName("keyframes.json");
     saveSiteFile(file, keyed);
-    for (auto _ : state) site->siteFile.open(file);
+    for (auto _ : state) site->services.get<SiteDocument>().open(file);
     std::remove(file.c_str());
     keyed.keyframes.clear();
     restoreSite(*site, keyed);
