@@ -21,7 +21,63 @@ void DrawingRecord::part(const char* name, const char* body) {
     PartFrame part;
     part.name = name;
     part.body = body;
+    part.level = recordChain ? chain.currentLevel() : -1;
     glGetDoublev(GL_MODELVIEW_MATRIX, part.modelview);
     if (readParts == Shapes) glPassThrough(float(partFrames.size()));
     partFrames.push_back(part);
+}
+
+namespace {
+
+// The clip plane that hides the levels past the shown ones; no other drawing
+// clips. Every point of the model has w = 1, which (0, 0, 0, -1) rejects.
+constexpr GLenum HidingPlane = GL_CLIP_PLANE5;
+
+}  // namespace
+
+void DrawingRecord::push(const char* level) {
+    glPushMatrix();
+    if (!recordChain) return;
+    chain.push(level);
+    if (shownLevels < 0) return;
+    ++openPushes;
+    if (level && hiddenFrom < 0 && chain.currentLevel() >= shownLevels) {
+        hiddenFrom = openPushes;
+        const double none[] = {0, 0, 0, -1};
+        glClipPlane(HidingPlane, none);
+        glEnable(HidingPlane);
+    }
+}
+
+void DrawingRecord::pop() {
+    glPopMatrix();
+    if (!recordChain) return;
+    chain.pop();
+    if (shownLevels < 0) return;
+    if (openPushes == hiddenFrom) {
+        glDisable(HidingPlane);
+        hiddenFrom = -1;
+    }
+    --openPushes;
+}
+
+void DrawingRecord::translate(double x, double y, double z, const char* driver,
+                              const char* alsoDriver) {
+    glTranslated(x, y, z);
+    if (recordChain) chain.add(TransformChain::Translate, {x, y, z, 0}, driver, alsoDriver);
+}
+
+void DrawingRecord::rotate(float angle, float x, float y, float z, const char* driver) {
+    glRotatef(angle, x, y, z);
+    if (recordChain) chain.add(TransformChain::Rotate, {angle, x, y, z}, driver, nullptr);
+}
+
+void DrawingRecord::scale(float factor) {
+    glScalef(factor, factor, factor);
+    if (recordChain)
+        chain.add(TransformChain::Scale, {factor, factor, factor, 0}, nullptr, nullptr);
+}
+
+void DrawingRecord::tool() {
+    if (recordChain) chain.markTool();
 }

@@ -1,6 +1,8 @@
 #ifndef MOUNDRY_MACHINES_DRAWINGRECORD_H
 #define MOUNDRY_MACHINES_DRAWINGRECORD_H
 
+#include "machines/TransformChain.h"
+
 #include <vector>
 
 // What a machine's draw() does, recorded as it goes for the features that
@@ -21,6 +23,20 @@
 //   stand (Frames) and, once a machine, their triangles through GL feedback
 //   (Shapes).
 //
+// - its transform chain: the drawing makes its matrix pushes and pops and
+//   its translate, rotate and scale calls through push(), pop(),
+//   translate(), rotate() and scale() here, which make exactly the GL call
+//   named and, while `recordChain` is on, keep the call in `chain` with the
+//   parameters it is driven by; a name beside a push opens a level of the
+//   chain (the chain panel, the 3D export).
+//
+// While `shownLevels` is 0 or more (a build shown level by level), every
+// primitive drawn in a level from that index on is clipped away: the levels
+// are opened in drawing order and each draws its own primitives before its
+// children's, so the first k levels draw just what they draw in the whole
+// machine. It needs `recordChain`; at -1, as in every other draw, it makes no
+// GL call.
+//
 // A further kind of mark goes here as another list with its own switch.
 class DrawingRecord {
 public:
@@ -40,6 +56,7 @@ public:
         const char* name;
         const char* body;      // the part it rides with, or null
         double modelview[16];  // column-major, as GL keeps it
+        int level;             // its level in `chain` while recordChain is on, else -1
     };
 
     // Called by draw() at the machine's base, before any other joint:
@@ -52,10 +69,30 @@ public:
     // is given.
     void part(const char* name, const char* body = nullptr);
 
+    // The matrix stack, through GL: glPushMatrix, opening the level `level`
+    // when it is named; glPopMatrix.
+    void push(const char* level = nullptr);
+    void pop();
+    // glTranslated, glRotatef and glScalef (the same in x, y and z), with the
+    // parameters their values are made from, or none.
+    void translate(double x, double y, double z, const char* driver = nullptr,
+                   const char* alsoDriver = nullptr);
+    void rotate(float angle, float x, float y, float z, const char* driver = nullptr);
+    void scale(float factor);
+    // The level open now carries the machine's tool: the end of its chain.
+    void tool();
+
     bool recordJoints = false;
     std::vector<JointFrame> jointFrames;
     PartReading readParts = Off;
     std::vector<PartFrame> partFrames;  // the reader clears it before a draw
+    bool recordChain = false;
+    TransformChain chain;  // the last draw's, while recordChain is on
+    int shownLevels = -1;
+
+private:
+    int openPushes = 0;   // counted while levels are hidden
+    int hiddenFrom = -1;  // the count of pushes open when the hiding began
 };
 
 #endif

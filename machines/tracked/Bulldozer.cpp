@@ -95,15 +95,15 @@ void Bulldozer::draw() {
 
 void Bulldozer::drawDozer(float x, float y, float z, float heading, float blade) {
     // 1. Place and size the model; it spans 42 x 24 x 31.8 world units.
-    glPushMatrix();
-    glTranslated(x, y, z);
+    drawing.push(name.c_str());
+    drawing.translate(x, y, z, "X", "Z");
     const float scale = ModelScale;
-    glScalef(scale, scale, scale);
+    drawing.scale(scale);
     // Normals are 20 long, not 1: the scale of 30 shortens them to 2/3 in
     // eye space and nothing renormalises them, which sets how bright the
     // machine looks.
     const float normalLength = scale - 10;
-    glRotatef(heading, 0, 1, 0);
+    drawing.rotate(heading, 0, 1, 0, "Orientation");
     drawing.base("Orientation");
 
     // 2. Body, 3. tracks, 4. blade assembly, all in the turned model frame.
@@ -114,18 +114,19 @@ void Bulldozer::drawDozer(float x, float y, float z, float heading, float blade)
     drawing.part("Tracks");
     drawTracks(normalLength);
     drawBlade(blade, normalLength);
-    glPopMatrix();
+    drawing.pop();
 }
 
 void Bulldozer::drawBlade(float lift, float normalLength) {
     // The assembly turns about the pivot line; a positive lift raises the
     // blade end, 90 stands the arms upright, 0 rests the cutting edge on the
     // ground.
-    glPushMatrix();
-    glTranslated(BladePivotX, BladePivotY, 0);
-    glRotatef(-lift, 0, 0, 1);
+    drawing.push("blade");
+    drawing.translate(BladePivotX, BladePivotY, 0);
+    drawing.rotate(-lift, 0, 0, 1, "Blade");
     drawing.joint("Blade");
-    glTranslated(-BladePivotX, -BladePivotY, 0);
+    drawing.tool();
+    drawing.translate(-BladePivotX, -BladePivotY, 0);
     glColor3d(1, 1, 0);
 
     // 1. The push-arm plates: right one, then left one.
@@ -135,7 +136,7 @@ void Bulldozer::drawBlade(float lift, float normalLength) {
     // 2. The blade, wider than the tracks.
     drawing.part("Blade");
     drawPrismPart({Blade, {0.53, -0.53}, SideOrder::SecondDepthFirst, normalLength});
-    glPopMatrix();
+    drawing.pop();
 }
 
 bool Bulldozer::getToolPosition(float& x, float& y, float& z) {

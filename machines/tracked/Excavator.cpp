@@ -119,11 +119,11 @@ void Excavator::draw() {
 void Excavator::drawUndercarriage(float x, float y, float z, float heading, float spin, float arm,
                                   float elbow, float bucket) {
     // 1. Place, size and turn the model.
-    glPushMatrix();
-    glTranslated(x, y, z);
+    drawing.push(name.c_str());
+    drawing.translate(x, y, z, "X", "Z");
     const float scale = ModelScale;
-    glScalef(scale, scale, scale);
-    glRotatef(heading, 0, 1, 0);
+    drawing.scale(scale);
+    drawing.rotate(heading, 0, 1, 0, "Orientation");
     drawing.base("Orientation");
     // Normals are 3 long, not 1: the scale of 4 shortens them to 0.75 in eye
     // space and nothing renormalises them, which sets how bright the machine
@@ -136,17 +136,17 @@ void Excavator::drawUndercarriage(float x, float y, float z, float heading, floa
     drawTracks(normalLength);
 
     // 3. The house, its floor 0.1 above the tracks' top.
-    glPushMatrix();
-    glTranslated(0, 2.1, 0);
+    drawing.push("house");
+    drawing.translate(0, 2.1, 0);
     drawHouse(spin, arm, elbow, bucket, normalLength);
-    glPopMatrix();
-    glPopMatrix();
+    drawing.pop();
+    drawing.pop();
 }
 
 void Excavator::drawHouse(float spin, float arm, float elbow, float bucket, float normalLength) {
     // The house turns about the machine's vertical axis.
-    glPushMatrix();
-    glRotatef(spin, 0, 1, 0);
+    drawing.push();
+    drawing.rotate(spin, 0, 1, 0, "Spin");
     drawing.joint("Spin");
     glColor3d(1, 1, 0);
 
@@ -157,17 +157,17 @@ void Excavator::drawHouse(float spin, float arm, float elbow, float bucket, floa
     drawPrismPart({Cab, {-2.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 3. The boom, pivoting about house point (2, 2).
-    glPushMatrix();
-    glTranslated(2, 2, 0);
+    drawing.push("boom");
+    drawing.translate(2, 2, 0);
     drawBoom(arm, elbow, bucket, normalLength);
-    glPopMatrix();
-    glPopMatrix();
+    drawing.pop();
+    drawing.pop();
 }
 
 void Excavator::drawBoom(float arm, float elbow, float bucket, float normalLength) {
     // A positive arm angle raises the boom.
-    glPushMatrix();
-    glRotatef(arm, 0, 0, 1);
+    drawing.push();
+    drawing.rotate(arm, 0, 0, 1, "Arm");
     drawing.joint("Arm");
     glColor3d(1, 1, 0);
 
@@ -176,21 +176,21 @@ void Excavator::drawBoom(float arm, float elbow, float bucket, float normalLengt
     drawPrismPart({Boom, {0.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The stick, its frame starting at boom point (9.5, 0).
-    glPushMatrix();
-    glTranslated(9.5, 0, 0);
+    drawing.push("arm");
+    drawing.translate(9.5, 0, 0);
     drawStick(elbow, bucket, normalLength);
-    glPopMatrix();
-    glPopMatrix();
+    drawing.pop();
+    drawing.pop();
 }
 
 void Excavator::drawStick(float elbow, float bucket, float normalLength) {
     // The stick turns about its own point (0, 0.5); a positive elbow angle
     // folds it downward.
-    glPushMatrix();
-    glTranslated(0, 0.5, 0);
-    glRotatef(-elbow, 0, 0, 1);
+    drawing.push();
+    drawing.translate(0, 0.5, 0);
+    drawing.rotate(-elbow, 0, 0, 1, "Elbow");
     drawing.joint("Elbow");
-    glTranslated(0, -0.5, 0);
+    drawing.translate(0, -0.5, 0);
     glColor3d(1, 1, 0);
 
     // 1. The stick.
@@ -198,19 +198,20 @@ void Excavator::drawStick(float elbow, float bucket, float normalLength) {
     drawPrismPart({Stick, {0.5, -0.5}, SideOrder::FirstDepthFirst, normalLength});
 
     // 2. The bucket, its frame starting at stick point (7.8, 0.4).
-    glPushMatrix();
-    glTranslated(7.8, 0.4, 0);
+    drawing.push("bucket");
+    drawing.translate(7.8, 0.4, 0);
     drawBucket(bucket, normalLength);
-    glPopMatrix();
-    glPopMatrix();
+    drawing.pop();
+    drawing.pop();
 }
 
 void Excavator::drawBucket(float bucket, float normalLength) {
     // The bucket turns about its frame origin; a positive angle curls it
     // downward.
-    glPushMatrix();
-    glRotatef(-bucket, 0, 0, 1);
+    drawing.push();
+    drawing.rotate(-bucket, 0, 0, 1, "Bucket");
     drawing.joint("Bucket");
+    drawing.tool();
     glColor3d(1, 1, 0);
 
     // 1. The bucket, twice the stick's width, open at the mouth U4-U0. The
@@ -227,7 +228,7 @@ void Excavator::drawBucket(float bucket, float normalLength) {
         glVertex3d(3.6, -0.1, ToothZ[2 * j + 2]);
         glEnd();
     }
-    glPopMatrix();
+    drawing.pop();
 }
 
 bool Excavator::getToolPosition(float& x, float& y, float& z) {

@@ -24,7 +24,7 @@ void DumpTruck::draw() {
 // 1. truck frame, 2. red chassis, 3. the bed on its hinge, 4. six wheels:
 // the front axle and the two rear axles of the +Z row, then of the -Z row.
 void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float bedAngle) {
-    TruckFrame::draw(x, y, z, heading, [&](float normalLength) {
+    TruckFrame::draw(drawing, name.c_str(), x, y, z, heading, [&](float normalLength) {
         drawing.base("Orientation");
         glColor3d(1, 0, 0);
 
@@ -47,7 +47,7 @@ void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float be
 
         constexpr double AxleX[] = {2.7, -1.5, -4};
         // Each wheel is a part of its own, all named "Wheel", fixed to the chassis.
-        placeWheels(AxleX, [&] {
+        placeWheels(drawing, AxleX, [&] {
             drawing.part("Wheel", "Chassis");
             drawWheel(normalLength);
         });
@@ -58,11 +58,12 @@ void DumpTruck::drawDumpTruck(float x, float y, float z, float heading, float be
 // parallel to Z, at the rear end of the deck: a positive angle lifts its
 // front and tips the load out over the rear.
 void DumpTruck::drawBed(float bedAngle, float normalLength) {
-    glPushMatrix();
-    glTranslated(-5, 3, 0);
-    glRotatef(bedAngle, 0, 0, 1);
+    drawing.push("bed");
+    drawing.translate(-5, 3, 0);
+    drawing.rotate(bedAngle, 0, 0, 1, "Bucket");
     drawing.joint("Bucket");
-    glTranslated(5, -3, 0);
+    drawing.tool();
+    drawing.translate(5, -3, 0);
     glColor3d(0.5, 0.5, 0.5);
 
     // Front wall (rising behind the cab to one unit above its roof), floor,
@@ -80,7 +81,7 @@ void DumpTruck::drawBed(float bedAngle, float normalLength) {
                    SideOrder::SecondDepthFirst,
                    normalLength});
 
-    glPopMatrix();
+    drawing.pop();
 }
 
 void DumpTruck::drawWheel(float normalLength) {

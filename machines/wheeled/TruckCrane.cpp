@@ -42,7 +42,7 @@ void TruckCrane::draw() {
 // 4. ten wheels: five axles front to back in the +Z row, then the -Z row.
 void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float spinAngle,
                                 float arm, float extension1, float extension2, float drop) {
-    TruckFrame::draw(x, y, z, heading, [&](float normalLength) {
+    TruckFrame::draw(drawing, name.c_str(), x, y, z, heading, [&](float normalLength) {
         drawing.base("Orientation");
         glColor3d(1, 0, 0);
 
@@ -61,14 +61,14 @@ void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float 
                        SideOrder::SecondDepthFirst,
                        normalLength});
 
-        glPushMatrix();
-        glTranslated(0, 2, 0);
+        drawing.push("turntable");
+        drawing.translate(0, 2, 0);
         drawTurntable(spinAngle, arm, extension1, extension2, drop, normalLength);
-        glPopMatrix();
+        drawing.pop();
 
         constexpr double AxleX[] = {7.5, 5, 2.5, -1, -3.5};
         // Each wheel is a part of its own, all named "Wheel", fixed to the chassis.
-        placeWheels(AxleX, [&] {
+        placeWheels(drawing, AxleX, [&] {
             drawing.part("Wheel", "Chassis");
             drawWheel(normalLength);
         });
@@ -79,8 +79,8 @@ void TruckCrane::drawTruckCrane(float x, float y, float z, float heading, float 
 // 4 above the deck, one above the turntable's top.
 void TruckCrane::drawTurntable(float spinAngle, float arm, float extension1, float extension2,
                                float drop, float normalLength) {
-    glPushMatrix();
-    glRotatef(spinAngle, 0, 1, 0);
+    drawing.push();
+    drawing.rotate(spinAngle, 0, 1, 0, "Spin");
     drawing.joint("Spin");
     glColor3d(0.5, 0.5, 0.5);
 
@@ -97,20 +97,20 @@ void TruckCrane::drawTurntable(float spinAngle, float arm, float extension1, flo
                    SideOrder::SecondDepthFirst,
                    normalLength});
 
-    glPushMatrix();
-    glTranslated(0, 4, 0);
+    drawing.push("boom");
+    drawing.translate(0, 4, 0);
     drawBoom(arm, extension1, extension2, drop, normalLength);
-    glPopMatrix();
+    drawing.pop();
 
-    glPopMatrix();
+    drawing.pop();
 }
 
 // The outer boom section, raised by arm degrees about its pivot. At arm 0 its
 // underside rests on the turntable's top, level with the cab roof.
 void TruckCrane::drawBoom(float arm, float extension1, float extension2, float drop,
                           float normalLength) {
-    glPushMatrix();
-    glRotatef(arm, 0, 0, 1);
+    drawing.push();
+    drawing.rotate(arm, 0, 0, 1, "Arm");
     drawing.joint("Arm");
     glColor3d(1, 1, 0);
 
@@ -128,26 +128,26 @@ void TruckCrane::drawBoom(float arm, float extension1, float extension2, float d
                    SideOrder::FirstDepthFirst,
                    normalLength});
 
-    glPushMatrix();
-    glTranslated(extension1, 0, 0);
+    drawing.push("section 1");
+    drawing.translate(extension1, 0, 0, "Extention 1");
     drawing.joint("Extention 1");
     drawBoomSection1(extension2, normalLength);
-    glPopMatrix();
+    drawing.pop();
 
     // The hanging point lies on the boom's centre line, half a unit behind
     // where the last section's slanted tip crosses it. The distance is summed
     // in float, as the tool point sums it.
-    glPushMatrix();
-    glTranslated(extension1 + 10 + extension2, 0, 0);
+    drawing.push("hook");
+    drawing.translate(extension1 + 10 + extension2, 0, 0, "Extention 1", "Extention 2");
     drawHook(drop, arm);
-    glPopMatrix();
+    drawing.pop();
 
-    glPopMatrix();
+    drawing.pop();
 }
 
 // The first inner section, slid out of the boom; the second slides out of it.
 void TruckCrane::drawBoomSection1(float extension2, float normalLength) {
-    glPushMatrix();
+    drawing.push();
     glColor3d(1, 1, 0);
 
     // Underside, rear end, top; the front end from P3 back to P0 is open.
@@ -161,18 +161,18 @@ void TruckCrane::drawBoomSection1(float extension2, float normalLength) {
                    SideOrder::FirstDepthFirst,
                    normalLength});
 
-    glPushMatrix();
-    glTranslated(extension2, 0, 0);
+    drawing.push("section 2");
+    drawing.translate(extension2, 0, 0, "Extention 2");
     drawing.joint("Extention 2");
     drawBoomSection2(normalLength);
-    glPopMatrix();
+    drawing.pop();
 
-    glPopMatrix();
+    drawing.pop();
 }
 
 // The innermost section, closed at its slanted tip.
 void TruckCrane::drawBoomSection2(float normalLength) {
-    glPushMatrix();
+    drawing.push();
     glColor3d(1, 1, 0);
 
     // Underside, rear end, top, slanted tip. The last point repeats the first,
@@ -189,7 +189,7 @@ void TruckCrane::drawBoomSection2(float normalLength) {
                    SideOrder::FirstDepthFirst,
                    normalLength});
 
-    glPopMatrix();
+    drawing.pop();
 }
 
 // Hangs from the current origin (the hanging point in the boom's frame).
@@ -202,10 +202,11 @@ void TruckCrane::drawBoomSection2(float normalLength) {
 //    side, the underside and the two walls included, carries the upward
 //    normal: that is how the block is lit.
 void TruckCrane::drawHook(float drop, float arm) {
-    glPushMatrix();
-    glRotatef(-arm, 0, 0, 1);
+    drawing.push();
+    drawing.rotate(-arm, 0, 0, 1, "Arm");
     drawing.joint("Drop");
-    glTranslated(0, -drop, 0);
+    drawing.translate(0, -drop, 0, "Drop");
+    drawing.tool();
 
     glColor3d(0.1, 0, 0);
     glLineWidth(2);
@@ -226,7 +227,7 @@ void TruckCrane::drawHook(float drop, float arm) {
                    SideOrder::FirstDepthFirst,
                    1});
 
-    glPopMatrix();
+    drawing.pop();
 }
 
 void TruckCrane::drawWheel(float normalLength) {
