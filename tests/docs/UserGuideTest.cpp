@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <map>
 #include <regex>
@@ -104,26 +105,58 @@ TEST(UserGuide, ShowsOnlyPicturesThatAreInTheRepository) {
     EXPECT_GT(shown, 8);
 }
 
+// The anchors a page's headings give, as the usual Markdown renderers make
+// them: "## Posing by the tool" is #posing-by-the-tool.
+std::set<std::string> headingAnchors(const std::string& page) {
+    std::set<std::string> anchors;
+    std::istringstream lines(page);
+    std::string line;
+    bool inCode = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("```", 0) == 0) inCode = !inCode;
+        if (inCode || line.empty() || line[0] != '#') continue;
+        const std::size_t text = line.find_first_not_of('#');
+        if (text == std::string::npos || line[text] != ' ') continue;
+        std::string anchor;
+        for (char c : line.substr(text + 1)) {
+            const unsigned char u = static_cast<unsigned char>(c);
+            if (std::isalnum(u) || c == '-' || c == '_')
+                anchor += char(std::tolower(u));
+            else if (c == ' ')
+                anchor += '-';
+        }
+        anchors.insert(anchor);
+    }
+    return anchors;
+}
+
 // The pages' links to one another and to the repository's files ("[the
 // guide](docs/user-guide.md#undo)", "![...](moundry.png)"), each from the
-// page's own folder; addresses on the web are not followed.
+// page's own folder, and the heading a link names in a page; addresses on
+// the web are not followed.
 TEST(UserGuide, EveryLinkOfTheDocumentationLeadsToAFile) {
     const std::filesystem::path top = DocsFolder / "..";
     std::vector<std::filesystem::path> pages = {top / "README.md", top / "CONTRIBUTING.md",
                                                 top / "CHANGELOG.md"};
     for (const auto& entry : std::filesystem::directory_iterator(DocsFolder))
         if (entry.path().extension() == ".md") pages.push_back(entry.path());
-    static const std::regex link(R"(\]\(([^)#]+)(#[^)]*)?\))");
+    static const std::regex link(R"(\]\(([^)#]*)(?:#([^)]*))?\))");
     int links = 0;
     for (const std::filesystem::path& page : pages) {
         const std::string text = fileText(page);
         EXPECT_FALSE(text.empty()) << page;
         for (std::sregex_iterator at(text.begin(), text.end(), link), end; at != end; ++at) {
-            const std::string target = (*at)[1].str();
+            const std::string target = (*at)[1].str(), anchor = (*at)[2].str();
             if (target.rfind("http", 0) == 0) continue;
             ++links;
-            EXPECT_TRUE(std::filesystem::exists(page.parent_path() / target))
-                << page.filename() << " links " << target << ", which is not there";
+            const std::filesystem::path file = target.empty() ? page : page.parent_path() / target;
+            if (!std::filesystem::exists(file)) {
+                ADD_FAILURE() << page.filename() << " links " << target << ", which is not there";
+            } else if (!anchor.empty() && file.extension() == ".md") {
+                EXPECT_TRUE(headingAnchors(fileText(file)).count(anchor))
+                    << page.filename() << " links " << target << "#" << anchor
+                    << ", a heading that page does not have";
+            }
         }
     }
     EXPECT_GT(links, 20);
