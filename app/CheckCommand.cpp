@@ -14,8 +14,8 @@
 #include <stdexcept>
 #include <vector>
 
-int runClearanceCheck(const std::string& program, const std::string& path, std::FILE* out,
-                      std::FILE* err) {
+int runClearanceCheck(const std::string& program, const std::string& path, double margin,
+                      std::FILE* out, std::FILE* err) {
     std::vector<std::unique_ptr<Machine>> owned = createSiteMachines();
     std::vector<Machine*> machines;
     SiteState start;
@@ -54,8 +54,10 @@ int runClearanceCheck(const std::string& program, const std::string& path, std::
     }
     bool clash = false;
     for (const PairCheck& check : checks) {
-        std::fprintf(out, "%s\n", checkLine(check, machines, !site.keyframes.empty()).c_str());
-        clash = clash || check.clashes;
+        const SiteUnit& unit = site.plan.unit;
+        std::fprintf(out, "%s\n",
+                     checkLine(check, machines, !site.keyframes.empty(), unit, margin).c_str());
+        clash = clash || check.clashes || underMargin(check, unit, margin);
     }
     std::fflush(out);
     return clash ? 3 : 0;

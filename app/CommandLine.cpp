@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #ifndef MOUNDRY_VERSION
 #define MOUNDRY_VERSION "unknown"
@@ -83,6 +85,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     };
     bool optionsEnd = false;
     bool fpsGiven = false;
+    bool marginGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (optionsEnd || arg == "-" || !startsWith(arg, "-")) {
@@ -115,6 +118,17 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         } else if (isOption(arg, "--check")) {
             if (!optionValue("--check", argc, argv, i, command.check))
                 return wrong("--check needs the site file's name");
+        } else if (isOption(arg, "--margin")) {
+            std::string value;
+            const bool given = optionValue("--margin", argc, argv, i, value);
+            char* end = nullptr;
+            const double margin = given ? std::strtod(value.c_str(), &end) : -1;
+            if (!given || end != value.c_str() + value.size() || !std::isfinite(margin) ||
+                !(margin >= 0))
+                return wrong("--margin takes a length of 0 or more in the site's unit, not '" +
+                             value + "'");
+            command.margin = margin;
+            marginGiven = true;
         } else if (isOption(arg, "--record")) {
             if (!optionValue("--record", argc, argv, i, command.record))
                 return wrong("--record needs the recording's file or folder name");
@@ -177,6 +191,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     if (!command.record.empty() && !command.screenshot.empty())
         return wrong("--record and --screenshot cannot be given together");
     if (fpsGiven && command.record.empty()) return wrong("--fps is for --record");
+    if (marginGiven && command.check.empty()) return wrong("--margin is for --check");
     if (command.sizeWidth != 0 && command.screenshot.empty() && command.record.empty())
         return wrong("--size goes with --screenshot or --record");
     return command;
@@ -204,6 +219,8 @@ std::string CommandLine::usage(const std::string& program) {
            "  --check FILE         print the clearance between every two machines of the\n"
            "                       site file, over its whole keyframed motion, and exit:\n"
            "                       status 0 when nothing clashes, 3 when something does\n"
+           "  --margin D           with --check: two machines nearer than D (in the site\n"
+           "                       file's unit) count as a clash\n"
            "  --recover            start with the newest site kept for recovery (a site\n"
            "                       file given as well is opened instead)\n"
            "\n"

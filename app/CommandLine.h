@@ -50,6 +50,7 @@ public:
     std::string siteFile;    // empty: the start site
     std::string screenshot;  // --screenshot FILE: the picture to write
     std::string check;       // --check FILE: the site file to check
+    double margin = -1;      // --margin D: with --check, nearer counts as a clash; <0: none
     std::string record;      // --record OUT: the recording to write
     int fps = DefaultFps;    // --fps N: the recording's frames a second
     bool recover = false;    // --recover: start with the newest kept site

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     prepareStandardStreams();  // first, before the X connection takes a descriptor
     CommandLine command = CommandLine::parse(argc, argv);
     if (command.action == CommandLine::Check)
-        return runClearanceCheck(command.program, command.check, stdout, stderr);
+        return runClearanceCheck(command.program, command.check, command.margin, stdout, stderr);
     if (command.action != CommandLine::Run) return command.answer();
 
     // The window's GL driver loads beside the window's building. A picture

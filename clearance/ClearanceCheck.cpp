@@ -80,8 +80,12 @@ std::vector<PairCheck> checkSite(const std::vector<Machine*>& machines,
     return checks;
 }
 
-std::string checkLine(const PairCheck& check, const std::vector<Machine*>& machines,
-                      bool keyframed) {
+bool underMargin(const PairCheck& check, const SiteUnit& unit, double margin) {
+    return !check.clashes && margin >= 0 && check.least.distance < unit.toWorld(margin);
+}
+
+std::string checkLine(const PairCheck& check, const std::vector<Machine*>& machines, bool keyframed,
+                      const SiteUnit& unit, double margin) {
     const std::string names = machines[check.first]->name + " " + machines[check.second]->name;
     char text[64];
     if (check.clashes) {
@@ -92,11 +96,13 @@ std::string checkLine(const PairCheck& check, const std::vector<Machine*>& machi
         }
         return line + ": " + check.clashParts[0] + " / " + check.clashParts[1];
     }
-    std::snprintf(text, sizeof text, " %.2f", check.least.distance);
-    std::string line = "clearance " + names + text;
+    const bool under = underMargin(check, unit, margin);
+    std::string line =
+        (under ? "clash " : "clearance ") + names + " " + unit.figure(check.least.distance);
     if (keyframed) {
         std::snprintf(text, sizeof text, " at %.2f s", check.leastSeconds);
         line += text;
     }
+    if (under) line += ": under the margin of " + unit.format(unit.toWorld(margin));
     return line;
 }

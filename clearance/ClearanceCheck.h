@@ -2,6 +2,7 @@
 #define MOUNDRY_CLEARANCE_CLEARANCECHECK_H
 
 #include "geometry/MachineClearance.h"
+#include "scene/SiteUnit.h"
 
 #include <string>
 #include <vector>
@@ -28,10 +29,16 @@ struct PairCheck {
 std::vector<PairCheck> checkSite(const std::vector<Machine*>& machines,
                                  const std::vector<Keyframe>& keyframes, SiteShapes& shapes);
 
+// Whether a pair comes nearer than `margin` (in the site's unit; below 0:
+// none) over the track, without clashing: it counts as a clash all the same.
+bool underMargin(const PairCheck& check, const SiteUnit& unit, double margin);
+
 // The line a pair prints: "clearance Excavator DumpTruck 0.83 at 2.40 s",
 // "clash Excavator DumpTruck at 2.50 s: Bucket / Bed", without "at" when
-// the site has no keyframes.
-std::string checkLine(const PairCheck& check, const std::vector<Machine*>& machines,
-                      bool keyframed);
+// the site has no keyframes. On a site with a unit the clearance is in it
+// and named ("0.21 m"); a pair under the margin is a clash and says so:
+// "clash Excavator DumpTruck 0.21 m at 2.40 s: under the margin of 0.50 m".
+std::string checkLine(const PairCheck& check, const std::vector<Machine*>& machines, bool keyframed,
+                      const SiteUnit& unit = SiteUnit(), double margin = -1);
 
 #endif

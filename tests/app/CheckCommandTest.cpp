@@ -13,6 +13,7 @@
 #include <fstream>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -80,6 +81,20 @@ TEST_F(CheckCommandTest, BadUsageAndBadFiles) {
         {{"--check", bad}, 1, openingMessage(bad)},
         {{"--check", missing}, 1, openingMessage(missing)},
         {{"--check", folder.string()}, 1, openingMessage(folder.string())},
+        {{"--check", site, "--margin", "-0.5"},
+         2,
+         "moundry: --margin takes a length of 0 or more in the site's unit, not '-0.5'\n" +
+             tryHelp},
+        {{"--check", site, "--margin=1m"},
+         2,
+         "moundry: --margin takes a length of 0 or more in the site's unit, not '1m'\n" + tryHelp},
+        {{"--check", site, "--margin", "nan"},
+         2,
+         "moundry: --margin takes a length of 0 or more in the site's unit, not 'nan'\n" + tryHelp},
+        {{"--check", site, "--margin"},
+         2,
+         "moundry: --margin takes a length of 0 or more in the site's unit, not ''\n" + tryHelp},
+        {{"--margin", "2"}, 2, "moundry: --margin is for --check\n" + tryHelp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front() + " " + (c.arguments.size() > 1 ? c.arguments[1] : ""));
@@ -165,6 +180,47 @@ TEST_F(CheckCommandTest, TheDigAndDumpCycle) {
               "clash Excavator DumpTruck at 7.59 s: Bucket / Chassis\n"
               "clearance Excavator TruckCrane 39.03 at 0.00 s\n"
               "clearance DumpTruck TruckCrane 41.51 at 8.50 s\n");
+}
+
+// With a unit, every clearance is in it and names it; with --margin, a pair
+// nearer than the margin is a clash, says so and gives status 3, while a
+// margin no pair comes under changes nothing but the unit.
+TEST_F(CheckCommandTest, ClearancesInTheSitesUnitAndPairsUnderTheMargin) {
+    std::string cycle;
+    std::getline(std::ifstream(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json"), cycle, '\0');
+    cycle.insert(cycle.rfind('}'), R"(, "unit": {"name": "m", "length": 1})");
+    const std::string inMetres = write("cycle.json", cycle);
+    const ProgramRun run = runProgram({"--check", inMetres, "--margin", "20"}, folder, {"DISPLAY"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "clash Bulldozer Excavator at 0.00 s: Blade / Bucket\n"
+              "clash Bulldozer DumpTruck 17.87 m at 0.00 s: under the margin of 20.00 m\n"
+              "clearance Bulldozer TruckCrane 106.30 m at 0.00 s\n"
+              "clash Excavator DumpTruck at 7.59 s: Bucket / Chassis\n"
+              "clearance Excavator TruckCrane 39.03 m at 0.00 s\n"
+              "clearance DumpTruck TruckCrane 41.51 m at 8.50 s\n");
+
+    // Far apart, in feet two to a world unit: each figure is twice the
+    // world's, and a margin under every pair keeps the status 0.
+    const ProgramRun plain =
+        runProgram({"--check", write("far.json", FarApart)}, folder, {"DISPLAY"});
+    std::string far = FarApart;
+    far.insert(far.rfind('}'), R"(, "unit": {"name": "ft", "length": 2})");
+    const ProgramRun feet =
+        runProgram({"--check", write("feet.json", far), "--margin=10"}, folder, {"DISPLAY"});
+    EXPECT_EQ(feet.status, 0) << feet.out;
+    const std::regex figure("clearance \\S+ \\S+ (\\d+\\.\\d\\d)( ft)?\n");
+    std::vector<double> world, inFeet;
+    for (std::sregex_iterator i(plain.out.begin(), plain.out.end(), figure), end; i != end; ++i)
+        world.push_back(std::stod((*i)[1]));
+    for (std::sregex_iterator i(feet.out.begin(), feet.out.end(), figure), end; i != end; ++i) {
+        EXPECT_EQ((*i)[2], " ft");
+        inFeet.push_back(std::stod((*i)[1]));
+    }
+    ASSERT_EQ(world.size(), 6u) << plain.out;
+    ASSERT_EQ(inFeet.size(), 6u) << feet.out;
+    for (std::size_t k = 0; k < world.size(); ++k) EXPECT_NEAR(inFeet[k], 2 * world[k], 0.011);
 }
 
 }  // namespace
