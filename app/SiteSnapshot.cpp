@@ -16,6 +16,7 @@ void restoreSite(MoundryWindow& window, const SiteState& state) {
     site.keyframes() = state.keyframes;
     site.showViewpoint(state.viewpoint);
     site.setCameraPose(state.camera);
+    site.plan() = state.plan;
 
     // The list line and the sliders follow the chosen machine; selecting
     // also asks the view to redraw.

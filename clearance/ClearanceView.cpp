@@ -126,11 +126,9 @@ bool ClearanceView::shows(const SiteHost& host, const Figure& figure) const {
     return machines[figure.first] == chosen || machines[figure.second] == chosen;
 }
 
-std::string ClearanceView::label(const Clearance& clearance) {
+std::string ClearanceView::label(const Clearance& clearance, const SiteUnit& unit) {
     if (clearance.clash) return "clash";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", clearance.distance);
-    return text;
+    return unit.figure(clearance.distance);
 }
 
 const std::vector<ClearanceView::Figure>& ClearanceView::figures(SiteHost& host) {
@@ -300,7 +298,7 @@ void ClearanceView::draw(SiteHost& host) {
         if (!shows(host, figure)) continue;
         const Point3& a = figure.clearance.nearest[0];
         const Point3& b = figure.clearance.nearest[1];
-        Label label{0, 0, ClearanceView::label(figure.clearance),
+        Label label{0, 0, ClearanceView::label(figure.clearance, host.site.unit()),
                     figure.clearance.clash ? ClashColour : LineColour};
         if (!view.inView({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}, label.x, label.y))
             continue;

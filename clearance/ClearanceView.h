@@ -4,6 +4,7 @@
 #include "clearance/LabelSpread.h"
 #include "clearance/MeasuringThread.h"
 #include "geometry/MachineClearance.h"
+#include "scene/SiteUnit.h"
 
 #include <exception>
 #include <functional>
@@ -65,8 +66,9 @@ public:
     // begins, and draws them.
     void draw(SiteHost& host);
 
-    // What is written beside a pair's line: "12.41", or "clash".
-    static std::string label(const Clearance& clearance);
+    // What is written beside a pair's line: "12.41" (world units, on a site
+    // without a unit), "3.10 m" in the site's unit, or "clash".
+    static std::string label(const Clearance& clearance, const SiteUnit& unit = SiteUnit());
 
     Scope shown = Hidden;
     // Where the last pass wrote its labels, in the pairs' order, each moved

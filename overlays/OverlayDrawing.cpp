@@ -86,8 +86,8 @@ void drawJointFrames(const std::vector<WorldFrame>& frames, const float* tool) {
     pass.draw();
 }
 
-void reachLabel(float radius, char (&text)[32]) {
-    std::snprintf(text, sizeof text, "reach %.1f", double(radius));
+void reachLabel(float radius, const SiteUnit& unit, char (&text)[32]) {
+    std::snprintf(text, sizeof text, "reach %s", unit.figure(double(radius), 1).c_str());
 }
 
 float envelopePixelsPerUnit(float x, float z, float reach, const double m[16], const double p[16],

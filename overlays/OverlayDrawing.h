@@ -2,6 +2,7 @@
 #define MOUNDRY_OVERLAYS_OVERLAYDRAWING_H
 
 #include "machines/DrawingRecord.h"
+#include "scene/SiteUnit.h"
 
 #include <vector>
 
@@ -60,7 +61,8 @@ void drawReachEnvelope(const ReachEnvelope& envelope, float x, float z, float he
 float envelopePixelsPerUnit(float x, float z, float reach, const double modelview[16],
                             const double projection[16], const int viewport[4]);
 
-// The text written beside an envelope, "reach 89.2" for 89.2 world units.
-void reachLabel(float radius, char (&text)[32]);
+// The text written beside an envelope, "reach 89.2" for 89.2 world units on
+// a site without a unit, "reach 22.3 m" on one whose unit is 0.25 m.
+void reachLabel(float radius, const SiteUnit& unit, char (&text)[32]);
 
 #endif

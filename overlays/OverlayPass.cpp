@@ -124,6 +124,12 @@ void OverlayPass::addEnvelope(const ReachEnvelope& envelope, float x, float z, f
     labels.push_back(label);
 }
 
+void OverlayPass::setUnit(const SiteUnit& labelsUnit) {
+    if (labelsUnit == unit) return;
+    unit = labelsUnit;
+    labelTexts.clear();  // written in the unit before
+}
+
 const char* OverlayPass::labelText(float radius) {
     for (const LabelText& made : labelTexts)
         if (made.radius == radius) return made.text;
@@ -132,7 +138,7 @@ const char* OverlayPass::labelText(float radius) {
     if (labelTexts.size() >= MostLabelTexts) labelTexts.clear();
     labelTexts.emplace_back();
     labelTexts.back().radius = radius;
-    reachLabel(radius, labelTexts.back().text);
+    reachLabel(radius, unit, labelTexts.back().text);
     return labelTexts.back().text;
 }
 

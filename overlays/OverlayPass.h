@@ -26,6 +26,9 @@ public:
     void addEnvelope(const ReachEnvelope& envelope, float x, float z, float heading,
                      float tolerancePixels);
 
+    // The unit the envelopes' labels are written in (none until set).
+    void setUnit(const SiteUnit& unit);
+
     // Adds a machine's joint frames as drawJointFrames describes them.
     void addJointFrames(const std::vector<WorldFrame>& frames, const float* tool);
 
@@ -85,6 +88,7 @@ private:
     };
     static constexpr std::size_t MostLabelTexts = 64;
     std::vector<LabelText> labelTexts;
+    SiteUnit unit;  // the labels' unit
 };
 
 #endif

@@ -54,6 +54,7 @@ const ReachEnvelope* SiteOverlays::envelopeOf(Machine& machine) {
 void SiteOverlays::draw(SiteHost& host) {
     // 1. Envelopes, each at its machine's base as it stands now; their
     // labels are written after every outline, over the view.
+    pass.setUnit(host.site.unit());
     for (Machine* machine : host.siteMachines()) {
         if (!shows(envelopesShown, host, machine)) continue;
         if (const ReachEnvelope* envelope = envelopeOf(*machine))

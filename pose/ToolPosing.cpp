@@ -67,7 +67,7 @@ void ToolPosing::openEntry() {
         top->add(entry);
     }
     const int x = std::min(anchor->x() + anchor->w() + EntryInset, top->w() - entry->w());
-    entry->open(machine->name, *tool, std::max(0, x), anchor->y() + EntryInset,
+    entry->open(machine->name, *tool, host->site.unit(), std::max(0, x), anchor->y() + EntryInset,
                 [this, machine](ToolPoint target) { poseTo(*machine, target); });
 }
 
@@ -80,7 +80,7 @@ std::optional<ToolPose> ToolPosing::poseTo(Machine& machine, ToolPoint target) {
         recordPose(machine, std::move(before));
     }
     host->showParameters();
-    if (!pose->reached()) host->showNotice(outOfReachText(pose->miss));
+    if (!pose->reached()) host->showNotice(outOfReachText(pose->miss, host->site.unit()));
     return pose;
 }
 
@@ -136,10 +136,8 @@ void ToolPosing::recordPose(Machine& machine, std::vector<float> before) {
     history->record(std::move(step));
 }
 
-std::string ToolPosing::outOfReachText(float miss) {
-    char text[64];
+std::string ToolPosing::outOfReachText(float miss, const SiteUnit& unit) {
     // One decimal, or two for a miss too small to show with one.
-    std::snprintf(text, sizeof text, miss < 0.05f ? "out of reach by %.2f" : "out of reach by %.1f",
-                  double(miss));
-    return text;
+    const int decimals = unit.fromWorld(double(miss)) < 0.05 ? 2 : 1;
+    return "out of reach by " + unit.figure(miss, decimals);
 }

@@ -2,6 +2,7 @@
 #define MOUNDRY_POSE_TOOLPOSING_H
 
 #include "pose/ToolPoseSolver.h"
+#include "scene/SiteUnit.h"
 
 #include <memory>
 #include <optional>
@@ -43,8 +44,8 @@ public:
     std::optional<ToolPose> poseTo(Machine& machine, ToolPoint target);
 
     // The notice for a target missed by `miss` world units: "out of reach
-    // by 3.2".
-    static std::string outOfReachText(float miss);
+    // by 3.2", or in the site's unit, "out of reach by 0.8 m".
+    static std::string outOfReachText(float miss, const SiteUnit& unit = SiteUnit());
 
     // A mouse event over the view (Fl::event_x() and Fl::event_y() in its
     // pixels): a Ctrl+left press in the world view with a machine chosen

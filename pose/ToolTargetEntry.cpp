@@ -26,19 +26,34 @@ ToolTargetEntry::ToolTargetEntry() {
     input->textsize(12);  // three numbers of two decimals each fit
 }
 
-void ToolTargetEntry::open(const std::string& machine, ToolPoint tool, int x, int y, Take onTake) {
+void ToolTargetEntry::open(const std::string& machine, ToolPoint tool, const SiteUnit& siteUnit,
+                           int x, int y, Take onTake) {
     take = std::move(onTake);
     opened = tool;
-    openedText = pointText(tool);
-    openAt(x, y, machine + " tool: x y z", openedText, "Enter solves, Escape closes");
+    unit = siteUnit;
+    const auto shown = [&](float world) { return float(unit.fromWorld(double(world))); };
+    openedText = pointText({shown(tool.x), shown(tool.y), shown(tool.z)});
+    // The hint names the unit the numbers are in; the box shows it as kept.
+    hint = unit.given() ? "In " + unit.name() + "; Enter solves, Escape closes"
+                        : "Enter solves, Escape closes";
+    openAt(x, y, machine + " tool: x y z", openedText, hint.c_str());
 }
 
 bool ToolTargetEntry::submit() {
     ToolPoint target = opened;
     std::string why;
-    if (openedText != input->value() && !parse(input->value(), target, why)) {
-        refuse(std::move(why));
-        return false;
+    if (openedText != input->value()) {
+        if (!parse(input->value(), target, why)) {
+            refuse(std::move(why));
+            return false;
+        }
+        // The point as typed, in the site's unit, is taken as world units.
+        const auto world = [&](float typed) { return float(unit.toWorld(double(typed))); };
+        target = {world(target.x), world(target.y), world(target.z)};
+        if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z)) {
+            refuse("Out of range; type x y z");
+            return false;
+        }
     }
     hide();
     take(target);

@@ -3,13 +3,14 @@
 
 #include "controls/EntryBox.h"
 #include "pose/ToolPoseSolver.h"
+#include "scene/SiteUnit.h"
 
 #include <functional>
 #include <string>
 
 // A small box inside the main window that takes a target for the chosen
-// machine's tool point, as three numbers x y z in world units, separated by
-// spaces or commas: a heading naming the machine, the input, and a hint
+// machine's tool point, as three numbers x y z in the site's unit (world
+// units on a site without one), separated by spaces or commas: a heading naming the machine, the input, and a hint
 // below it. It opens filled with the tool point as it is; Enter takes a
 // valid target and closes, anything else gets a message in place of the
 // hint and changes nothing. Escape closes it, and so does a click outside it.
@@ -20,9 +21,10 @@ public:
     ToolTargetEntry();
 
     // Shows the entry with its top-left corner at (x, y) of the window it is
-    // in, for the machine named `machine`, holding `tool`; `take` receives
-    // an accepted target.
-    void open(const std::string& machine, ToolPoint tool, int x, int y, Take take);
+    // in, for the machine named `machine`, holding `tool` in `unit`; `take`
+    // receives an accepted target, in world units.
+    void open(const std::string& machine, ToolPoint tool, const SiteUnit& unit, int x, int y,
+              Take take);
 
     // Checks the typed text (called by Enter in the input): takes a valid
     // target and closes, or shows why not. Text left as it opened is the
@@ -40,6 +42,8 @@ public:
 private:
     Take take;
     ToolPoint opened{0, 0, 0};
+    SiteUnit unit;
+    std::string hint;
     std::string openedText;
 };
 

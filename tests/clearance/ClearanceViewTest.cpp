@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ protected:
             if (window->services.get<ClearanceView>().shows(*window, figure))
                 shown.push_back(window->machines[figure.first]->name + "-" +
                                 window->machines[figure.second]->name + " " +
-                                ClearanceView::label(figure.clearance));
+                                ClearanceView::label(figure.clearance, window->site.unit()));
         return shown;
     }
 
@@ -119,23 +120,35 @@ TEST_F(ClearanceViewTest, AShapeThatCannotBeReadHidesTheClearanceAndSaysWhy) {
 }
 
 // The program's own moundry --check, with no display, prints for a site file
-// the figures the window shows for it, digit for digit.
+// the figures the window shows for it, digit for digit, in the site's unit
+// when it gives one ("12.03 m").
 TEST_F(ClearanceViewTest, TheWindowAndTheProgramsCheckAgree) {
-    const std::string site = MOUNDRY_EXAMPLES_DIR "/quarry.moundry.json";
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
         ("moundry-clearance-view-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    const ProgramRun run = runProgram({"--check", site}, folder, {"DISPLAY"});
+    std::string quarry;
+    std::getline(std::ifstream(MOUNDRY_EXAMPLES_DIR "/quarry.moundry.json"), quarry, '\0');
+    std::string inMetres = quarry;
+    inMetres.insert(inMetres.rfind('}'), R"(, "unit": {"name": "m", "length": 0.25})");
+    for (const bool metres : {false, true}) {
+        const std::string& text = metres ? inMetres : quarry;
+        const std::string site = (folder / "site.json").string();
+        std::ofstream(site) << text;
+        const ProgramRun run = runProgram({"--check", site}, folder, {"DISPLAY"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> printed;
+        std::istringstream lines(run.out);
+        for (std::string kind, first, second, figure;
+             lines >> kind >> first >> second && std::getline(lines, figure);)
+            printed.push_back(first + "-" + second + figure);
+        window->services.get<SiteDocument>().open(site);
+        press('c', FL_SHIFT);
+        EXPECT_EQ(shownFigures(), printed);
+        EXPECT_EQ(printed[0].find(" m") != std::string::npos, metres) << printed[0];
+        press('c', FL_SHIFT);
+    }
     std::filesystem::remove_all(folder);
-    ASSERT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> printed;
-    std::istringstream lines(run.out);
-    for (std::string kind, first, second, figure; lines >> kind >> first >> second >> figure;)
-        printed.push_back(first + "-" + second + " " + figure);
-    window->services.get<SiteDocument>().open(site);
-    press('c', FL_SHIFT);
-    EXPECT_EQ(shownFigures(), printed);
 }
 
 // Moved, the machines get new figures in the next pass, and the lines drawn

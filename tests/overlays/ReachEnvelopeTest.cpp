@@ -194,8 +194,20 @@ TEST(ReachEnvelope, FollowsAMovedAndTurnedBaseExactly) {
     EXPECT_LE(radius, envelope->farthest[b] + 0.1);
 }
 
-TEST(ReachEnvelope, LabelNamesTheFarthestReachInWorldUnits) {
-    char text[32];
-    reachLabel(89.2f, text);
-    EXPECT_STREQ(text, "reach 89.2");
+// The label gives the farthest reach as a plain number of world units on a
+// site without a unit, and in the site's unit, named, on one with a unit.
+TEST(ReachEnvelope, LabelNamesTheFarthestReachInTheSitesUnit) {
+    const struct {
+        SiteUnit unit;
+        const char* text;
+    } cases[] = {
+        {SiteUnit(), "reach 89.2"},
+        {SiteUnit("m", 0.25), "reach 22.3 m"},
+        {SiteUnit("ft", 2), "reach 178.4 ft"},
+    };
+    for (const auto& c : cases) {
+        char text[32];
+        reachLabel(89.2f, c.unit, text);
+        EXPECT_STREQ(text, c.text);
+    }
 }

@@ -216,6 +216,29 @@ TEST_F(ToolPosingTest, AnOutOfReachTargetIsSolvedAsNearAsItCanBeAndSaysByHowMuch
     EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), 1u);
 }
 
+// On a site with a unit, T shows the tool point in it, takes the target in
+// it and says the miss in it.
+TEST_F(ToolPosingTest, TheEntryTakesAndTheNoticeSaysTheSitesUnit) {
+    window->site.plan().unit = SiteUnit("m", 0.25);
+    Machine& crane = choose(4);
+    const ToolPoint tool = toolOf(crane);
+    press('t', 0, "t");
+    ToolTargetEntry* entry = window->services.get<ToolPosing>().entry;
+    ASSERT_TRUE(entry && entry->shown());
+    EXPECT_EQ(std::string(entry->input->value()),
+              ToolTargetEntry::pointText({tool.x / 4, tool.y / 4, tool.z / 4}));
+    EXPECT_STREQ(entry->message->label(), "In m; Enter solves, Escape closes");
+    entry->hide();
+
+    // 100 m up is 400 world units up.
+    ASSERT_TRUE(typeTarget(pointText({tool.x / 4, tool.y / 4 + 100, tool.z / 4})));
+    const double miss = distance(toolOf(crane), {tool.x, tool.y + 400, tool.z});
+    EXPECT_GT(miss, 100);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "out of reach by %.1f m", miss / 4);
+    EXPECT_EQ(window->view->notice.text, expected);
+}
+
 TEST_F(ToolPosingTest, ASiteSavedAfterASolveOpensToTheSamePose) {
     Machine& truck = choose(3);
     const ToolPoint tool = toolOf(truck);

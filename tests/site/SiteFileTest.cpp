@@ -187,6 +187,33 @@ TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
     EXPECT_GE(examples, 2);
 }
 
+// A file's unit, place, margin and paper open into the window and save as
+// they were, byte for byte; a file without them then opens without them.
+TEST_F(SiteFileTest, AUnitAndThePlanSettingsOpenAndSaveThroughTheWindow) {
+    SiteState site = startSite();
+    site.plan.unit = SiteUnit("ft", 0.5);
+    site.plan.easting = 400123.5;
+    site.plan.north = 12;
+    site.plan.margin = 3;
+    site.plan.paper.size = Paper::A4;
+    const fs::path file = folder / "planned.moundry.json";
+    const fs::path copy = folder / "copy.moundry.json";
+    saveSiteFile(file, site);
+    window.services.get<SiteDocument>().open(file);
+    EXPECT_EQ(window.site.unit().name(), "ft");
+    window.services.get<SiteDocument>().saveTo(copy);
+    auto bytes = [](const fs::path& path) {
+        std::string text;
+        std::getline(std::ifstream(path), text, '\0');
+        return text;
+    };
+    EXPECT_EQ(bytes(copy), bytes(file));
+
+    saveSiteFile(file, startSite());
+    window.services.get<SiteDocument>().open(file);
+    EXPECT_TRUE(window.site.plan() == PlanSettings());
+}
+
 TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
     window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
                                              "quarry.moundry.json");
