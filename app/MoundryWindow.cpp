@@ -128,6 +128,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     services.offer(keyframes);
     services.offer(player);
     services.offer(siteFile);
+    services.offer(view->notice);
     services.offer(*this);  // the panel's widgets, for the window's own keys and tips
 
     // Each feature attached once, all in one way; the help lists their keys

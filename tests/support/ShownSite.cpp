@@ -23,7 +23,8 @@ std::vector<Machine*>& keptMachines() {
 
 void addSite(MoundryWindow* window) {
     addSiteMachines(window);
-    keptMachines().insert(keptMachines().end(), window->machines.begin(), window->machines.end());
+    keptMachines().insert(keptMachines().end(), window->siteMachines().begin(),
+                          window->siteMachines().end());
 }
 
 bool sameFloats(const std::vector<float>& a, const std::vector<float>& b) {
@@ -78,8 +79,9 @@ void ShownSiteTest::clickView(int x, int y, int button) {
 
 SiteSnapshot ShownSiteTest::snapshot() const {
     SiteSnapshot shot;
-    for (const Machine* machine : window->machines) shot.parameters.push_back(machine->parameters);
-    for (const Rock& rock : window->rocks)
+    for (const Machine* machine : window->siteMachines())
+        shot.parameters.push_back(machine->parameters);
+    for (const Rock& rock : window->siteRocks())
         shot.rocks.insert(shot.rocks.end(), {rock.x, rock.y, rock.z});
     return shot;
 }
