@@ -36,8 +36,8 @@ protected:
         EXPECT_EQ(window->h(), height);
         EXPECT_EQ(window->view->x(), 5);
         EXPECT_EQ(window->view->y(), 5);
-        EXPECT_EQ(window->view->w(), width - 175);
-        EXPECT_EQ(window->view->h(), height - 10);
+        EXPECT_EQ(window->viewWidth(), width - 175);
+        EXPECT_EQ(window->viewHeight(), height - 10);
         EXPECT_EQ(window->panel->x(), width - 170);
         EXPECT_EQ(window->panel->y(), 0);
         EXPECT_EQ(window->panel->w(), 170);
@@ -118,7 +118,7 @@ TEST_F(DesktopWindowTest, NeverSmallerThanItsSmallestSize) {
         window->resize(50, 50, size[0], size[1]);
         expectLayout(std::max(size[0], MinWidth), std::max(size[1], MinHeight));
         const ViewPicture picture = ViewPicture::take(*window);
-        EXPECT_EQ(picture.width, window->view->w());
+        EXPECT_EQ(picture.width, window->viewWidth());
     }
 }
 

@@ -25,13 +25,13 @@ struct Pixel {
 class SiteDisplayTest : public ShownSiteWindowTest {
 protected:
     void drawView() {
-        window->view->make_current();
+        window->makeViewCurrent();
         window->view->draw();
         glFinish();
     }
 
     std::vector<GlCall> drawTraced() {
-        window->view->make_current();
+        window->makeViewCurrent();
         startGlTrace();
         window->view->draw();
         return stopGlTrace();
@@ -128,7 +128,7 @@ TEST(SiteDisplay, ConstructorAsksForStencilDepthAlphaAndDoubleBufferingAndTheSta
 }
 
 TEST_F(SiteDisplayTest, ResetCameraReturnsToTheTiltedStartPoseWithoutRedrawing) {
-    OrbitCamera& camera = window->view->camera;
+    OrbitCamera& camera = window->worldCamera();
     camera.rotation = Quaternion(1, 0, 0, 0);
     camera.dragRotation = Quaternion(0, 1, 0, 0);
     camera.panX = 12;
@@ -198,7 +198,7 @@ TEST_F(SiteDisplayTest, DrawPassRunsItsStepsInOrder) {
         expectCall(calls[i], expected[i].name, expected[i].args, expected[i].step);
 
     float rotation[16];
-    window->view->camera.rotationMatrix(rotation);
+    window->worldCamera().rotationMatrix(rotation);
     const std::vector<GlCall> turns = callsNamed(calls, "glMultMatrixf");
     ASSERT_EQ(turns.size(), 1u);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(turns[0].args[i], rotation[i]);
@@ -244,7 +244,7 @@ TEST_F(SiteDisplayTest, LightsStandInTheWorldAndKeepTheirOtherDefaults) {
 }
 
 TEST_F(SiteDisplayTest, PictureShowsDarkBlueSkyLitGreyTilesAndABrownRock) {
-    window->rocks.push_back(Rock(30, 1, 30));
+    window->siteRocks().push_back(Rock(30, 1, 30));
     drawView();
 
     for (const Pixel& corner : {pixel(0, 589), pixel(624, 589), pixel(0, 0)}) {
@@ -288,8 +288,8 @@ TEST_F(SiteDisplayTest,
     window->addMachine(&second);
     window->addMachine(&first);
     select(&first);
-    window->rocks.push_back(Rock(5, 0, -5));
-    window->rocks.push_back(Rock(-20, 30, 40));  // hangs in the air
+    window->siteRocks().push_back(Rock(5, 0, -5));
+    window->siteRocks().push_back(Rock(-20, 30, 40));  // hangs in the air
 
     const std::vector<GlCall> calls = outline(drawTraced());
     std::vector<std::string> order;
@@ -317,7 +317,7 @@ TEST_F(SiteDisplayTest, MachinesDrawUnderTheWorldCameraWithLightsDepthAndStencil
     ProbeMachine probe("probe", 4);
     window->addMachine(&probe);
     drawView();
-    window->view->camera.setProjection(true);
+    window->worldCamera().setProjection(true);
     EXPECT_EQ(probe.matrixModeAtDraw, GL_MODELVIEW);
     EXPECT_EQ(std::vector<GLfloat>(probe.modelviewAtDraw, probe.modelviewAtDraw + 16),
               matrix(GL_MODELVIEW_MATRIX));
@@ -357,7 +357,7 @@ TEST_F(SiteDisplayTest, ViewpointButtonsChooseTheCameraAndFallBackToTheWorld) {
         choose(c.button);
         select(c.selected);
         // Whatever the last pass left must not show through.
-        window->view->make_current();
+        window->makeViewCurrent();
         for (GLenum which : {GL_PROJECTION, GL_MODELVIEW}) {
             glMatrixMode(which);
             glLoadIdentity();
