@@ -27,7 +27,7 @@ namespace {
 
 // One pass of the site view, its GL calls traced.
 std::vector<GlCall> tracedPass(MoundryWindow* window) {
-    window->view->make_current();
+    window->makeViewCurrent();
     startGlTrace();
     window->view->draw();
     return stopGlTrace();
@@ -39,31 +39,31 @@ protected:
     void SetUp() override {
         ShownSiteTest::SetUp();
         press('2');
-        ASSERT_EQ(window->selectedMachine, window->machines[1]);
+        ASSERT_EQ(window->chosenMachine(), window->siteMachines()[1]);
     }
 
     std::vector<GlCall> drawTraced() { return tracedPass(window); }
 
     // The pairs the view shows, as "Bulldozer-Excavator 49.31".
     std::vector<std::string> shownFigures() {
-        window->view->make_current();
+        window->makeViewCurrent();
         std::vector<std::string> shown;
         for (const ClearanceView::Figure& figure :
              window->services.get<ClearanceView>().figures(*window))
             if (window->services.get<ClearanceView>().shows(*window, figure))
-                shown.push_back(window->machines[figure.first]->name + "-" +
-                                window->machines[figure.second]->name + " " +
+                shown.push_back(window->siteMachines()[figure.first]->name + "-" +
+                                window->siteMachines()[figure.second]->name + " " +
                                 ClearanceView::label(figure.clearance, window->site.unit()));
         return shown;
     }
 
     // What moundry --check prints for the site as it stands, in the same form.
     std::vector<std::string> checkedFigures() {
-        window->view->make_current();
+        window->makeViewCurrent();
         SiteShapes shapes;
         std::vector<std::string> lines;
-        for (const PairCheck& check : checkSite(window->machines, {}, shapes)) {
-            const std::string line = checkLine(check, window->machines, false);
+        for (const PairCheck& check : checkSite(window->siteMachines(), {}, shapes)) {
+            const std::string line = checkLine(check, window->siteMachines(), false);
             const std::size_t names = line.find(' ') + 1;
             const std::size_t between = line.find(' ', names);
             const std::size_t figure = line.find(' ', between + 1);
@@ -86,7 +86,7 @@ protected:
         return count / 2;
     }
 
-    Machine& machine(int index) { return *window->machines[std::size_t(index)]; }
+    Machine& machine(int index) { return *window->siteMachines()[std::size_t(index)]; }
 };
 
 }  // namespace
@@ -111,11 +111,12 @@ TEST_F(ClearanceViewTest, AShapeThatCannotBeReadHidesTheClearanceAndSaysWhy) {
     static FlickeringMachine flicker;  // lives as long as the program, as machines do
     window->addMachine(&flicker);
     press('c', FL_SHIFT);
-    window->view->make_current();
+    window->makeViewCurrent();
     window->view->draw();
     EXPECT_FALSE(window->services.get<ClearanceView>().active());
-    EXPECT_NE(window->view->notice.text.find("cannot show the clearance: "), std::string::npos)
-        << window->view->notice.text;
+    EXPECT_NE(window->services.get<ViewNotice>().text.find("cannot show the clearance: "),
+              std::string::npos)
+        << window->services.get<ViewNotice>().text;
     window->view->draw();
 }
 
@@ -193,7 +194,7 @@ TEST_F(ClearanceViewTest, HiddenItLeavesTheDrawPassAsItWas) {
         EXPECT_EQ(hidden[i].name, plain[i].name) << i;
         EXPECT_EQ(hidden[i].args, plain[i].args) << i;
     }
-    for (Machine* m : window->machines) EXPECT_EQ(m->drawing.readParts, DrawingRecord::Off);
+    for (Machine* m : window->siteMachines()) EXPECT_EQ(m->drawing.readParts, DrawingRecord::Off);
 }
 
 // During playback a clash that begins leaves a notice naming the machines,
@@ -207,19 +208,22 @@ TEST_F(ClearanceViewTest, APlaybackClashLeavesANoticeAndPlaysOn) {
     ASSERT_TRUE(window->services.get<KeyframePlayer>().playing());
     // Frame by frame at 60 a second through the bucket's swing down onto
     // the truck, which --check finds clashing at 7.59 s.
-    for (int frame = 0; frame < 30 && window->view->notice.text.empty(); ++frame) {
+    for (int frame = 0; frame < 30 && window->services.get<ViewNotice>().text.empty(); ++frame) {
         now = 100 + 7.45 + frame / 60.0;
         for (int i = 0;
              i < 40 && window->services.get<KeyframePlayer>().position < now - 100 - 1e-9; ++i)
             Fl::wait(0.02);
         Fl::flush();
-        if (frame == 0) window->view->notice.clear();  // the blade's clash, from the start
+        if (frame == 0)
+            window->services.get<ViewNotice>().clear();  // the blade's clash, from the start
     }
     EXPECT_TRUE(window->services.get<KeyframePlayer>().playing());
-    EXPECT_EQ(window->view->notice.text.rfind("Clash at 7.", 0), 0u) << window->view->notice.text;
-    EXPECT_NE(window->view->notice.text.find(" s: Excavator Bucket / DumpTruck Chassis"),
-              std::string::npos)
-        << window->view->notice.text;
+    EXPECT_EQ(window->services.get<ViewNotice>().text.rfind("Clash at 7.", 0), 0u)
+        << window->services.get<ViewNotice>().text;
+    EXPECT_NE(
+        window->services.get<ViewNotice>().text.find(" s: Excavator Bucket / DumpTruck Chassis"),
+        std::string::npos)
+        << window->services.get<ViewNotice>().text;
 }
 
 namespace {

@@ -23,7 +23,7 @@ namespace {
 class HelpPanelTest : public ShownSiteTest {
 protected:
     std::vector<GlCall> drawTraced() {
-        window->view->make_current();
+        window->makeViewCurrent();
         startGlTrace();
         window->view->draw();
         return stopGlTrace();
@@ -99,19 +99,19 @@ TEST_F(HelpPanelTest, HiddenHelpLeavesTheFrameCallForCall) {
 }
 
 TEST_F(HelpPanelTest, ShownHelpDrawsItsTextAndPutsBackEveryGlStateItTouched) {
-    window->view->make_current();
+    window->makeViewCurrent();
     window->view->draw();
     const std::vector<GLubyte> site = backBufferPicture(window->view);
     const std::vector<GLfloat> state = glStateNow();
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "before the help";
 
-    window->services.get<HelpPanel>().draw(window->view->w(), window->view->h());
+    window->services.get<HelpPanel>().draw(window->viewWidth(), window->viewHeight());
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(glStateNow(), state);
 
     // The panel darkens the top left and its text stands out of it.
     const std::vector<GLubyte> withHelp = backBufferPicture(window->view);
-    const int w = window->view->w(), h = window->view->h();
+    const int w = window->viewWidth(), h = window->viewHeight();
     int changed = 0, bright = 0;
     for (int y = h - 300; y < h - 20; ++y)
         for (int x = 20; x < 300; ++x) {
@@ -280,12 +280,12 @@ TEST_F(HelpPanelTest, FitsTheViewAtTheSmallestAndTheStartSize) {
         window->services.get<Timeline>().shown = c.strip;
         window->services.get<Timeline>().plotShown = c.plot;
         window->services.get<HelpPanel>().visible = false;
-        const int w = window->view->w(), h = window->view->h();
-        window->view->make_current();
+        const int w = window->viewWidth(), h = window->viewHeight();
+        window->makeViewCurrent();
         window->view->draw();
         const std::vector<GLubyte> site = backBufferPicture(window->view);
         window->services.get<HelpPanel>().visible = true;
-        window->view->make_current();
+        window->makeViewCurrent();
         window->view->draw();
         const std::vector<GLubyte> withHelp = backBufferPicture(window->view);
 
@@ -328,9 +328,9 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
     for (int i = 0; i < 10; ++i) Fl::check();
     press(FL_F + 1);
     ASSERT_TRUE(window->services.get<HelpPanel>().visible);
-    window->view->make_current();
+    window->makeViewCurrent();
     window->view->draw();
-    const float distance = window->view->camera.distance;
+    const float distance = window->worldCamera().distance;
     auto wheelAt = [&](int x, int y, int dy) {
         Fl::e_x = x;
         Fl::e_y = y;
@@ -339,14 +339,15 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
         Fl::e_state = 0;
         Fl::e_number = FL_MOUSEWHEEL;
         window->view->handle(FL_MOUSEWHEEL);
-        window->view->make_current();
+        window->makeViewCurrent();
         window->view->draw();
     };
     const std::vector<GLubyte> top = backBufferPicture(window->view);
     wheelAt(40, 40, 1);
     HelpPanel::Layout layout;
-    drawOverView(window->view->w(), window->view->h(), [&] {
-        layout = window->services.get<HelpPanel>().layoutFor(window->view->w(), window->view->h());
+    drawOverView(window->viewWidth(), window->viewHeight(), [&] {
+        layout =
+            window->services.get<HelpPanel>().layoutFor(window->viewWidth(), window->viewHeight());
     });
     EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows,
               layout.firstRows[HelpPanel::WheelLines])
@@ -362,15 +363,15 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
     }
     EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows, layout.rows - layout.shownRows)
         << "stops at the last row";
-    EXPECT_EQ(window->view->camera.distance, distance);
+    EXPECT_EQ(window->worldCamera().distance, distance);
 
     for (int i = 0; i < 300; ++i) wheelAt(40, 40, -1);
     EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows, 0);
     EXPECT_EQ(backBufferPicture(window->view), top);
 
     // Below the help's box, at the view's bottom edge, the wheel zooms.
-    wheelAt(40, window->view->h() - 3, 1);
-    EXPECT_NE(window->view->camera.distance, distance);
+    wheelAt(40, window->viewHeight() - 3, 1);
+    EXPECT_NE(window->worldCamera().distance, distance);
     EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows, 0);
     press(FL_F + 1);
 }

@@ -138,8 +138,8 @@ protected:
     // The eye of the world camera, in the world.
     void eye(double point[3]) {
         GLdouble modelview[16];
-        window->view->make_current();
-        window->view->camera.setProjection(true);
+        window->makeViewCurrent();
+        window->worldCamera().setProjection(true);
         glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
         // The eye is at -R^T t for the modelview's rotation R and offset t.
         for (int i = 0; i < 3; ++i)
@@ -151,32 +151,32 @@ protected:
     void rockOnSight(const double point[3], double share) {
         double from[3];
         eye(from);
-        window->rocks.emplace_back(float(from[0] + share * (point[0] - from[0])),
-                                   float(from[1] + share * (point[1] - from[1])),
-                                   float(from[2] + share * (point[2] - from[2])));
+        window->siteRocks().emplace_back(float(from[0] + share * (point[0] - from[0])),
+                                         float(from[1] + share * (point[1] - from[1])),
+                                         float(from[2] + share * (point[2] - from[2])));
     }
 };
 
 }  // namespace
 
 TEST_F(MachinePickingTest, LeftClickOnEachMachinesDrawnCentreChoosesIt) {
-    for (std::size_t i = 0; i < window->machines.size(); ++i) {
-        Machine* machine = window->machines[i];
+    for (std::size_t i = 0; i < window->siteMachines().size(); ++i) {
+        Machine* machine = window->siteMachines()[i];
         SCOPED_TRACE(machine->name);
         int x = 0, y = 0;
         drawnCentre(machine, x, y);
         clickView(x, y, FL_LEFT_MOUSE);
-        EXPECT_EQ(window->selectedMachine, machine);
+        EXPECT_EQ(window->chosenMachine(), machine);
         EXPECT_EQ(window->machineList->value(), int(i) + 1) << "its list line is chosen";
     }
 }
 
 TEST_F(MachinePickingTest, ClicksOnTheGroundTheSkyOrOutsideTheWorldViewChooseNothing) {
     // The sky: a pixel of the top row in the sky's colour.
-    window->view->make_current();
+    window->makeViewCurrent();
     window->view->draw();
     const std::vector<GLubyte> picture = backBufferPicture(window->view);
-    const int w = window->view->w(), h = window->view->h();
+    const int w = window->viewWidth(), h = window->viewHeight();
     int skyX = -1;
     for (int x = 0; x < w && skyX < 0; ++x) {
         const std::size_t at = std::size_t(((h - 1) * w + x) * 3);
@@ -184,21 +184,21 @@ TEST_F(MachinePickingTest, ClicksOnTheGroundTheSkyOrOutsideTheWorldViewChooseNot
     }
     ASSERT_GE(skyX, 0) << "no sky in the top row";
     clickView(skyX, 0, FL_LEFT_MOUSE);
-    EXPECT_EQ(window->selectedMachine, nullptr) << "the sky";
+    EXPECT_EQ(window->chosenMachine(), nullptr) << "the sky";
 
     // The ground at the site's centre, clear of every machine.
     const WindowPoint centre = projectToWindow(0, 0, 0);
     clickView(int(centre.x), h - 1 - int(centre.y), FL_LEFT_MOUSE);
-    EXPECT_EQ(window->selectedMachine, nullptr) << "the ground";
+    EXPECT_EQ(window->chosenMachine(), nullptr) << "the ground";
 
     // A machine under the click, but the right button or another viewpoint.
     int x = 0, y = 0;
-    drawnCentre(window->machines[1], x, y);
+    drawnCentre(window->siteMachines()[1], x, y);
     clickView(x, y, FL_RIGHT_MOUSE);
-    EXPECT_EQ(window->selectedMachine, nullptr) << "the right button";
+    EXPECT_EQ(window->chosenMachine(), nullptr) << "the right button";
     window->driverButton->setonly();
     clickView(x, y, FL_LEFT_MOUSE);
-    EXPECT_EQ(window->selectedMachine, nullptr) << "the driver's view";
+    EXPECT_EQ(window->chosenMachine(), nullptr) << "the driver's view";
 }
 
 // When the machines' shapes cannot be read, a click chooses nothing and the
@@ -207,30 +207,30 @@ TEST_F(MachinePickingTest, AShapeThatCannotBeReadChoosesNothingAndSaysWhy) {
     static FlickeringMachine flicker;  // lives as long as the program, as machines do
     window->addMachine(&flicker);
     int x = 0, y = 0;
-    drawnCentre(window->machines[1], x, y);
+    drawnCentre(window->siteMachines()[1], x, y);
     clickView(x, y, FL_LEFT_MOUSE);
-    EXPECT_EQ(window->selectedMachine, nullptr);
-    EXPECT_NE(window->view->notice.text.find("cannot pick: "), std::string::npos)
-        << window->view->notice.text;
+    EXPECT_EQ(window->chosenMachine(), nullptr);
+    EXPECT_NE(window->services.get<ViewNotice>().text.find("cannot pick: "), std::string::npos)
+        << window->services.get<ViewNotice>().text;
 }
 
 // The pick draws nothing that is shown and leaves GL as the frame needs it:
 // the picture in the view is untouched and the next frame is the ordinary one.
 TEST_F(MachinePickingTest, APickLeavesThePictureAndTheNextFrameAsTheyWere) {
-    window->view->make_current();
+    window->makeViewCurrent();
     startGlTrace();
     window->view->draw();
     const std::vector<GlCall> frame = stopGlTrace();
     const std::vector<GLubyte> picture = backBufferPicture(window->view);
 
     int x = 0, y = 0;
-    drawnCentre(window->machines[2], x, y);
-    window->view->make_current();
+    drawnCentre(window->siteMachines()[2], x, y);
+    window->makeViewCurrent();
     window->view->draw();
-    EXPECT_EQ(machineAt(*window, x, y), window->machines[2]);
+    EXPECT_EQ(machineAt(*window, x, y), window->siteMachines()[2]);
     EXPECT_TRUE(backBufferPicture(window->view) == picture);
 
-    window->view->make_current();
+    window->makeViewCurrent();
     startGlTrace();
     window->view->draw();
     const std::vector<GlCall> next = stopGlTrace();
@@ -245,7 +245,7 @@ TEST_F(MachinePickingTest, APickLeavesThePictureAndTheNextFrameAsTheyWere) {
 // machine with a rock behind it and with one in front. The pick chooses what
 // selection mode chose, and what the user sees under the pointer.
 TEST_F(MachinePickingTest, ATableOfClicksChoosesWhatSelectionModeChose) {
-    const std::vector<Machine*>& machines = window->machines;
+    const std::vector<Machine*>& machines = window->siteMachines();
     struct Click {
         std::string what;
         int x, y;
@@ -253,7 +253,7 @@ TEST_F(MachinePickingTest, ATableOfClicksChoosesWhatSelectionModeChose) {
     };
     std::vector<Click> clicks;
     const WindowPoint centre = projectToWindow(0, 0, 0);
-    const int h = window->view->h();
+    const int h = window->viewHeight();
     clicks.push_back({"the ground", int(centre.x), h - 1 - int(centre.y), nullptr});
     clicks.push_back({"the sky", 2, 2, nullptr});
     std::vector<std::array<double, 3>> onMachine;
@@ -286,7 +286,7 @@ TEST_F(MachinePickingTest, ATableOfClicksChoosesWhatSelectionModeChose) {
 // Where a machine stands is read again once it moved: a click where it was
 // finds what is there now, a click where it now stands finds it.
 TEST_F(MachinePickingTest, AMachineIsPickedWhereItNowStands) {
-    Machine* excavator = window->machines[1];
+    Machine* excavator = window->siteMachines()[1];
     int x = 0, y = 0;
     drawnCentre(excavator, x, y);
     ASSERT_EQ(machineAt(*window, x, y), excavator);
@@ -306,8 +306,8 @@ TEST_F(MachinePickingTest, AMachineIsPickedWhereItNowStands) {
 TEST_F(MachinePickingTest, AGridOfClicksOverTheViewChoosesWhatSelectionModeChose) {
     int clicks = 0;
     std::vector<std::string> differing;
-    for (int y = 0; y < window->view->h(); y += 25)
-        for (int x = 0; x < window->view->w(); x += 25) {
+    for (int y = 0; y < window->viewHeight(); y += 25)
+        for (int x = 0; x < window->viewWidth(); x += 25) {
             ++clicks;
             Machine* picked = machineAt(*window, x, y);
             Machine* selected = selectedBySelectionMode(*window, x, y);

@@ -68,7 +68,7 @@ TEST_F(DialogKeysTest, TheWindowsKeysDoNothingWhileADialogIsOpenAndJustAfter) {
     EXPECT_EQ(window->chosenMachine(), nullptr) << "just after it closed";
     pause(DialogKeys::QuietSeconds + 0.05);
     EXPECT_TRUE(press('1', 0, "1"));
-    EXPECT_EQ(window->chosenMachine(), window->machines[0]);
+    EXPECT_EQ(window->chosenMachine(), window->siteMachines()[0]);
 }
 
 // The close's question on a changed site file, under the window manager: a

@@ -278,11 +278,11 @@ class SiteOverlayTest : public ShownSiteTest {
 protected:
     void SetUp() override {
         ShownSiteTest::SetUp();
-        window->selectMachine(window->machines[1]);
+        window->selectMachine(window->siteMachines()[1]);
     }
 
     std::vector<GlCall> drawTraced() {
-        window->view->make_current();
+        window->makeViewCurrent();
         startGlTrace();
         window->view->draw();
         return stopGlTrace();

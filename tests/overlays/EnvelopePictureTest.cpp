@@ -29,7 +29,7 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         view->camera.setProjection(true);
-        for (Machine* machine : window->machines)
+        for (Machine* machine : window->siteMachines())
             if (const ReachEnvelope* envelope = overlays.envelopeOf(*machine))
                 drawReachEnvelope(*envelope, machine->parameters[0], machine->parameters[1],
                                   machine->parameters[2], tolerancePixels);
@@ -43,7 +43,7 @@ protected:
     // same place or one pixel beside, above or below.
     int litWithoutMatchNearby(const std::vector<unsigned char>& picture,
                               const std::vector<unsigned char>& other) const {
-        const int w = window->view->w(), h = window->view->h();
+        const int w = window->viewWidth(), h = window->viewHeight();
         auto lit = [&](const std::vector<unsigned char>& p, int x, int y) {
             if (x < 0 || y < 0 || x >= w || y >= h) return false;
             const unsigned char* c = &p[(std::size_t(y) * w + x) * 3];
@@ -64,7 +64,7 @@ protected:
 TEST_F(EnvelopePictureTest, FewerPointsLookTheSameWithinAPixel) {
     for (float distance : {0.0f, -150.0f}) {  // the start view, then zoomed in
         SCOPED_TRACE(distance);
-        window->view->camera.distance += distance;
+        window->worldCamera().distance += distance;
         const std::vector<unsigned char> every = envelopes(0);
         const std::vector<unsigned char> lean = envelopes(EnvelopeTolerancePixels);
         EXPECT_EQ(litWithoutMatchNearby(every, lean), 0);
@@ -80,11 +80,11 @@ TEST_F(EnvelopePictureTest, FewerPointsLookTheSameWithinAPixel) {
 // thousand times closer in, and with no tolerance, every block keeps every
 // point.
 TEST_F(EnvelopePictureTest, EachBlockKeepsThePointsItsPlaceNeeds) {
-    Machine* crane = window->machines[3];
+    Machine* crane = window->siteMachines()[3];
     const ReachEnvelope* envelope = overlays.envelopeOf(*crane);
     ASSERT_NE(envelope, nullptr);
-    window->view->make_current();
-    window->view->camera.setProjection(true);
+    window->makeViewCurrent();
+    window->worldCamera().setProjection(true);
     glTranslatef(crane->parameters[0], 0, crane->parameters[1]);
     glRotatef(crane->parameters[2], 0, 1, 0);
     GLdouble m[16], p[16];

@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override {
         fs::remove_all(folder);
-        window->view->notice.clear();
+        window->services.get<ViewNotice>().clear();
     }
 
     MoundryWindow* window = shownSite();
@@ -57,7 +57,7 @@ TEST_F(PictureTest, F12WritesTheViewBesideTheSiteFileAndSaysWhereOutsideThePictu
         if (entry.path().extension() == ".png") name = entry.path().string();
     ASSERT_FALSE(name.empty());
     EXPECT_EQ(fs::path(name).filename().string().rfind("moundry-20", 0), 0u) << name;
-    EXPECT_EQ(window->view->notice.text, "Picture saved to " + name);
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "Picture saved to " + name);
 
     const ViewPicture written = ViewPicture::fromPng(readFile(name));
     EXPECT_EQ(written.width, 625);
@@ -74,13 +74,13 @@ TEST_F(PictureTest, F12WritesTheViewBesideTheSiteFileAndSaysWhereOutsideThePictu
         std::equal(bandStart, before.rgb.end(), screen.rgb.begin() + (590 - 24) * 625 * 3));
     ASSERT_TRUE(window->shortcuts.run(FL_Print, 0));
     const std::string second =
-        window->view->notice.text.substr(std::string("Picture saved to ").size());
+        window->services.get<ViewNotice>().text.substr(std::string("Picture saved to ").size());
     EXPECT_NE(second, name);
     EXPECT_TRUE(ViewPicture::fromPng(readFile(second)).rgb == before.rgb);
 
     // The notice goes away by itself.
-    window->view->notice.clear();
-    EXPECT_FALSE(window->view->notice.shown());
+    window->services.get<ViewNotice>().clear();
+    EXPECT_FALSE(window->services.get<ViewNotice>().shown());
 }
 
 TEST_F(PictureTest, AFailedWriteIsReportedInTheNotice) {
@@ -91,19 +91,21 @@ TEST_F(PictureTest, AFailedWriteIsReportedInTheNotice) {
     EXPECT_EQ(savePictureOfView(*window, window->services.get<SiteDocument>()), "");
     const std::string expected =
         "No picture saved: cannot write " + (folder / "gone").string() + "/moundry-";
-    EXPECT_EQ(window->view->notice.text.rfind(expected, 0), 0u) << window->view->notice.text;
-    EXPECT_NE(window->view->notice.text.find(": No such file or directory"), std::string::npos);
+    EXPECT_EQ(window->services.get<ViewNotice>().text.rfind(expected, 0), 0u)
+        << window->services.get<ViewNotice>().text;
+    EXPECT_NE(window->services.get<ViewNotice>().text.find(": No such file or directory"),
+              std::string::npos);
 
     // Too long for the view: shortened there, and given whole on standard
     // error, once.
-    const std::string text = window->view->notice.text;
+    const std::string text = window->services.get<ViewNotice>().text;
     testing::internal::CaptureStderr();
-    window->view->notice.show(text);
+    window->services.get<ViewNotice>().show(text);
     window->makeViewCurrent();
     for (int i = 0; i < 2; ++i)
-        window->view->notice.draw(window->viewWidth(), window->viewHeight());
+        window->services.get<ViewNotice>().draw(window->viewWidth(), window->viewHeight());
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "moundry: " + text + "\n");
-    window->view->notice.clear();
+    window->services.get<ViewNotice>().clear();
 }
 
 // A notice wider than the view ends in "..." where it fits, cut at a whole
@@ -130,7 +132,7 @@ TEST(NoticeText, ALongNoticeIsShortenedToFit) {
 
 TEST_F(PictureTest, AShownViewDrawnAtAnotherSizeKeepsItsOwnSizeAndBuffers) {
     const ViewPicture before = ViewPicture::take(*window);
-    window->view->notice.show("a notice");
+    window->services.get<ViewNotice>().show("a notice");
 
     // A framebuffer object of the picture's size in the view's context,
     // rasterised the other way up from a window: a few pixels where faces
@@ -147,10 +149,10 @@ TEST_F(PictureTest, AShownViewDrawnAtAnotherSizeKeepsItsOwnSizeAndBuffers) {
     EXPECT_EQ(small.rgb.size(), 200u * 100 * 3);
 
     // The widget, its notice and its own back buffer are as they were.
-    EXPECT_EQ(window->view->w(), 625);
-    EXPECT_EQ(window->view->h(), 590);
-    EXPECT_EQ(window->view->notice.text, "a notice");
-    window->view->notice.clear();
+    EXPECT_EQ(window->viewWidth(), 625);
+    EXPECT_EQ(window->viewHeight(), 590);
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "a notice");
+    window->services.get<ViewNotice>().clear();
     EXPECT_TRUE(ViewPicture::take(*window).rgb == before.rgb);
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 class CameraKeysTest : public ShownSiteTest {
 protected:
-    OrbitCamera& camera() { return window->view->camera; }
+    OrbitCamera& camera() { return window->worldCamera(); }
 
     // A drag in the view through the given pixels with `button`, `state`
     // held, sent to the view as the toolkit sends it.
@@ -47,7 +47,7 @@ protected:
     }
 
     std::vector<unsigned char> drawnPicture() {
-        window->view->make_current();
+        window->makeViewCurrent();
         window->view->draw();
         return backBufferPicture(window->view);
     }
@@ -58,8 +58,8 @@ protected:
         GLint viewport[4];
     };
     Projection projection() {
-        window->view->make_current();
-        glViewport(0, 0, window->view->w(), window->view->h());
+        window->makeViewCurrent();
+        glViewport(0, 0, window->viewWidth(), window->viewHeight());
         camera().setProjection(true);
         Projection p;
         glGetDoublev(GL_MODELVIEW_MATRIX, p.modelview);
@@ -92,12 +92,12 @@ protected:
     }
 
     ViewReadback worldView() {
-        window->view->make_current();
+        window->makeViewCurrent();
         camera().setProjection(true);
         return readView();
     }
 
-    std::string notice() const { return window->view->notice.text; }
+    std::string notice() const { return window->services.get<ViewNotice>().text; }
 };
 
 }  // namespace
@@ -125,7 +125,7 @@ TEST_F(CameraKeysTest, FFramesTheChosenMachineAndShiftFTheSite) {
     EXPECT_NE(notice().find("choose one first"), std::string::npos) << notice();
     EXPECT_EQ(window->viewpoint(), SiteState::Driver) << "F with nothing to frame moves nothing";
 
-    Machine* machine = window->machines[2];
+    Machine* machine = window->siteMachines()[2];
     window->chooseMachine(machine);
     press('f');
     EXPECT_EQ(window->viewpoint(), SiteState::World);
