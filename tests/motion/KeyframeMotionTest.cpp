@@ -37,7 +37,7 @@ Keyframe keyframeAt(double seconds, std::vector<MachinePose> machines) {
 
 // The machine of the window with this name.
 Machine& machineNamed(MoundryWindow* window, const std::string& name) {
-    for (Machine* machine : window->machines)
+    for (Machine* machine : window->siteMachines())
         if (machine->name == name) return *machine;
     throw std::runtime_error("no machine " + name);
 }
@@ -101,9 +101,9 @@ protected:
         ShownSiteTest::SetUp();
         excavator = &machineNamed(window, "Excavator");
         excavator->parameters[4] = 0;
-        window->services.get<KeyframeTrack>().add(window->machines);
+        window->services.get<KeyframeTrack>().add(window->siteMachines());
         excavator->parameters[4] = 80;
-        window->services.get<KeyframeTrack>().add(window->machines);
+        window->services.get<KeyframeTrack>().add(window->siteMachines());
         window->services.get<KeyframeTrack>().keyframes[1].seconds = 2;
         window->machineList->select(2);
         window->selectMachine(excavator);
@@ -239,7 +239,7 @@ TEST_F(KeyframePlayerTest, APlaybackIsOneUndoStep) {
     press('z', FL_CTRL);
     EXPECT_FLOAT_EQ(arm(), 80);
     EXPECT_DOUBLE_EQ(window->sliders[4]->value(), 80);
-    EXPECT_EQ(window->view->notice.text, "undo: playback");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "undo: playback");
     press('z', FL_CTRL | FL_SHIFT);
     EXPECT_FLOAT_EQ(arm(), 20);
 
@@ -263,28 +263,28 @@ TEST_F(KeyframePlayerTest, APlaybackIsOneUndoStep) {
 // K, Shift+K, an undo and a redo say in a notice what they did; the
 // buttons and sliders say nothing.
 TEST_F(KeyframePlayerTest, KeysSayWhatTheyDidInANotice) {
-    window->view->notice.clear();
+    window->services.get<ViewNotice>().clear();
     press('k');
-    EXPECT_EQ(window->view->notice.text, "keyframe 3 at 3.0 s");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "keyframe 3 at 3.0 s");
     press('k', FL_SHIFT);
-    EXPECT_EQ(window->view->notice.text, "3 keyframes removed");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "3 keyframes removed");
 
-    window->view->notice.clear();
+    window->services.get<ViewNotice>().clear();
     window->addRockButton->do_callback();
     window->sliders[5]->value(window->sliders[5]->value() + 7);  // the Elbow
     window->sliders[5]->do_callback();
-    EXPECT_FALSE(window->view->notice.shown());
+    EXPECT_FALSE(window->services.get<ViewNotice>().shown());
     press('z', FL_CTRL);
-    EXPECT_EQ(window->view->notice.text, "undo: Elbow");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "undo: Elbow");
     press('z', FL_CTRL);
-    EXPECT_EQ(window->view->notice.text, "undo: Add Rock");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "undo: Add Rock");
     press('z', FL_CTRL);
-    EXPECT_EQ(window->view->notice.text, "undo: keyframes removed");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "undo: keyframes removed");
     press('y', FL_CTRL);
-    EXPECT_EQ(window->view->notice.text, "redo: keyframes removed");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "redo: keyframes removed");
     press('z', FL_CTRL | FL_SHIFT);
-    EXPECT_EQ(window->view->notice.text, "redo: Add Rock");
-    window->view->notice.clear();
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "redo: Add Rock");
+    window->services.get<ViewNotice>().clear();
 }
 
 namespace {
@@ -322,7 +322,7 @@ TEST_F(KeyframeFile, KeyframesFillInWhatTheyLeaveOutAndSurviveSaveAndOpen) {
                     if (p.first == label) return p.second;
         return -999.0f;
     };
-    EXPECT_EQ(site.keyframes[0].machines.size(), window->machines.size());
+    EXPECT_EQ(site.keyframes[0].machines.size(), window->siteMachines().size());
     EXPECT_EQ(value(0, "Elbow"), 33) << "the site's value";
     EXPECT_EQ(value(1, "Elbow"), 33);
     EXPECT_EQ(value(1, "Spin"), 90);
@@ -390,7 +390,7 @@ TEST_F(KeyframeFile, ExampleCycleEmptiesTheBucketOverTheBedThenTipsIt) {
     Machine& excavator = machineNamed(window, "Excavator");
     Machine& truck = machineNamed(window, "DumpTruck");
 
-    track.pose(5.5, window->machines);  // the bucket opened
+    track.pose(5.5, window->siteMachines());  // the bucket opened
     float x, y, z;
     ASSERT_TRUE(excavator.getToolPosition(x, y, z));
     const double heading = truck.parameters[2] * Pi / 180;
@@ -403,16 +403,16 @@ TEST_F(KeyframeFile, ExampleCycleEmptiesTheBucketOverTheBedThenTipsIt) {
     EXPECT_GT(y, 7 * 4) << "above the bed's walls";
     EXPECT_LT(truck.parameters[3], 2) << "the bed down while it fills";
 
-    track.pose(1.5, window->machines);  // digging
+    track.pose(1.5, window->siteMachines());  // digging
     ASSERT_TRUE(excavator.getToolPosition(x, y, z));
     EXPECT_LT(y, 2);
 
-    track.pose(8.5, window->machines);
+    track.pose(8.5, window->siteMachines());
     EXPECT_GT(truck.parameters[3], 45) << "tipped";
 
-    track.pose(0, window->machines);
+    track.pose(0, window->siteMachines());
     const std::vector<float> first = excavator.parameters;
-    track.pose(10, window->machines);
+    track.pose(10, window->siteMachines());
     EXPECT_EQ(excavator.parameters, first);
     EXPECT_EQ(truck.parameters[3], 1);
 }

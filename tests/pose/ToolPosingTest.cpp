@@ -35,7 +35,7 @@ class ToolPosingTest : public ShownSiteTest {
 protected:
     Machine& choose(int line) {
         chooseListLine(*window, line);
-        return *window->machines[std::size_t(line - 1)];
+        return *window->siteMachines()[std::size_t(line - 1)];
     }
     ToolPoint toolOf(Machine& machine) {
         return *ToolPoseSolver::toolPointAt(machine, machine.parameters);
@@ -193,7 +193,7 @@ TEST_F(ToolPosingTest, EnterSolvesAsOneUndoStepAndABadEntryChangesNothing) {
     char shown[32];
     ParameterSlider::writeDecimals(excavator.parameters[4], shown, sizeof shown);
     EXPECT_EQ(valueBox(4), shown);
-    EXPECT_FALSE(window->view->notice.shown()) << "reached: no notice";
+    EXPECT_FALSE(window->services.get<ViewNotice>().shown()) << "reached: no notice";
 
     EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), 1u);
     window->services.get<SiteEditor>().undo();
@@ -212,7 +212,7 @@ TEST_F(ToolPosingTest, AnOutOfReachTargetIsSolvedAsNearAsItCanBeAndSaysByHowMuch
     EXPECT_GT(reached.y, tool.y) << "the tool came as near as it could";
     char expected[64];
     std::snprintf(expected, sizeof expected, "out of reach by %.1f", miss);
-    EXPECT_EQ(window->view->notice.text, expected);
+    EXPECT_EQ(window->services.get<ViewNotice>().text, expected);
     EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), 1u);
 }
 
@@ -273,7 +273,7 @@ protected:
     // Where the world camera shows the point, in the view's pixels (y down).
     WindowPoint onScreen(ToolPoint p) {
         withWorldCamera([&] { at = projectToWindow(p.x, p.y, p.z); });
-        return {at.x, window->view->h() - at.y, at.depth};
+        return {at.x, window->viewHeight() - at.y, at.depth};
     }
     // The world camera's line of sight through the view's centre.
     void lineOfSight(double direction[3]) {
@@ -281,16 +281,16 @@ protected:
             GLdouble modelview[16], projection[16];
             glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
             glGetDoublev(GL_PROJECTION_MATRIX, projection);
-            const GLint viewport[4] = {0, 0, window->view->w(), window->view->h()};
+            const GLint viewport[4] = {0, 0, window->viewWidth(), window->viewHeight()};
             double near[3], far[3];
-            const double x = window->view->w() / 2.0, y = window->view->h() / 2.0;
+            const double x = window->viewWidth() / 2.0, y = window->viewHeight() / 2.0;
             gluUnProject(x, y, 0, modelview, projection, viewport, &near[0], &near[1], &near[2]);
             gluUnProject(x, y, 1, modelview, projection, viewport, &far[0], &far[1], &far[2]);
             for (int i = 0; i < 3; ++i) direction[i] = far[i] - near[i];
         });
     }
     std::vector<GlCall> drawTraced() {
-        window->view->make_current();
+        window->makeViewCurrent();
         startGlTrace();
         window->view->draw();
         return stopGlTrace();
@@ -299,13 +299,13 @@ protected:
 private:
     template <typename Use>
     void withWorldCamera(Use use) {
-        window->view->make_current();
+        window->makeViewCurrent();
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
-        glViewport(0, 0, window->view->w(), window->view->h());
-        window->view->camera.setProjection(true);
+        glViewport(0, 0, window->viewWidth(), window->viewHeight());
+        window->worldCamera().setProjection(true);
         use();
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
@@ -442,7 +442,7 @@ TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
     EXPECT_EQ(lines[0].vertices[0].y, drag.target.y);
     // Undone, the pass is call for call the one before the drag.
     window->services.get<SiteEditor>().undo();
-    window->view->notice.clear();  // the undo's notice, drawn over the site
+    window->services.get<ViewNotice>().clear();  // the undo's notice, drawn over the site
     const std::vector<GlCall> undone = drawTraced();
     EXPECT_EQ(undone.size(), plain.size());
     EXPECT_TRUE(samePrefix(undone, plain));

@@ -120,7 +120,7 @@ protected:
 
 TEST_F(Recording, TableHasAFrameAStepReadingBackToThePosesExactly) {
     MoundryWindow* window = movingSite();
-    const std::vector<std::string> columns = MotionRecording::columns(window->machines);
+    const std::vector<std::string> columns = MotionRecording::columns(window->siteMachines());
     ASSERT_EQ(columns.size(), 23u + 12u) << "every parameter, then four tool points";
     EXPECT_EQ(columns[21], "TruckCrane.Extention 2");
     EXPECT_EQ(columns[26], "Excavator.tool.x");
@@ -143,15 +143,15 @@ TEST_F(Recording, TableHasAFrameAStepReadingBackToThePosesExactly) {
         EXPECT_EQ(splitLine(rows[0]), header);
         for (int k = 0; k < c.frames; ++k) {
             const double seconds = FirstSeconds + double(k) / c.fps;
-            window->services.get<KeyframeTrack>().pose(seconds, window->machines);
+            window->services.get<KeyframeTrack>().pose(seconds, window->siteMachines());
             const std::vector<std::string> fields = splitLine(rows[std::size_t(k) + 1]);
             ASSERT_EQ(fields.size(), header.size());
             EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), seconds) << "frame " << k;
             std::vector<float> expected;
-            for (const Machine* machine : window->machines)
+            for (const Machine* machine : window->siteMachines())
                 expected.insert(expected.end(), machine->parameters.begin(),
                                 machine->parameters.end());
-            for (Machine* machine : window->machines) {
+            for (Machine* machine : window->siteMachines()) {
                 float x, y, z;
                 if (machine->getToolPosition(x, y, z)) expected.insert(expected.end(), {x, y, z});
             }
@@ -221,7 +221,7 @@ TEST_F(Recording, SizedFramesWithNoDisplayAreTheSizedScreenshot) {
     EXPECT_EQ(frame.height, 90);
 
     MoundryWindow* window = movingSite();
-    window->services.get<KeyframeTrack>().pose(FirstSeconds + 0.5, window->machines);
+    window->services.get<KeyframeTrack>().pose(FirstSeconds + 0.5, window->siteMachines());
     SiteState posed = captureSite(*window);
     posed.keyframes.clear();
     const fs::path posedSite = folder / "posed.json", shot = folder / "posed.png";
@@ -268,7 +268,7 @@ TEST_F(Recording, AnimatedWebpHasEveryFrameAtItsTime) {
         EXPECT_EQ(endMilliseconds, (k + 1) * 100);
         if (k == 4) {
             auto difference = [&](double seconds) {
-                window->services.get<KeyframeTrack>().pose(seconds, window->machines);
+                window->services.get<KeyframeTrack>().pose(seconds, window->siteMachines());
                 const ViewPicture drawn = drawnPicture(*window->view);
                 double sum = 0;
                 for (std::size_t i = 0; i < drawn.rgb.size(); ++i)
@@ -413,11 +413,11 @@ TEST_F(Recording, FailedRecordingLeavesNoFile) {
             };
             const std::string path = (folder / target).string();
             auto writer = makeFrameWriter(recordFormOf(path), path, Fps,
-                                          MotionRecording::columns(window->machines));
+                                          MotionRecording::columns(window->siteMachines()));
             bool failed = false;
             try {
-                MotionRecording recording(window->services.get<KeyframeTrack>(), window->machines,
-                                          Fps, draw, std::move(writer));
+                MotionRecording recording(window->services.get<KeyframeTrack>(),
+                                          window->siteMachines(), Fps, draw, std::move(writer));
                 while (recording.step()) {
                 }
                 recording.finish();
@@ -448,7 +448,8 @@ protected:
     // Runs the toolkit's loop until the notice starts with `text`.
     bool waitForNotice(const std::string& text) {
         for (int i = 0; i < 3000; ++i) {
-            if (window->view->notice.text.compare(0, text.size(), text) == 0) return true;
+            if (window->services.get<ViewNotice>().text.compare(0, text.size(), text) == 0)
+                return true;
             Fl::wait(0.01);
         }
         return false;
@@ -515,14 +516,14 @@ TEST_F(WindowRecording, ControlsOverTheViewAreLeftOutOfTheFramesButNotThePicture
     EXPECT_TRUE(window->pressKey(FL_F + 1, 0, ""));
     EXPECT_TRUE(window->pressKey('l', FL_SHIFT, "L"));
     EXPECT_TRUE(window->pressKey('l', 0, "l"));
-    window->view->notice.clear();
+    window->services.get<ViewNotice>().clear();
 }
 
 // Escape cancels a recording half way and leaves no file; the site, its
 // history and its changed mark are as they were, between frames too. With
 // no keyframes a notice says there is nothing to record.
 TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
-    window->chooseMachine(window->machines[1]);
+    window->chooseMachine(window->siteMachines()[1]);
     window->addRock();  // a change of the site, not saved
     before = captureSite(*window);
     const std::size_t steps = window->services.get<SiteEditor>().history.undoCount();
@@ -542,7 +543,7 @@ TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
     EXPECT_TRUE(window->pressKey(FL_Escape, 0, ""));
     EXPECT_FALSE(window->services.get<ViewRecording>().running());
     EXPECT_TRUE(window->shown()) << "Escape closed the recording, not the window";
-    EXPECT_EQ(window->view->notice.text, "Recording cancelled, nothing saved");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "Recording cancelled, nothing saved");
     for (int i = 0; i < 20; ++i) Fl::wait(0.01);
     EXPECT_EQ(leftBehind(), std::vector<std::string>{});
     EXPECT_TRUE(captureSite(*window) == before);
@@ -552,7 +553,7 @@ TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
     window->services.get<KeyframeTrack>().clear();
     EXPECT_TRUE(window->pressKey(FL_F + 12, FL_CTRL, ""));
     EXPECT_FALSE(window->services.get<ViewRecording>().running());
-    EXPECT_EQ(window->view->notice.text,
+    EXPECT_EQ(window->services.get<ViewNotice>().text,
               "Nothing to record: the site has no keyframes (K adds one)");
     EXPECT_EQ(leftBehind(), std::vector<std::string>{});
 }
@@ -563,9 +564,9 @@ TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
 TEST_F(WindowRecording, FailureOrAnotherSiteLeavesNoFile) {
     EXPECT_FALSE(
         window->services.get<ViewRecording>().start((folder / "missing" / "out.webp").string()));
-    EXPECT_EQ(window->view->notice.text.rfind("No recording saved: ", 0), 0u)
-        << window->view->notice.text;
-    window->view->notice.clear();
+    EXPECT_EQ(window->services.get<ViewNotice>().text.rfind("No recording saved: ", 0), 0u)
+        << window->services.get<ViewNotice>().text;
+    window->services.get<ViewNotice>().clear();
 
     const fs::path target = folder / "taken.webp";
     ASSERT_TRUE(window->services.get<ViewRecording>().start(target.string()));
@@ -581,7 +582,7 @@ TEST_F(WindowRecording, FailureOrAnotherSiteLeavesNoFile) {
     ASSERT_TRUE(window->services.get<ViewRecording>().start(target.string()));
     window->services.get<SiteDocument>().open(site);
     EXPECT_FALSE(window->services.get<ViewRecording>().running());
-    EXPECT_EQ(window->view->notice.text, "Recording cancelled, nothing saved");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "Recording cancelled, nothing saved");
     EXPECT_EQ(leftBehind(), std::vector<std::string>{});
 }
 

@@ -273,16 +273,16 @@ TEST_F(SiteRecoveryTest, CtrlRRestoresTheNewestAsOneUndoableStep) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(broken.string() + " cannot be read"), std::string::npos) << err;
     EXPECT_TRUE(fs::exists(broken.string() + ".unreadable"));
-    EXPECT_EQ(window->rocks.size(), 2u);
+    EXPECT_EQ(window->siteRocks().size(), 2u);
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "/tmp/quarry.moundry.json");
     EXPECT_TRUE(window->services.get<SiteDocument>().changedSinceSaved());
-    EXPECT_EQ(window->view->notice.text, "restored the site from 14:32");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "restored the site from 14:32");
 
     press('z', FL_CTRL);
     EXPECT_TRUE(captureSite(*window) == before);
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "");
     press('z', FL_CTRL | FL_SHIFT);
-    EXPECT_EQ(window->rocks.size(), 2u);
+    EXPECT_EQ(window->siteRocks().size(), 2u);
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "/tmp/quarry.moundry.json");
 
     // Closing with the restored site unsaved keeps it.
@@ -300,25 +300,26 @@ TEST_F(SiteRecoveryTest, CtrlRRestoresTheNewestAsOneUndoableStep) {
 // a notice's few seconds, until the user's next key.
 TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
     window->services.get<SiteRecovery>().finish();
-    window->view->notice.clear();
+    window->services.get<ViewNotice>().clear();
     const fs::path stem = folder / "site-20260101-000000-7";
     writeFileText(stem.string() + ".json",
                   RecoveryFormat::write({"", "2026-01-01T14:32:05", captureSite(*window)}));
     age(stem.string() + ".json", 60);
     ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    EXPECT_FALSE(window->view->notice.shown()) << "a file without a left lock: a clean close";
+    EXPECT_FALSE(window->services.get<ViewNotice>().shown())
+        << "a file without a left lock: a clean close";
     window->services.get<SiteRecovery>().finish();
 
     writeFileText(stem.string() + ".lock", "");
     age(stem.string() + ".lock", 60);
     ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    ASSERT_TRUE(window->view->notice.shown());
-    EXPECT_EQ(window->view->notice.text,
+    ASSERT_TRUE(window->services.get<ViewNotice>().shown());
+    EXPECT_EQ(window->services.get<ViewNotice>().text,
               "The unsaved site from 14:32 was kept: Ctrl+R restores it");
     runFor(ViewNotice::Seconds + 0.5);
-    EXPECT_TRUE(window->view->notice.shown()) << "gone before the user acted";
+    EXPECT_TRUE(window->services.get<ViewNotice>().shown()) << "gone before the user acted";
     press(FL_Shift_L);
-    EXPECT_FALSE(window->view->notice.shown()) << "a key leaves it";
+    EXPECT_FALSE(window->services.get<ViewNotice>().shown()) << "a key leaves it";
 }
 
 // A site restored before the start (--recover) is not offered again by the
@@ -341,7 +342,7 @@ TEST_F(SiteRecoveryTest, TheStartOffersNoSiteRestoredBeforeIt) {
 
     EXPECT_TRUE(window->services.get<SiteRecovery>().restoreNewest());
     EXPECT_TRUE(window->services.get<SiteRecovery>().start(recovery.string()));
-    EXPECT_EQ(window->view->notice.text, "restored the site from 14:32");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "restored the site from 14:32");
     window->services.get<SiteRecovery>().finish();
     if (stateHome)
         ::setenv("XDG_STATE_HOME", savedHome.c_str(), 1);
@@ -356,17 +357,17 @@ TEST_F(SiteRecoveryTest, TheStartOffersNoSiteRestoredBeforeIt) {
 TEST_F(SiteRecoveryTest, ACloseThatKeptWorkIsNamedAtTheNextStart) {
     window->services.get<SiteRecovery>().finish();
     ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    EXPECT_FALSE(window->view->notice.shown()) << "the closes before kept nothing";
+    EXPECT_FALSE(window->services.get<ViewNotice>().shown()) << "the closes before kept nothing";
     const fs::path site = folder / "quarry.moundry.json";
     window->services.get<SiteDocument>().saveTo(site.string());
-    window->view->notice.clear();
+    window->services.get<ViewNotice>().clear();
     press('2');
     press('a');  // a rock added at the excavator's bucket: the site differs from its file
-    ASSERT_EQ(window->rocks.size(), 1u);
+    ASSERT_EQ(window->siteRocks().size(), 1u);
     window->services.get<SiteRecovery>().finish();
     ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    ASSERT_TRUE(window->view->notice.shown()) << "nothing said of the kept site";
-    const std::string text = window->view->notice.text;
+    ASSERT_TRUE(window->services.get<ViewNotice>().shown()) << "nothing said of the kept site";
+    const std::string text = window->services.get<ViewNotice>().text;
     const std::string start = "The unsaved quarry.moundry.json from ";
     const std::string end = " was kept: Ctrl+R restores it";
     EXPECT_EQ(text.size(), start.size() + 5 + end.size()) << text;
@@ -380,15 +381,16 @@ TEST_F(SiteRecoveryTest, ACloseThatKeptWorkIsNamedAtTheNextStart) {
     Fl::handle(FL_PUSH, window);
     Fl::e_state = 0;
     Fl::handle(FL_RELEASE, window);
-    EXPECT_FALSE(window->view->notice.shown())
-        << "a click leaves it: " << window->view->notice.text;
+    EXPECT_FALSE(window->services.get<ViewNotice>().shown())
+        << "a click leaves it: " << window->services.get<ViewNotice>().text;
 
     // Saved, the site closes clean; and the kept site was told of once.
     window->services.get<SiteDocument>().saveTo(site.string());
-    window->view->notice.clear();
+    window->services.get<ViewNotice>().clear();
     window->services.get<SiteRecovery>().finish();
     ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    EXPECT_FALSE(window->view->notice.shown()) << window->view->notice.text;
+    EXPECT_FALSE(window->services.get<ViewNotice>().shown())
+        << window->services.get<ViewNotice>().text;
 }
 
 // With a file open, Ctrl+R brings back that file's kept site, even an older
@@ -418,7 +420,7 @@ TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
     keep(otherKept, theirs, other, "2026-01-01T09:11:00", 60);
     window->services.get<SiteDocument>().open(mine.string());
     ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    EXPECT_EQ(window->view->notice.text,
+    EXPECT_EQ(window->services.get<ViewNotice>().text,
               "The unsaved mydig.moundry.json from 09:15 was kept: Ctrl+R restores it");
 
     std::vector<std::string> asked;
@@ -427,7 +429,7 @@ TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
         return false;
     };
     press('r', FL_CTRL);
-    EXPECT_EQ(window->rocks.size(), 1u) << "not the open file's kept site";
+    EXPECT_EQ(window->siteRocks().size(), 1u) << "not the open file's kept site";
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(fs::equivalent(window->services.get<SiteDocument>().fileName(), mine));
 
@@ -439,12 +441,12 @@ TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
     EXPECT_EQ(asked[0],
               "No unsaved work on mydig.moundry.json was kept. Restore the unsaved "
               "other.moundry.json from 09:11 in its place?");
-    EXPECT_EQ(window->rocks.size(), 0u);
+    EXPECT_EQ(window->siteRocks().size(), 0u);
     window->services.get<SiteRecovery>().askToRestoreOther = [](const std::string&) {
         return true;
     };
     press('r', FL_CTRL);
-    EXPECT_EQ(window->rocks.size(), 3u);
+    EXPECT_EQ(window->siteRocks().size(), 3u);
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), theirs.string());
 }
 

@@ -217,28 +217,29 @@ TEST_F(SiteFileTest, AUnitAndThePlanSettingsOpenAndSaveThroughTheWindow) {
 TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
     window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
                                              "quarry.moundry.json");
-    ASSERT_NE(window.selectedMachine, nullptr);
-    EXPECT_EQ(window.selectedMachine->name, "Excavator");
+    ASSERT_NE(window.chosenMachine(), nullptr);
+    EXPECT_EQ(window.chosenMachine()->name, "Excavator");
     EXPECT_EQ(window.machineList->value(), 2);
-    EXPECT_EQ(window.sliders[3]->value(), -40);          // "Spin"
-    EXPECT_EQ(window.machines[3]->parameters[5], 6.0f);  // "Extention 1"
-    EXPECT_EQ(window.rocks.size(), 5u);
-    EXPECT_EQ(window.rocks[0].z, 30.25f);
+    EXPECT_EQ(window.sliders[3]->value(), -40);                // "Spin"
+    EXPECT_EQ(window.siteMachines()[3]->parameters[5], 6.0f);  // "Extention 1"
+    EXPECT_EQ(window.siteRocks().size(), 5u);
+    EXPECT_EQ(window.siteRocks()[0].z, 30.25f);
     EXPECT_TRUE(window.worldButton->value());
-    EXPECT_EQ(window.view->camera.distance, 220.0f);
-    EXPECT_EQ(window.view->camera.rotation.w, 0.927f);
-    EXPECT_EQ(window.view->camera.panY, 10.0f);
+    EXPECT_EQ(window.worldCamera().distance, 220.0f);
+    EXPECT_EQ(window.worldCamera().rotation.w, 0.927f);
+    EXPECT_EQ(window.worldCamera().panY, 10.0f);
 
     // What a file leaves out keeps its start value: the crane file gives
     // only the crane's joints and the viewpoint.
     window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
                                              "crane-chase.moundry.json");
-    EXPECT_EQ(window.machines[0]->parameters, (std::vector<float>{10, -70, 90, 0}));
-    EXPECT_EQ(window.machines[3]->parameters, (std::vector<float>{0, 70, 180, -30, 65, 9, 8, 20}));
-    EXPECT_TRUE(window.rocks.empty());
+    EXPECT_EQ(window.siteMachines()[0]->parameters, (std::vector<float>{10, -70, 90, 0}));
+    EXPECT_EQ(window.siteMachines()[3]->parameters,
+              (std::vector<float>{0, 70, 180, -30, 65, 9, 8, 20}));
+    EXPECT_TRUE(window.siteRocks().empty());
     EXPECT_TRUE(window.machineButton->value());
     EXPECT_FALSE(window.worldButton->value());
-    EXPECT_EQ(window.view->camera.distance, 250.0f);
+    EXPECT_EQ(window.worldCamera().distance, 250.0f);
 }
 
 // A value beyond its slider's range opens clamped to the range, in the
@@ -257,10 +258,11 @@ TEST_F(SiteFileTest, ParametersBeyondTheirRangesOpenClampedAndSaySo) {
   {"seconds": 1, "machines": [{"name": "Excavator", "parameters": {"Bucket": 1e5}}]}]})");
     window.services.get<SiteDocument>().open(file);
 
-    EXPECT_EQ(window.machines[0]->parameters[3], 0.0f) << "the blade's start value";
-    EXPECT_EQ(window.machines[1]->parameters, (std::vector<float>{70, 10, 180, 90, 80, -60, 50}));
-    EXPECT_EQ(window.machines[2]->parameters[3], 1.0f) << "near the start value is not it";
-    EXPECT_EQ(window.machines[3]->parameters[0], -100.0f) << "given before the name";
+    EXPECT_EQ(window.siteMachines()[0]->parameters[3], 0.0f) << "the blade's start value";
+    EXPECT_EQ(window.siteMachines()[1]->parameters,
+              (std::vector<float>{70, 10, 180, 90, 80, -60, 50}));
+    EXPECT_EQ(window.siteMachines()[2]->parameters[3], 1.0f) << "near the start value is not it";
+    EXPECT_EQ(window.siteMachines()[3]->parameters[0], -100.0f) << "given before the name";
     const SiteState site = captureSite(window);
     ASSERT_EQ(site.keyframes.size(), 2u);
     EXPECT_EQ(site.keyframes[0].machines[1].parameters[3].second, 90.0f) << "from the site";
@@ -279,18 +281,18 @@ TEST_F(SiteFileTest, ParametersBeyondTheirRangesOpenClampedAndSaySo) {
                             at + "keyframes[1].machines[0].parameters.Bucket: Excavator's Bucket "
                                  "100000 is outside -80 to 140: loaded as 140",
                         }));
-    EXPECT_EQ(window.view->notice.text,
+    EXPECT_EQ(window.services.get<ViewNotice>().text,
               "Excavator's Spin 500 is outside -90 to 90: loaded as 90 (and 4 more)");
     // The site as opened is the one saved: nothing is out of range any more.
     EXPECT_FALSE(window.services.get<SiteDocument>().changedSinceSaved());
 
     // A file within every range opens without a word.
     warnings.clear();
-    window.view->notice.clear();
+    window.services.get<ViewNotice>().clear();
     window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
                                              "quarry.moundry.json");
     EXPECT_TRUE(warnings.empty());
-    EXPECT_FALSE(window.view->notice.shown());
+    EXPECT_FALSE(window.services.get<ViewNotice>().shown());
 }
 
 // A file with more values out of range than a screenful names the first
@@ -524,7 +526,7 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
                                              "quarry.moundry.json");
     window.services.get<SiteDocument>().saveTo(file);
     const std::string old = readFile(file);
-    window.rocks.clear();
+    window.siteRocks().clear();
     const SiteState changed = captureSite(window);
 
     // A full disk: writes past a small size limit fail as they do on one.
@@ -581,30 +583,31 @@ TEST_F(SiteFileTest, ASiteOutsideWhatFilesHoldIsNotSaved) {
     const fs::path file = folder / "site.json";
     window.services.get<SiteDocument>().saveTo(file);
     const std::string old = readFile(file);
-    window.view->camera.distance = std::numeric_limits<float>::infinity();
+    window.worldCamera().distance = std::numeric_limits<float>::infinity();
     EXPECT_FALSE(window.services.get<SiteDocument>().save());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "The site was not saved.\n" + file.string() +
                               ": camera.distance: cannot be saved: expected a finite number");
     EXPECT_EQ(readFile(file), old);
-    window.view->camera.distance = 250;
+    window.worldCamera().distance = 250;
 }
 
 // "Add Rock" on a site that holds as many rocks as a file may says so and
 // adds none, so the site still saves.
 TEST_F(SiteFileTest, AddRockStopsAtWhatAFileHolds) {
-    window.selectMachine(window.machines[1]);
-    window.rocks.assign(SiteFormat::MaxRocks, Rock(1, 2, 3));
+    window.selectMachine(window.siteMachines()[1]);
+    window.siteRocks().assign(SiteFormat::MaxRocks, Rock(1, 2, 3));
     window.addRockButton->do_callback();
-    EXPECT_EQ(window.rocks.size(), SiteFormat::MaxRocks);
-    EXPECT_EQ(window.view->notice.text, "No rock added: a site holds at most 1000000 rocks");
+    EXPECT_EQ(window.siteRocks().size(), SiteFormat::MaxRocks);
+    EXPECT_EQ(window.services.get<ViewNotice>().text,
+              "No rock added: a site holds at most 1000000 rocks");
     const fs::path file = folder / "full.json";
     EXPECT_NO_THROW(window.services.get<SiteDocument>().saveTo(file.string()));
-    window.rocks.pop_back();
+    window.siteRocks().pop_back();
     window.addRockButton->do_callback();
-    EXPECT_EQ(window.rocks.size(), SiteFormat::MaxRocks);
-    window.rocks.clear();
-    window.view->notice.clear();
+    EXPECT_EQ(window.siteRocks().size(), SiteFormat::MaxRocks);
+    window.siteRocks().clear();
+    window.services.get<ViewNotice>().clear();
     window.selectMachine(nullptr);
 }
 
@@ -710,7 +713,7 @@ TEST_F(SiteFileTest, SaveAsksForANameOnceThenKeepsIt) {
     chosenName = (folder / "first.json").string();
     EXPECT_TRUE(window.services.get<SiteDocument>().save());
     chosenName = (folder / "never-asked.json").string();
-    window.rocks.emplace_back(1, 2, 3);
+    window.siteRocks().emplace_back(1, 2, 3);
     EXPECT_TRUE(window.services.get<SiteDocument>().save());
     EXPECT_FALSE(fs::exists(chosenName));
     EXPECT_EQ(loadSiteFile(folder / "first.json", startSite()).rocks.size(), 1u);
@@ -722,17 +725,17 @@ TEST_F(SiteFileTest, SaveAsksForANameOnceThenKeepsIt) {
 
 TEST_F(SiteFileTest, KeysSaveAndOpen) {
     chosenName = (folder / "keys.json").string();
-    window.rocks.emplace_back(1, 2, 3);
+    window.siteRocks().emplace_back(1, 2, 3);
     EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL));
     EXPECT_TRUE(fs::exists(chosenName));
 
     int opens = 0;
     const auto counting = window.site.replaced.connect([&] { ++opens; });
-    window.rocks.clear();
+    window.siteRocks().clear();
     window.services.get<SiteDocument>().saveTo(chosenName);
     chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
     EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
-    EXPECT_EQ(window.rocks.size(), 5u);
+    EXPECT_EQ(window.siteRocks().size(), 5u);
     EXPECT_EQ(opens, 1);
 
     chosenName = (folder / "copy.json").string();
@@ -748,7 +751,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
                   "The site file was not opened.\n" + chosenName + ": line 1, column 2: ", 0),
               0u)
         << reports[0];
-    EXPECT_EQ(window.rocks.size(), 5u);
+    EXPECT_EQ(window.siteRocks().size(), 5u);
     EXPECT_EQ(opens, 1);
     window.site.replaced.disconnect(counting);
 }
@@ -774,12 +777,12 @@ TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
         restoreSite(window, startSite());
         window.services.get<SiteDocument>().restart();
         if (c.everSaved) window.services.get<SiteDocument>().saveTo(folder / "site.json");
-        window.rocks.emplace_back(4, 5, 6);  // a change
+        window.siteRocks().emplace_back(4, 5, 6);  // a change
         answer = c.answer;
         EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
         EXPECT_EQ(window.services.get<SiteDocument>().fileName() == quarry, c.opens)
             << c.everSaved << c.answer;
-        EXPECT_EQ(window.rocks.size(), c.opens ? 5u : 1u);
+        EXPECT_EQ(window.siteRocks().size(), c.opens ? 5u : 1u);
     }
     EXPECT_EQ(asked, (std::vector<std::string>{
                          "The site has changes that were never saved. Save it before opening "
@@ -806,7 +809,7 @@ TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
 
     window.services.get<SiteTitle>().update();
     EXPECT_STREQ(window.label(), "Moundry");
-    window.rocks.emplace_back(4, 5, 6);
+    window.siteRocks().emplace_back(4, 5, 6);
     window.services.get<SiteEditor>().rockAdded();  // a step: the title looks again soon after
     Fl::wait(SiteTitle::ChangeDelay + 0.1);
     EXPECT_STREQ(window.label(), "Moundry");
@@ -814,7 +817,7 @@ TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
     const fs::path file = folder / "pit.moundry.json";
     window.services.get<SiteDocument>().saveTo(file);
     EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
-    window.rocks.emplace_back(7, 8, 9);
+    window.siteRocks().emplace_back(7, 8, 9);
     window.services.get<SiteEditor>().rockAdded();
     // The title looks again a moment after a step; a loaded machine may take
     // longer to run the toolkit's timer.
@@ -858,8 +861,8 @@ TEST_F(SiteFileTest, ANameWithoutAnExtensionGetsTheSiteFilesOwn) {
     EXPECT_FALSE(fs::exists(folder / "pit"));
     EXPECT_EQ(window.services.get<SiteDocument>().fileName(),
               (folder / "pit.moundry.json").string());
-    EXPECT_EQ(window.view->notice.text, "saved pit.moundry.json");
-    window.view->notice.clear();
+    EXPECT_EQ(window.services.get<ViewNotice>().text, "saved pit.moundry.json");
+    window.services.get<ViewNotice>().clear();
     // A name there already is the file the user chose to replace.
     writeFile(folder / "kept", "");
     chosenName = (folder / "kept").string();
@@ -890,13 +893,14 @@ TEST_F(SiteFileTest, ClosingAsksOnlyForAChangedSiteFromAFile) {
          {Case{SiteDocument::Cancel, false, false}, Case{SiteDocument::Discard, true, false},
           Case{SiteDocument::Save, true, true}}) {
         window.services.get<SiteDocument>().saveTo(file);
-        window.rocks.emplace_back(4, 5, 6);  // a change
+        window.siteRocks().emplace_back(4, 5, 6);  // a change
         window.show();
         answer = c.answer;
         window.do_callback();  // the title bar's close, or Escape
         EXPECT_EQ(!window.shown(), c.closes) << c.answer;
-        EXPECT_EQ(loadSiteFile(file, startSite()).rocks.size() == window.rocks.size(), c.savedRock);
-        window.rocks.clear();
+        EXPECT_EQ(loadSiteFile(file, startSite()).rocks.size() == window.siteRocks().size(),
+                  c.savedRock);
+        window.siteRocks().clear();
     }
     EXPECT_EQ(questions, 3);
     window.hide();

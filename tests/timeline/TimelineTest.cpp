@@ -104,11 +104,11 @@ class TimelineTest : public ShownSiteTest {
 protected:
     void SetUp() override {
         ShownSiteTest::SetUp();
-        truck = window->machines[2];
+        truck = window->siteMachines()[2];
         start = truck->parameters[Bed];
         for (const auto& [seconds, bed] : {std::pair{0.0, 10.0f}, {1.0, 40.0f}, {3.0, 20.0f}}) {
             truck->parameters[Bed] = bed;
-            window->services.get<KeyframeTrack>().put(seconds, window->machines);
+            window->services.get<KeyframeTrack>().put(seconds, window->siteMachines());
         }
         truck->parameters[Bed] = start;
         window->machineList->select(3);
@@ -131,7 +131,7 @@ protected:
     // The toolkit's pixel of the view (y down) on the strip's line at
     // `seconds`, or at column `x`.
     int columnAt(double seconds) { return int(std::lround(strip().columnOf(seconds))); }
-    int lineRow() { return window->view->h() - 1 - (strip().bottom + 24); }
+    int lineRow() { return window->viewHeight() - 1 - (strip().bottom + 24); }
     const TimelineStrip& strip() { return timeline().laidOutStrip(); }
 
     // A left press at column `x` of the strip's line, dragged through the
@@ -164,7 +164,7 @@ protected:
     }
 
     std::vector<GlCall> drawTraced() {
-        window->view->make_current();
+        window->makeViewCurrent();
         startGlTrace();
         window->view->draw();
         return stopGlTrace();
@@ -284,7 +284,7 @@ TEST_F(TimelineTest, TicksAreChosenMovedAndDeletedEachAsOneStep) {
 
     window->addRock();
     press(FL_Delete);
-    EXPECT_TRUE(window->rocks.empty()) << "with no keyframe chosen Delete clears the rocks";
+    EXPECT_TRUE(window->siteRocks().empty()) << "with no keyframe chosen Delete clears the rocks";
     EXPECT_EQ(keyframes().size(), 3u);
 
     // A chosen keyframe that Shift+K took away is chosen no more.
@@ -293,7 +293,7 @@ TEST_F(TimelineTest, TicksAreChosenMovedAndDeletedEachAsOneStep) {
     press('k', FL_SHIFT);
     window->addRock();
     press(FL_Delete);
-    EXPECT_TRUE(window->rocks.empty());
+    EXPECT_TRUE(window->siteRocks().empty());
     press('i');
     EXPECT_TRUE(keyframes().empty());
 }
@@ -320,7 +320,7 @@ TEST_F(TimelineTest, KPutsAtTheCursorAndIEasesTheChosenSegment) {
     EXPECT_EQ(keyframes()[2].ease, Easing::Smooth);
     dragOnStrip(columnAt(3));
     press('i');
-    EXPECT_NE(window->view->notice.text.find("last keyframe"), std::string::npos)
+    EXPECT_NE(window->services.get<ViewNotice>().text.find("last keyframe"), std::string::npos)
         << "the last keyframe starts no segment";
     dragOnStrip(columnAt(2));
     EXPECT_EQ(undoSteps(), steps + 5);  // two scrubs, two keyframes, one easing
@@ -352,7 +352,7 @@ TEST_F(TimelineTest, TheCursorRunsASecondPastTheLastKeyframeWhereKAppends) {
     ASSERT_EQ(keyframes().size(), 4u);
     EXPECT_EQ(keyframes()[3].seconds, 3.5);
     EXPECT_EQ(timeline().chosen, 3u);
-    EXPECT_EQ(window->view->notice.text, "keyframe 4 at 3.50 s");
+    EXPECT_EQ(window->services.get<ViewNotice>().text, "keyframe 4 at 3.50 s");
     EXPECT_EQ(strip().end, 4.5) << "the strip runs a second past the new keyframe";
 }
 
@@ -453,7 +453,7 @@ TEST_F(TimelineTest, TheRulerMarksWholeStepsOfSecondsAlongTheSpan) {
     // The fixture's keyframes end at 3 s; a later one stretches the span.
     for (const double last : {3.0, 60.0, 1000.0}) {
         SCOPED_TRACE(last);
-        if (last > 3) window->services.get<KeyframeTrack>().put(last, window->machines);
+        if (last > 3) window->services.get<KeyframeTrack>().put(last, window->siteMachines());
         std::vector<double> marks;
         for (const TracedPrimitive& primitive : tracedPrimitives(drawTraced()))
             for (std::size_t i = 0; i + 3 < primitive.vertices.size(); i += 4) {
@@ -550,10 +550,10 @@ TEST_F(TimelineTest, EachStepSaysWhatItDidAndWhatAnUndoTakesBack) {
         timeline().endScrub();
         c.make();
         if (c.notice) {
-            EXPECT_EQ(window->view->notice.text, c.notice);
+            EXPECT_EQ(window->services.get<ViewNotice>().text, c.notice);
         }
         press('z', FL_CTRL);
-        EXPECT_EQ(window->view->notice.text, c.undone);
+        EXPECT_EQ(window->services.get<ViewNotice>().text, c.undone);
     }
 }
 
@@ -647,7 +647,7 @@ TEST_F(TimelineTest, ThePlotDrawsTheInterpolatedValuesThroughEveryKeyframe) {
     const float peak = truck->parameterRanges[Bed].second;
     for (const auto& [seconds, value] : {std::pair{2.0, 30.0f}, {2.002, peak}, {2.004, 29.98f}}) {
         truck->parameters[Bed] = value;
-        window->services.get<KeyframeTrack>().put(seconds, window->machines);
+        window->services.get<KeyframeTrack>().put(seconds, window->siteMachines());
     }
     truck->parameters[Bed] = start;
     window->services.get<KeyframeTrack>().toggleEasing(1);
@@ -761,7 +761,7 @@ TEST_F(TimelineTest, ThePlotsScaleIsTheCurveUnderThePointers) {
 
     // The pointer on the bed's curve at 1 s (40, on its scale of 1 to 90).
     Fl::e_x = columnAt(1) + 3;
-    Fl::e_y = window->view->h() - 1 - int(std::lround(low + (40 - 1) * (high - low) / 89));
+    Fl::e_y = window->viewHeight() - 1 - int(std::lround(low + (40 - 1) * (high - low) / 89));
     window->view->handle(FL_MOVE);
     EXPECT_EQ(timeline().parameterPlot().hovered, std::size_t(Bed));
     EXPECT_TRUE(zeroLines(first).empty());
@@ -772,7 +772,7 @@ TEST_F(TimelineTest, ThePlotsScaleIsTheCurveUnderThePointers) {
     EXPECT_EQ(scaleWritten(first), std::pair(0, 0));
 
     // Off the curves the scale is the first curve's again.
-    Fl::e_y = window->view->h() - 1 - int(high) + 2;
+    Fl::e_y = window->viewHeight() - 1 - int(high) + 2;
     window->view->handle(FL_MOVE);
     EXPECT_EQ(timeline().parameterPlot().hovered, ParameterPlot::None);
     EXPECT_EQ(zeroLines(first).size(), 2u);
@@ -802,9 +802,9 @@ TEST_F(TimelineTest, HiddenTimelineLeavesTheFrameAndTheMouseAsWithoutIt) {
     Fl::e_clicks = 0;
     Fl::e_state = FL_BUTTON3;
     Fl::e_x = 300;
-    Fl::e_y = window->view->h() - 20;
+    Fl::e_y = window->viewHeight() - 20;
     EXPECT_EQ(window->view->handle(FL_PUSH), 1);
-    EXPECT_EQ(window->view->camera.dragMode, OrbitCamera::Rotating);
+    EXPECT_EQ(window->worldCamera().dragMode, OrbitCamera::Rotating);
     Fl::e_state = 0;
     window->view->handle(FL_RELEASE);
 }
