@@ -49,30 +49,52 @@ void vertex(const Point3& p) {
     glVertex3d(p.x, p.y, p.z);
 }
 
-// A text written over the view, its first glyph's origin at (x, y) in the
-// view's pixels.
+// Where along its line a label may stand, as parts of the way from the
+// line's first end: its middle first, then out towards either end.
+constexpr double PlacesAlong[] = {0.5, 0.35, 0.65, 0.2, 0.8};
+
+// A text written over the view, its first glyph's origin at the first of
+// `places` (in the view's pixels) that keeps it clear of the texts before
+// it, else at the first.
 struct Label {
-    float x, y;
+    std::vector<std::pair<float, float>> places;
     std::string text;
     const float* colour;
+    float x = 0, y = 0;
 };
 
-// Every label in one flat pass over the view, each moved up or down out of
-// the way of those before it, where two pairs' lines meet in one place;
-// "clash" on a black shadow, so that it reads over a red machine too (a
-// distance's colour reads as it is, and each text drawn costs the frame).
-// Returns the boxes the labels were written in.
-std::vector<LabelBox> writeLabels(const ViewProjection& view, std::vector<Label>& labels) {
+// Every label in one flat pass over the view, each at the first place
+// along its line where it covers no text before it (the reach labels
+// `taken`, then the labels before it), else moved up or down out of their
+// way, where two pairs' lines meet in one place; "clash" on a black shadow,
+// so that it reads over a red machine too (a distance's colour reads as it
+// is, and each text drawn costs the frame). Returns the boxes the labels
+// were written in.
+std::vector<LabelBox> writeLabels(const ViewProjection& view, std::vector<Label>& labels,
+                                  const std::vector<LabelBox>& taken) {
     std::vector<LabelBox> boxes;
     if (labels.empty()) return boxes;
     drawOverView(view.viewport[2], view.viewport[3], [&] {
         chooseOverlayFont(FL_HELVETICA_BOLD, LabelSize);
         const float descent = float(gl_descent());
-        for (const Label& label : labels)
-            boxes.push_back({label.x, label.y - descent - ShadowOffset,
-                             float(gl_width(label.text.c_str())) + ShadowOffset,
-                             float(gl_height()) + ShadowOffset});
-        spreadLabels(boxes, LabelGap);
+        boxes = taken;
+        for (Label& label : labels) {
+            const float width = float(gl_width(label.text.c_str())) + ShadowOffset;
+            const float height = float(gl_height()) + ShadowOffset;
+            auto boxAt = [&](const std::pair<float, float>& place) {
+                return LabelBox{place.first, place.second - descent - ShadowOffset, width, height};
+            };
+            LabelBox box = boxAt(label.places.front());
+            for (const auto& place : label.places) {
+                if (overlapsAny(boxAt(place), boxes, boxes.size())) continue;
+                box = boxAt(place);
+                break;
+            }
+            label.x = box.x;
+            boxes.push_back(box);
+        }
+        spreadLabels(boxes, LabelGap, taken.size());
+        boxes.erase(boxes.begin(), boxes.begin() + std::ptrdiff_t(taken.size()));
         for (std::size_t k = 0; k < labels.size(); ++k) {
             Label& label = labels[k];
             label.y = boxes[k].y + descent + ShadowOffset;
@@ -108,6 +130,8 @@ Point3 unitNormal(const Point3* t) {
 }  // namespace
 
 void ClearanceView::attach(SiteHost& host) {
+    const WrittenTexts& written = host.services.shared<WrittenTexts>();
+    takenLabels = [&written] { return written.boxes; };
     bindClearanceKeys(host, *this, host.services.get<KeyframePlayer>());
     // Offered to the host, where whatever needs this feature finds it by type.
     host.services.offer(*this);
@@ -187,6 +211,16 @@ void ClearanceView::finishMeasuring() {
         worked.clear();
         throw;
     }
+}
+
+std::string ClearanceView::pairLabel(const SiteHost& host, const Figure& figure) const {
+    const std::string figureText = label(figure.clearance, host.site.unit());
+    const Machine* chosen = host.chosenMachine();
+    if (shown != ChosenMachine || !chosen) return figureText;
+    const std::vector<Machine*>& machines = host.siteMachines();
+    const Machine* other =
+        machines[figure.first] == chosen ? machines[figure.second] : machines[figure.first];
+    return figureText + (figure.clearance.clash ? " with " : " to ") + other->name;
 }
 
 void ClearanceView::tellClashes(SiteHost& host, const std::vector<bool>& clashedBefore) {
@@ -291,20 +325,24 @@ void ClearanceView::draw(SiteHost& host) {
     }
     glEnd();
 
-    // 3. Their distances, beside each line's middle, or "clash".
+    // 3. Their distances beside each line, or "clash"; for the chosen
+    // machine each names the machine at the line's other end.
     const ViewProjection view = ViewProjection::current();
     std::vector<Label> labels;
+    labelTexts.clear();
     for (const Figure& figure : now) {
         if (!shows(host, figure)) continue;
         const Point3& a = figure.clearance.nearest[0];
         const Point3& b = figure.clearance.nearest[1];
-        Label label{0, 0, ClearanceView::label(figure.clearance, host.site.unit()),
-                    figure.clearance.clash ? ClashColour : LineColour};
-        if (!view.inView({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}, label.x, label.y))
-            continue;
-        label.x += LabelGap;
-        label.y += LabelGap;
+        Label label{{}, pairLabel(host, figure), figure.clearance.clash ? ClashColour : LineColour};
+        for (const double t : PlacesAlong) {
+            float x = 0, y = 0;
+            const Point3 along{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+            if (view.inView(along, x, y)) label.places.push_back({x + LabelGap, y + LabelGap});
+        }
+        if (label.places.empty()) continue;
+        labelTexts.push_back(label.text);
         labels.push_back(std::move(label));
     }
-    labelBoxes = writeLabels(view, labels);
+    labelBoxes = writeLabels(view, labels, takenLabels());
 }

@@ -71,9 +71,13 @@ public:
     static std::string label(const Clearance& clearance, const SiteUnit& unit = SiteUnit());
 
     Scope shown = Hidden;
-    // Where the last pass wrote its labels, in the pairs' order, each moved
-    // out of the way of those before it.
+    // What the last pass wrote beside the shown pairs' lines, and where, in
+    // the pairs' order, each moved out of the way of the texts before it.
+    std::vector<std::string> labelTexts;
     std::vector<LabelBox> labelBoxes;
+    // The texts other overlays wrote over the view in this pass, which the
+    // labels keep clear of (the reach envelopes' labels).
+    std::function<std::vector<LabelBox>()> takenLabels = [] { return std::vector<LabelBox>{}; };
     // Whether the keyframes are playing, and the time they have reached.
     std::function<bool()> playing = [] { return false; };
     std::function<double()> playTime = [] { return 0.0; };
@@ -87,6 +91,10 @@ private:
     void finishMeasuring();
     // Hides the clearance, saying why.
     void cannotShow(SiteHost& host, const std::exception& error);
+    // What is written beside a shown pair's line: label(), and for the
+    // chosen machine the machine at its other end ("40.11 to Excavator",
+    // "clash with DumpTruck").
+    std::string pairLabel(const SiteHost& host, const Figure& figure) const;
     // Tells of every shown pair that clashes now and did not in the frame
     // before, or when the playback has just begun.
     void tellClashes(SiteHost& host, const std::vector<bool>& clashedBefore);

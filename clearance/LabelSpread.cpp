@@ -9,16 +9,16 @@ bool overlap(const LabelBox& a, const LabelBox& b) {
            b.y < a.y + a.height;
 }
 
+}  // namespace
+
 bool overlapsAny(const LabelBox& box, const std::vector<LabelBox>& boxes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t i = 0; i < count && i < boxes.size(); ++i)
         if (overlap(box, boxes[i])) return true;
     return false;
 }
 
-}  // namespace
-
-void spreadLabels(std::vector<LabelBox>& boxes, float gap) {
-    for (std::size_t k = 1; k < boxes.size(); ++k) {
+void spreadLabels(std::vector<LabelBox>& boxes, float gap, std::size_t fixed) {
+    for (std::size_t k = fixed > 0 ? fixed : 1; k < boxes.size(); ++k) {
         LabelBox& box = boxes[k];
         if (!overlapsAny(box, boxes, k)) continue;
         // Each box before it bars at most two steps of one height on either

@@ -151,6 +151,7 @@ void OverlayPass::addJointFrames(const std::vector<WorldFrame>& added, const flo
 }
 
 void OverlayPass::draw() {
+    labelBoxes.clear();
     // One set-up for every part: unlit, the modelview put back after each
     // (the font the labels choose sets GL's list base).
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_LIST_BIT);
@@ -218,6 +219,9 @@ void OverlayPass::drawLabels() {
     glColor3f(EnvelopeColour[0], EnvelopeColour[1], EnvelopeColour[2]);
     chooseOverlayFont(FL_HELVETICA_BOLD, 14);
     drawWords(texts);
+    const float descent = float(gl_descent()), height = float(gl_height());
+    for (const Label& label : labels)
+        labelBoxes.push_back({label.x, label.y - descent, float(gl_width(label.text)), height});
     // Back to the pass's state for the joint frames (the colour material
     // and the texture stay as they are until the pass puts them back).
     if (depthTested) glEnable(GL_DEPTH_TEST);

@@ -36,6 +36,10 @@ public:
     // camera), puts back every GL state it changed, and empties the pass.
     void draw();
 
+    // Where the last pass wrote its labels, so that other texts over the
+    // view keep out of their way.
+    std::vector<LabelBox> labelBoxes;
+
 private:
     // The label of an envelope reaching `radius`, written once.
     const char* labelText(float radius);

@@ -18,6 +18,7 @@ bool shows(SiteOverlays::Scope scope, const SiteHost& host, const Machine* machi
 }  // namespace
 
 void SiteOverlays::attach(SiteHost& host) {
+    written = &host.services.shared<WrittenTexts>();
     bindOverlayKeys(host, *this);
     // Offered to the host, where whatever needs this feature finds it by type.
     host.services.offer(*this);
@@ -31,6 +32,7 @@ void SiteOverlays::toggleJointFrames(SiteHost& host, Scope scope) {
 
 void SiteOverlays::toggleEnvelopes(SiteHost& host, Scope scope) {
     envelopesShown = envelopesShown == scope ? Hidden : scope;
+    if (envelopesShown == Hidden && written) written->boxes.clear();
     // Worked out now rather than in the next draw pass.
     for (Machine* machine : host.siteMachines())
         if (shows(envelopesShown, host, machine)) envelopeOf(*machine);
@@ -81,4 +83,5 @@ void SiteOverlays::draw(SiteHost& host) {
 
     // 3. All of it drawn together.
     pass.draw();
+    if (written) written->boxes = pass.labelBoxes;
 }

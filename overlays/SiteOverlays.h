@@ -53,6 +53,9 @@ private:
     // does not allocate it anew.
     OverlayPass pass;
     std::vector<WorldFrame> machineFrames;  // one machine's, as the pass takes them
+    // Where the envelopes' labels stand in the view, for the texts written
+    // after them (none while the envelopes are hidden).
+    WrittenTexts* written = nullptr;
 };
 
 #endif

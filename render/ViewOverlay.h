@@ -6,6 +6,19 @@
 
 // Drawing over the finished picture of a GL view, in the view's pixels.
 
+// A text's box over the view, in the view's pixels: its lower left corner
+// and its size.
+struct LabelBox {
+    float x, y, width, height;
+};
+
+// The texts a feature wrote over the view in the draw pass under way (the
+// reach envelopes' labels), shared through the host, so that the texts a
+// later feature writes (the clearance's) keep clear of them.
+struct WrittenTexts {
+    std::vector<LabelBox> boxes;
+};
+
 // Runs `draw` with GL set for flat drawing over a view of this size: x and y
 // in pixels from the bottom-left corner, no lighting, depth, stencil or
 // texture. Every state GL had before is put back afterwards, so the view's

@@ -17,6 +17,7 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -281,4 +282,54 @@ TEST_F(ClearanceViewTest, EveryLabelReadsWhereTwoPairsLinesMeet) {
     const std::vector<LabelBox>& boxes = window->services.get<ClearanceView>().labelBoxes;
     ASSERT_EQ(boxes.size(), 6u);
     EXPECT_EQ(firstOverlap(boxes), "");
+}
+
+// Texts already written over the view (the first boxes) stay where they
+// are, even on each other, and a label gives way to them.
+TEST(LabelSpreadTest, TextsAlreadyWrittenStayAndLabelsGiveWayToThem) {
+    std::vector<LabelBox> boxes{{0, 0, 40, 16}, {5, 0, 40, 16}, {0, 2, 40, 16}};
+    spreadLabels(boxes, 4, 2);
+    EXPECT_EQ(boxes[0].y, 0);
+    EXPECT_EQ(boxes[1].y, 0);
+    EXPECT_EQ(boxes[2].y, 22);
+}
+
+// With every reach envelope and every pair shown on the dig-and-dump
+// example, no clearance label covers a reach label or another; for the
+// chosen machine each label names the machine at its line's other end.
+TEST_F(ClearanceViewTest, LabelsKeepClearOfTheReachLabelsAndNameTheirPair) {
+    window->services.get<SiteDocument>().open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
+    press('2');
+    press('e', FL_SHIFT);
+    press('c', FL_SHIFT);
+    drawTraced();
+    const ClearanceView& clearance = window->services.get<ClearanceView>();
+    const std::vector<LabelBox> reach = window->services.shared<WrittenTexts>().boxes;
+    const std::vector<LabelBox>& labels = clearance.labelBoxes;
+    ASSERT_FALSE(reach.empty());
+    ASSERT_EQ(labels.size(), 6u);
+    EXPECT_EQ(firstOverlap(labels), "");
+    for (std::size_t k = 0; k < labels.size(); ++k)
+        for (std::size_t r = 0; r < reach.size(); ++r)
+            EXPECT_FALSE(boxesOverlap(labels[k], reach[r]))
+                << clearance.labelTexts[k] << " covers reach label " << r;
+    EXPECT_EQ(clearance.labelTexts.size(), 6u);
+
+    press('c');
+    drawTraced();
+    const std::vector<std::string>& texts = clearance.labelTexts;
+    ASSERT_EQ(texts.size(), 3u);
+    const char* others[] = {" Bulldozer", " DumpTruck", " TruckCrane"};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const std::string& text = texts[k];
+        EXPECT_TRUE(
+            text.size() > std::strlen(others[k]) &&
+            text.compare(text.size() - std::strlen(others[k]), std::string::npos, others[k]) == 0)
+            << text;
+        EXPECT_TRUE(text.find(" to ") != std::string::npos ||
+                    text.find(" with ") != std::string::npos)
+            << text;
+    }
+    press('c');
+    press('e', FL_SHIFT);
 }
