@@ -33,6 +33,10 @@ namespace {
 
 class ToolPosingTest : public ShownSiteTest {
 protected:
+    // The features this test drives, found through the host.
+    ToolPosing& posing() { return window->services.get<ToolPosing>(); }
+    SiteEditor& editor() { return window->services.get<SiteEditor>(); }
+
     Machine& choose(int line) {
         chooseListLine(*window, line);
         return *window->siteMachines()[std::size_t(line - 1)];
@@ -43,11 +47,10 @@ protected:
     // Presses T and types `text` into the entry it opens, then Enter.
     bool typeTarget(const std::string& text) {
         press('t', 0, "t");
-        EXPECT_TRUE(window->services.get<ToolPosing>().entry &&
-                    window->services.get<ToolPosing>().entry->shown());
-        if (!window->services.get<ToolPosing>().entry) return false;
-        window->services.get<ToolPosing>().entry->input->value(text.c_str());
-        return window->services.get<ToolPosing>().entry->submit();
+        EXPECT_TRUE(posing().entry && posing().entry->shown());
+        if (!posing().entry) return false;
+        posing().entry->input->value(text.c_str());
+        return posing().entry->submit();
     }
     std::string valueBox(int slider) {
         char text[128];
@@ -129,16 +132,13 @@ TEST(ToolTargetEntry, ReadsThreeFiniteNumbersSeparatedBySpacesOrCommas) {
 
 TEST_F(ToolPosingTest, TNeedsAChosenMachineAndOpensOnItsToolPoint) {
     press('t', 0, "t");
-    EXPECT_FALSE(window->services.get<ToolPosing>().entry &&
-                 window->services.get<ToolPosing>().entry->shown())
-        << "nothing chosen";
+    EXPECT_FALSE(posing().entry && posing().entry->shown()) << "nothing chosen";
 
     Machine& excavator = choose(2);
     const SiteSnapshot before = snapshot();
     press('t', 0, "t");
-    ASSERT_TRUE(window->services.get<ToolPosing>().entry &&
-                window->services.get<ToolPosing>().entry->shown());
-    const ToolTargetEntry& entry = *window->services.get<ToolPosing>().entry;
+    ASSERT_TRUE(posing().entry && posing().entry->shown());
+    const ToolTargetEntry& entry = *posing().entry;
     EXPECT_EQ(std::string(entry.input->value()), ToolTargetEntry::pointText(toolOf(excavator)));
     // Inside the main window, over the panel, within the window's edges.
     EXPECT_EQ(entry.parent(), window);
@@ -154,15 +154,15 @@ TEST_F(ToolPosingTest, TNeedsAChosenMachineAndOpensOnItsToolPoint) {
     press('t', 0, "t");
     // Escape closes the entry first, not the window, and changes nothing.
     EXPECT_TRUE(window->escape.closeInnermost());
-    EXPECT_FALSE(window->services.get<ToolPosing>().entry->shown());
+    EXPECT_FALSE(posing().entry->shown());
     EXPECT_TRUE(window->shown());
     EXPECT_TRUE(sameBits(snapshot(), before));
 
     // Enter on the text as it opened is the tool point itself: no step.
     press('t', 0, "t");
-    EXPECT_TRUE(window->services.get<ToolPosing>().entry->submit());
+    EXPECT_TRUE(posing().entry->submit());
     EXPECT_TRUE(sameBits(snapshot(), before));
-    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), 0u);
+    EXPECT_EQ(editor().history.undoCount(), 0u);
 }
 
 TEST_F(ToolPosingTest, EnterSolvesAsOneUndoStepAndABadEntryChangesNothing) {
@@ -170,19 +170,18 @@ TEST_F(ToolPosingTest, EnterSolvesAsOneUndoStepAndABadEntryChangesNothing) {
     const SiteSnapshot before = snapshot();
 
     EXPECT_FALSE(typeTarget("70 20"));
-    EXPECT_TRUE(window->services.get<ToolPosing>().entry->shown());
-    EXPECT_NE(std::string(window->services.get<ToolPosing>().entry->message->label())
-                  .find("Three numbers"),
+    EXPECT_TRUE(posing().entry->shown());
+    EXPECT_NE(std::string(posing().entry->message->label()).find("Three numbers"),
               std::string::npos);
     EXPECT_TRUE(sameBits(snapshot(), before));
-    window->services.get<ToolPosing>().entry->hide();
+    posing().entry->hide();
 
     // A reachable target: the tool point of a pose with every joint in range.
     std::vector<float> pose = excavator.parameters;
     pose[3] = 30.5f, pose[4] = 40.25f, pose[5] = 20, pose[6] = 10;
     const ToolPoint target = *ToolPoseSolver::toolPointAt(excavator, pose);
     ASSERT_TRUE(typeTarget(pointText(target)));
-    EXPECT_FALSE(window->services.get<ToolPosing>().entry->shown());
+    EXPECT_FALSE(posing().entry->shown());
     EXPECT_LE(distance(toolOf(excavator), target), ToolPoseSolver::ReachTolerance);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(excavator.parameters[std::size_t(i)], before.parameters[1][std::size_t(i)]);
@@ -195,8 +194,8 @@ TEST_F(ToolPosingTest, EnterSolvesAsOneUndoStepAndABadEntryChangesNothing) {
     EXPECT_EQ(valueBox(4), shown);
     EXPECT_FALSE(window->services.get<ViewNotice>().shown()) << "reached: no notice";
 
-    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), 1u);
-    window->services.get<SiteEditor>().undo();
+    EXPECT_EQ(editor().history.undoCount(), 1u);
+    editor().undo();
     EXPECT_TRUE(sameBits(snapshot(), before)) << "undo gives the exact earlier pose";
     EXPECT_EQ(valueBox(4), "45") << "the start value as it has always shown";
 }
@@ -213,7 +212,7 @@ TEST_F(ToolPosingTest, AnOutOfReachTargetIsSolvedAsNearAsItCanBeAndSaysByHowMuch
     char expected[64];
     std::snprintf(expected, sizeof expected, "out of reach by %.1f", miss);
     EXPECT_EQ(window->services.get<ViewNotice>().text, expected);
-    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), 1u);
+    EXPECT_EQ(editor().history.undoCount(), 1u);
 }
 
 // On a site with a unit, T shows the tool point in it, takes the target in
@@ -223,7 +222,7 @@ TEST_F(ToolPosingTest, TheEntryTakesAndTheNoticeSaysTheSitesUnit) {
     Machine& crane = choose(4);
     const ToolPoint tool = toolOf(crane);
     press('t', 0, "t");
-    ToolTargetEntry* entry = window->services.get<ToolPosing>().entry;
+    ToolTargetEntry* entry = posing().entry;
     ASSERT_TRUE(entry && entry->shown());
     EXPECT_EQ(std::string(entry->input->value()),
               ToolTargetEntry::pointText({tool.x / 4, tool.y / 4, tool.z / 4}));
@@ -247,7 +246,7 @@ TEST_F(ToolPosingTest, ASiteSavedAfterASolveOpensToTheSamePose) {
     const std::string path =
         (std::filesystem::temp_directory_path() / "moundry-tool-posing-test.json").string();
     window->services.get<SiteDocument>().saveTo(path);
-    window->services.get<SiteEditor>().undo();
+    editor().undo();
     window->services.get<SiteDocument>().open(path);
     std::filesystem::remove(path);
     EXPECT_TRUE(sameBits(snapshot(), solved));
@@ -342,19 +341,19 @@ TEST_F(ToolDragTest, TheToolFollowsThePointerInItsPlaneAndTheReleaseIsOneUndoSte
         freshSite();
         Machine& machine = choose(c.line);
         const SiteSnapshot before = snapshot();
-        const std::size_t steps = window->services.get<SiteEditor>().history.undoCount();
+        const std::size_t steps = editor().history.undoCount();
         const ToolPoint pressed = toolOf(machine);
         const WindowPoint start = onScreen(pressed);
         double sight[3];
         lineOfSight(sight);
 
         mouse(FL_PUSH, start.x, start.y, c.state);
-        ASSERT_TRUE(window->services.get<ToolPosing>().dragging());
+        ASSERT_TRUE(posing().dragging());
         bool moved = false;
         for (int step = 1; step <= 4; ++step) {
             const double x = start.x + 4 * step, y = start.y - 3 * step;
             mouse(FL_DRAG, x, y, c.state);
-            const ToolDrag& drag = *window->services.get<ToolPosing>().drag;
+            const ToolDrag& drag = *posing().drag;
             // The target is under the pointer, in the drag's plane.
             const WindowPoint target = onScreen(drag.target);
             EXPECT_NEAR(target.x, x, 1.0);
@@ -380,10 +379,9 @@ TEST_F(ToolDragTest, TheToolFollowsThePointerInItsPlaneAndTheReleaseIsOneUndoSte
         }
         EXPECT_TRUE(moved) << "the joints followed";
         mouse(FL_RELEASE, start.x + 16, start.y - 12, c.state);
-        EXPECT_FALSE(window->services.get<ToolPosing>().dragging());
-        EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), steps + 1)
-            << "the release is one step";
-        window->services.get<SiteEditor>().undo();
+        EXPECT_FALSE(posing().dragging());
+        EXPECT_EQ(editor().history.undoCount(), steps + 1) << "the release is one step";
+        editor().undo();
         EXPECT_TRUE(sameBits(snapshot(), before));
     }
 }
@@ -395,7 +393,7 @@ TEST_F(ToolDragTest, UndoInTheMiddleOfADragTakesBackTheDragAlone) {
     Machine& excavator = choose(2);
     press('a', 0, "a");  // Add Rock: a step of its own before the drag
     const SiteSnapshot before = snapshot();
-    const std::size_t steps = window->services.get<SiteEditor>().history.undoCount();
+    const std::size_t steps = editor().history.undoCount();
     const WindowPoint start = onScreen(toolOf(excavator));
     mouse(FL_PUSH, start.x, start.y, FL_CTRL);
     mouse(FL_DRAG, start.x + 30, start.y - 10, FL_CTRL);
@@ -403,15 +401,15 @@ TEST_F(ToolDragTest, UndoInTheMiddleOfADragTakesBackTheDragAlone) {
     ASSERT_NE(dragged, before.parameters[1]);
 
     press('z', FL_CTRL | FL_BUTTON1, "z");
-    EXPECT_FALSE(window->services.get<ToolPosing>().dragging());
+    EXPECT_FALSE(posing().dragging());
     EXPECT_TRUE(sameBits(snapshot(), before)) << "back to the pose of the press";
-    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), steps);
-    EXPECT_EQ(window->services.get<SiteEditor>().history.redoCount(), 1u);
+    EXPECT_EQ(editor().history.undoCount(), steps);
+    EXPECT_EQ(editor().history.redoCount(), 1u);
     mouse(FL_DRAG, start.x + 40, start.y - 10, FL_CTRL);
     mouse(FL_RELEASE, start.x + 40, start.y - 10, FL_CTRL);
     EXPECT_TRUE(sameBits(snapshot(), before)) << "the rest of the drag moves nothing";
-    EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), steps);
-    window->services.get<SiteEditor>().redo();
+    EXPECT_EQ(editor().history.undoCount(), steps);
+    editor().redo();
     EXPECT_EQ(excavator.parameters, dragged);
 }
 
@@ -426,7 +424,7 @@ TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
     mouse(FL_PUSH, start.x, start.y, FL_CTRL);
     mouse(FL_DRAG, start.x + 30, start.y, FL_CTRL);
     const std::vector<GlCall> during = drawTraced();
-    const ToolDrag drag = *window->services.get<ToolPosing>().drag;
+    const ToolDrag drag = *posing().drag;
     mouse(FL_RELEASE, start.x + 30, start.y, FL_CTRL);
     // Released, the pass is the plain one of the new pose: the drag's pass
     // was that, then the marker.
@@ -441,7 +439,7 @@ TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
     EXPECT_EQ(lines[0].vertices[0].x, drag.target.x - ToolDrag::MarkerSize);
     EXPECT_EQ(lines[0].vertices[0].y, drag.target.y);
     // Undone, the pass is call for call the one before the drag.
-    window->services.get<SiteEditor>().undo();
+    editor().undo();
     window->services.get<ViewNotice>().clear();  // the undo's notice, drawn over the site
     const std::vector<GlCall> undone = drawTraced();
     EXPECT_EQ(undone.size(), plain.size());
@@ -459,6 +457,6 @@ TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
         mouse(FL_PUSH, body.x, body.y, state);
         mouse(FL_RELEASE, body.x, body.y, state);
         EXPECT_EQ(window->chosenMachine(), &excavator) << state;
-        EXPECT_FALSE(window->services.get<ToolPosing>().dragging());
+        EXPECT_FALSE(posing().dragging());
     }
 }

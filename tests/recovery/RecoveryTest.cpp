@@ -207,15 +207,19 @@ TEST_F(RecoveryStoreTest, KeepsTheSevenNewestAndMovesAside) {
 // unsaved.
 class SiteRecoveryTest : public ShownSiteTest {
 protected:
+    // The features this test drives, found through the host.
+    SiteRecovery& siteRecovery() { return window->services.get<SiteRecovery>(); }
+    ViewNotice& notice() { return window->services.get<ViewNotice>(); }
+
     void SetUp() override {
         ShownSiteTest::SetUp();
         folder =
             fs::temp_directory_path() / ("moundry-site-recovery-" + std::to_string(::getpid()));
         fs::remove_all(folder);
-        ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
+        ASSERT_TRUE(siteRecovery().start(folder.string()));
     }
     void TearDown() override {
-        window->services.get<SiteRecovery>().finish();
+        siteRecovery().finish();
         fs::remove_all(folder);
         ShownSiteTest::TearDown();
     }
@@ -224,7 +228,7 @@ protected:
 };
 
 TEST_F(SiteRecoveryTest, ChangesAreKeptWithinTheDelayAndASaveRemovesThem) {
-    const std::string own = window->services.get<SiteRecovery>().store()->ownFile();
+    const std::string own = siteRecovery().store()->ownFile();
     press('2');
     // A long run of changes, one every 0.1 s: the write is asked for once
     // the delay has passed since the first of them, however many follow
@@ -234,11 +238,11 @@ TEST_F(SiteRecoveryTest, ChangesAreKeptWithinTheDelayAndASaveRemovesThem) {
     for (; changes < 30 && !asked; ++changes) {
         press('a');
         runFor(0.1);
-        asked = !window->services.get<SiteRecovery>().writePending();
+        asked = !siteRecovery().writePending();
     }
     ASSERT_TRUE(asked) << "no write asked for during 3 s of changes";
     EXPECT_LE(changes, int(SiteRecovery::WriteDelay / 0.1 + 0.5) + 1);
-    window->services.get<SiteRecovery>().writer()->finish();
+    siteRecovery().writer()->finish();
     const RecoveredSite kept =
         RecoveryFormat::read(fileText(own), window->services.get<SiteDocument>().startSite());
     EXPECT_GE(kept.site.rocks.size(), 1u);
@@ -247,7 +251,7 @@ TEST_F(SiteRecoveryTest, ChangesAreKeptWithinTheDelayAndASaveRemovesThem) {
     // A save leaves nothing unsaved: the file goes.
     const fs::path site = folder / "site.moundry.json";
     window->services.get<SiteDocument>().saveTo(site.string());
-    window->services.get<SiteRecovery>().writer()->finish();
+    siteRecovery().writer()->finish();
     EXPECT_FALSE(fs::exists(own));
     fs::remove(site);
 }
@@ -276,7 +280,7 @@ TEST_F(SiteRecoveryTest, CtrlRRestoresTheNewestAsOneUndoableStep) {
     EXPECT_EQ(window->siteRocks().size(), 2u);
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "/tmp/quarry.moundry.json");
     EXPECT_TRUE(window->services.get<SiteDocument>().changedSinceSaved());
-    EXPECT_EQ(window->services.get<ViewNotice>().text, "restored the site from 14:32");
+    EXPECT_EQ(notice().text, "restored the site from 14:32");
 
     press('z', FL_CTRL);
     EXPECT_TRUE(captureSite(*window) == before);
@@ -286,46 +290,44 @@ TEST_F(SiteRecoveryTest, CtrlRRestoresTheNewestAsOneUndoableStep) {
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "/tmp/quarry.moundry.json");
 
     // Closing with the restored site unsaved keeps it.
-    const std::string own = window->services.get<SiteRecovery>().store()->ownFile();
-    window->services.get<SiteRecovery>().finish();
+    const std::string own = siteRecovery().store()->ownFile();
+    siteRecovery().finish();
     EXPECT_TRUE(fs::exists(own));
     EXPECT_EQ(RecoveryFormat::read(fileText(own), window->services.get<SiteDocument>().startSite())
                   .site.rocks.size(),
               2u);
-    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
+    ASSERT_TRUE(siteRecovery().start(folder.string()));
 }
 
 // After an unclean end (a lock nobody holds) the start says what Ctrl+R
 // brings back; after a clean close it says nothing. The notice stays past
 // a notice's few seconds, until the user's next key.
 TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
-    window->services.get<SiteRecovery>().finish();
-    window->services.get<ViewNotice>().clear();
+    siteRecovery().finish();
+    notice().clear();
     const fs::path stem = folder / "site-20260101-000000-7";
     writeFileText(stem.string() + ".json",
                   RecoveryFormat::write({"", "2026-01-01T14:32:05", captureSite(*window)}));
     age(stem.string() + ".json", 60);
-    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    EXPECT_FALSE(window->services.get<ViewNotice>().shown())
-        << "a file without a left lock: a clean close";
-    window->services.get<SiteRecovery>().finish();
+    ASSERT_TRUE(siteRecovery().start(folder.string()));
+    EXPECT_FALSE(notice().shown()) << "a file without a left lock: a clean close";
+    siteRecovery().finish();
 
     writeFileText(stem.string() + ".lock", "");
     age(stem.string() + ".lock", 60);
-    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    ASSERT_TRUE(window->services.get<ViewNotice>().shown());
-    EXPECT_EQ(window->services.get<ViewNotice>().text,
-              "The unsaved site from 14:32 was kept: Ctrl+R restores it");
+    ASSERT_TRUE(siteRecovery().start(folder.string()));
+    ASSERT_TRUE(notice().shown());
+    EXPECT_EQ(notice().text, "The unsaved site from 14:32 was kept: Ctrl+R restores it");
     runFor(ViewNotice::Seconds + 0.5);
-    EXPECT_TRUE(window->services.get<ViewNotice>().shown()) << "gone before the user acted";
+    EXPECT_TRUE(notice().shown()) << "gone before the user acted";
     press(FL_Shift_L);
-    EXPECT_FALSE(window->services.get<ViewNotice>().shown()) << "a key leaves it";
+    EXPECT_FALSE(notice().shown()) << "a key leaves it";
 }
 
 // A site restored before the start (--recover) is not offered again by the
 // start's notice: the restore's own notice stays.
 TEST_F(SiteRecoveryTest, TheStartOffersNoSiteRestoredBeforeIt) {
-    window->services.get<SiteRecovery>().finish();
+    siteRecovery().finish();
     const char* stateHome = std::getenv("XDG_STATE_HOME");
     const std::string savedHome = stateHome ? stateHome : "";
     ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
@@ -340,34 +342,34 @@ TEST_F(SiteRecoveryTest, TheStartOffersNoSiteRestoredBeforeIt) {
     age(stem.string() + ".json", 60);
     age(stem.string() + ".lock", 60);
 
-    EXPECT_TRUE(window->services.get<SiteRecovery>().restoreNewest());
-    EXPECT_TRUE(window->services.get<SiteRecovery>().start(recovery.string()));
-    EXPECT_EQ(window->services.get<ViewNotice>().text, "restored the site from 14:32");
-    window->services.get<SiteRecovery>().finish();
+    EXPECT_TRUE(siteRecovery().restoreNewest());
+    EXPECT_TRUE(siteRecovery().start(recovery.string()));
+    EXPECT_EQ(notice().text, "restored the site from 14:32");
+    siteRecovery().finish();
     if (stateHome)
         ::setenv("XDG_STATE_HOME", savedHome.c_str(), 1);
     else
         ::unsetenv("XDG_STATE_HOME");
-    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
+    ASSERT_TRUE(siteRecovery().start(folder.string()));
 }
 
 // A close that keeps unsaved work is no clean end: the next start says so
 // once, naming the site's file, as after a crash, and a click leaves the
 // notice. A close with nothing unsaved leaves nothing to tell.
 TEST_F(SiteRecoveryTest, ACloseThatKeptWorkIsNamedAtTheNextStart) {
-    window->services.get<SiteRecovery>().finish();
-    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    EXPECT_FALSE(window->services.get<ViewNotice>().shown()) << "the closes before kept nothing";
+    siteRecovery().finish();
+    ASSERT_TRUE(siteRecovery().start(folder.string()));
+    EXPECT_FALSE(notice().shown()) << "the closes before kept nothing";
     const fs::path site = folder / "quarry.moundry.json";
     window->services.get<SiteDocument>().saveTo(site.string());
-    window->services.get<ViewNotice>().clear();
+    notice().clear();
     press('2');
     press('a');  // a rock added at the excavator's bucket: the site differs from its file
     ASSERT_EQ(window->siteRocks().size(), 1u);
-    window->services.get<SiteRecovery>().finish();
-    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    ASSERT_TRUE(window->services.get<ViewNotice>().shown()) << "nothing said of the kept site";
-    const std::string text = window->services.get<ViewNotice>().text;
+    siteRecovery().finish();
+    ASSERT_TRUE(siteRecovery().start(folder.string()));
+    ASSERT_TRUE(notice().shown()) << "nothing said of the kept site";
+    const std::string text = notice().text;
     const std::string start = "The unsaved quarry.moundry.json from ";
     const std::string end = " was kept: Ctrl+R restores it";
     EXPECT_EQ(text.size(), start.size() + 5 + end.size()) << text;
@@ -381,23 +383,21 @@ TEST_F(SiteRecoveryTest, ACloseThatKeptWorkIsNamedAtTheNextStart) {
     Fl::handle(FL_PUSH, window);
     Fl::e_state = 0;
     Fl::handle(FL_RELEASE, window);
-    EXPECT_FALSE(window->services.get<ViewNotice>().shown())
-        << "a click leaves it: " << window->services.get<ViewNotice>().text;
+    EXPECT_FALSE(notice().shown()) << "a click leaves it: " << notice().text;
 
     // Saved, the site closes clean; and the kept site was told of once.
     window->services.get<SiteDocument>().saveTo(site.string());
-    window->services.get<ViewNotice>().clear();
-    window->services.get<SiteRecovery>().finish();
-    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    EXPECT_FALSE(window->services.get<ViewNotice>().shown())
-        << window->services.get<ViewNotice>().text;
+    notice().clear();
+    siteRecovery().finish();
+    ASSERT_TRUE(siteRecovery().start(folder.string()));
+    EXPECT_FALSE(notice().shown()) << notice().text;
 }
 
 // With a file open, Ctrl+R brings back that file's kept site, even an older
 // one; another file's newer site only when the user says so, and the start
 // names the one Ctrl+R would take.
 TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
-    window->services.get<SiteRecovery>().finish();
+    siteRecovery().finish();
     const fs::path mine = folder / "mydig.moundry.json";
     const fs::path theirs = folder / "other.moundry.json";
     fs::create_directories(folder);
@@ -419,12 +419,12 @@ TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
     keep(ownKept, mine, own, "2026-01-01T09:15:00", 300);
     keep(otherKept, theirs, other, "2026-01-01T09:11:00", 60);
     window->services.get<SiteDocument>().open(mine.string());
-    ASSERT_TRUE(window->services.get<SiteRecovery>().start(folder.string()));
-    EXPECT_EQ(window->services.get<ViewNotice>().text,
+    ASSERT_TRUE(siteRecovery().start(folder.string()));
+    EXPECT_EQ(notice().text,
               "The unsaved mydig.moundry.json from 09:15 was kept: Ctrl+R restores it");
 
     std::vector<std::string> asked;
-    window->services.get<SiteRecovery>().askToRestoreOther = [&](const std::string& question) {
+    siteRecovery().askToRestoreOther = [&](const std::string& question) {
         asked.push_back(question);
         return false;
     };
@@ -442,9 +442,7 @@ TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
               "No unsaved work on mydig.moundry.json was kept. Restore the unsaved "
               "other.moundry.json from 09:11 in its place?");
     EXPECT_EQ(window->siteRocks().size(), 0u);
-    window->services.get<SiteRecovery>().askToRestoreOther = [](const std::string&) {
-        return true;
-    };
+    siteRecovery().askToRestoreOther = [](const std::string&) { return true; };
     press('r', FL_CTRL);
     EXPECT_EQ(window->siteRocks().size(), 3u);
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), theirs.string());

@@ -53,6 +53,11 @@ MoundryWindow& siteWindow() {
     return *window;
 }
 
+// The site window's file, found through its host as every feature is.
+SiteDocument& siteFile() {
+    return siteWindow().services.get<SiteDocument>();
+}
+
 // The site at start, as a file that leaves everything out gets it.
 const SiteState& startSite() {
     static const SiteState start = [] {
@@ -91,15 +96,11 @@ protected:
         fs::create_directories(folder);
         MoundryWindow& window = siteWindow();
         restoreSite(window, startSite());
-        window.services.get<SiteDocument>().restart();  // notes the site shown now as the start
-        window.services.get<SiteDocument>().report = [this](const std::string& message) {
-            reports.push_back(message);
-        };
-        window.services.get<SiteDocument>().warn = [this](const std::string& line) {
-            warnings.push_back(line);
-        };
-        window.services.get<SiteDocument>().chooseFile = [this](bool) { return chosenName; };
-        window.services.get<SiteDocument>().askBeforeClosing = [this] {
+        siteFile().restart();  // notes the site shown now as the start
+        siteFile().report = [this](const std::string& message) { reports.push_back(message); };
+        siteFile().warn = [this](const std::string& line) { warnings.push_back(line); };
+        siteFile().chooseFile = [this](bool) { return chosenName; };
+        siteFile().askBeforeClosing = [this] {
             ++questions;
             return answer;
         };
@@ -170,7 +171,7 @@ TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
         // Named for the file type's glob, which file managers go by.
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.substr(name.size() - 13), ".moundry.json");
-        window.services.get<SiteDocument>().open(entry.path());
+        siteFile().open(entry.path());
         const SiteState opened = captureSite(window);
         EXPECT_EQ(opened, loadSiteFile(entry.path(), startSite()));
         ParameterLimits::ClampedList clamped;
@@ -178,10 +179,10 @@ TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
         EXPECT_EQ(clamped.count, 0u) << "an example holds a pose the sliders cannot make";
 
         const fs::path copy = folder / entry.path().filename();
-        window.services.get<SiteDocument>().saveTo(copy);
-        EXPECT_FALSE(window.services.get<SiteDocument>().changedSinceSaved());
+        siteFile().saveTo(copy);
+        EXPECT_FALSE(siteFile().changedSinceSaved());
         restoreSite(window, startSite());
-        window.services.get<SiteDocument>().open(copy);
+        siteFile().open(copy);
         EXPECT_EQ(captureSite(window), opened);
     }
     EXPECT_GE(examples, 2);
@@ -199,9 +200,9 @@ TEST_F(SiteFileTest, AUnitAndThePlanSettingsOpenAndSaveThroughTheWindow) {
     const fs::path file = folder / "planned.moundry.json";
     const fs::path copy = folder / "copy.moundry.json";
     saveSiteFile(file, site);
-    window.services.get<SiteDocument>().open(file);
+    siteFile().open(file);
     EXPECT_EQ(window.site.unit().name(), "ft");
-    window.services.get<SiteDocument>().saveTo(copy);
+    siteFile().saveTo(copy);
     auto bytes = [](const fs::path& path) {
         std::string text;
         std::getline(std::ifstream(path), text, '\0');
@@ -210,13 +211,12 @@ TEST_F(SiteFileTest, AUnitAndThePlanSettingsOpenAndSaveThroughTheWindow) {
     EXPECT_EQ(bytes(copy), bytes(file));
 
     saveSiteFile(file, startSite());
-    window.services.get<SiteDocument>().open(file);
+    siteFile().open(file);
     EXPECT_TRUE(window.site.plan() == PlanSettings());
 }
 
 TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
-    window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
-                                             "quarry.moundry.json");
+    siteFile().open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     ASSERT_NE(window.chosenMachine(), nullptr);
     EXPECT_EQ(window.chosenMachine()->name, "Excavator");
     EXPECT_EQ(window.machineList->value(), 2);
@@ -231,8 +231,7 @@ TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
 
     // What a file leaves out keeps its start value: the crane file gives
     // only the crane's joints and the viewpoint.
-    window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
-                                             "crane-chase.moundry.json");
+    siteFile().open(fs::path(MOUNDRY_EXAMPLES_DIR) / "crane-chase.moundry.json");
     EXPECT_EQ(window.siteMachines()[0]->parameters, (std::vector<float>{10, -70, 90, 0}));
     EXPECT_EQ(window.siteMachines()[3]->parameters,
               (std::vector<float>{0, 70, 180, -30, 65, 9, 8, 20}));
@@ -256,7 +255,7 @@ TEST_F(SiteFileTest, ParametersBeyondTheirRangesOpenClampedAndSaySo) {
  "keyframes": [
   {"seconds": 0, "machines": []},
   {"seconds": 1, "machines": [{"name": "Excavator", "parameters": {"Bucket": 1e5}}]}]})");
-    window.services.get<SiteDocument>().open(file);
+    siteFile().open(file);
 
     EXPECT_EQ(window.siteMachines()[0]->parameters[3], 0.0f) << "the blade's start value";
     EXPECT_EQ(window.siteMachines()[1]->parameters,
@@ -284,13 +283,12 @@ TEST_F(SiteFileTest, ParametersBeyondTheirRangesOpenClampedAndSaySo) {
     EXPECT_EQ(window.services.get<ViewNotice>().text,
               "Excavator's Spin 500 is outside -90 to 90: loaded as 90 (and 4 more)");
     // The site as opened is the one saved: nothing is out of range any more.
-    EXPECT_FALSE(window.services.get<SiteDocument>().changedSinceSaved());
+    EXPECT_FALSE(siteFile().changedSinceSaved());
 
     // A file within every range opens without a word.
     warnings.clear();
     window.services.get<ViewNotice>().clear();
-    window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
-                                             "quarry.moundry.json");
+    siteFile().open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     EXPECT_TRUE(warnings.empty());
     EXPECT_FALSE(window.services.get<ViewNotice>().shown());
 }
@@ -384,22 +382,20 @@ TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
         {head + "\"keyframe\": []}", "keyframe: unknown member"},
     };
 
-    window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
-                                             "quarry.moundry.json");
+    siteFile().open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     const SiteState before = captureSite(window);
     const fs::path file = folder / "bad.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         writeFile(file, c.text);
         try {
-            window.services.get<SiteDocument>().open(file);
+            siteFile().open(file);
             ADD_FAILURE() << "opened";
         } catch (const SiteFileError& error) {
             EXPECT_EQ(std::string(error.what()), file.string() + ": " + c.message);
         }
         EXPECT_EQ(captureSite(window), before);
-        EXPECT_EQ(window.services.get<SiteDocument>().fileName(),
-                  fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
+        EXPECT_EQ(siteFile().fileName(), fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     }
 }
 
@@ -508,7 +504,7 @@ TEST_F(SiteFileTest, MutatedFilesOpenWholeOrNotAtAll) {
         const SiteState before = captureSite(window);
         writeFile(file, text);
         try {
-            window.services.get<SiteDocument>().open(file);
+            siteFile().open(file);
             ++opened;
             EXPECT_EQ(captureSite(window), SiteFormat::read(text, startSite(), &siteLimits()));
         } catch (const SiteFileError&) {
@@ -522,9 +518,8 @@ TEST_F(SiteFileTest, MutatedFilesOpenWholeOrNotAtAll) {
 // A failed save keeps the old file byte for byte, the site and its file name.
 TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
     const fs::path file = folder / "site.json";
-    window.services.get<SiteDocument>().open(fs::path(MOUNDRY_EXAMPLES_DIR) /
-                                             "quarry.moundry.json");
-    window.services.get<SiteDocument>().saveTo(file);
+    siteFile().open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
+    siteFile().saveTo(file);
     const std::string old = readFile(file);
     window.siteRocks().clear();
     const SiteState changed = captureSite(window);
@@ -536,7 +531,7 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
     rlimit small = limit;
     small.rlim_cur = 100;
     ::setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_FALSE(window.services.get<SiteDocument>().save());
+    EXPECT_FALSE(siteFile().save());
     ::setrlimit(RLIMIT_FSIZE, &limit);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0],
@@ -545,7 +540,7 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
     // A folder under the chosen name.
     chosenName = (folder / "sub").string();
     fs::create_directory(chosenName);
-    EXPECT_FALSE(window.services.get<SiteDocument>().saveAs());
+    EXPECT_FALSE(siteFile().saveAs());
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1],
               "The site was not saved.\ncannot write " + chosenName + ": Is a directory");
@@ -568,8 +563,8 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
 
     EXPECT_EQ(readFile(file), old);
     EXPECT_EQ(captureSite(window), changed);
-    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), file);
-    EXPECT_TRUE(window.services.get<SiteDocument>().changedSinceSaved());
+    EXPECT_EQ(siteFile().fileName(), file);
+    EXPECT_TRUE(siteFile().changedSinceSaved());
     // Nothing is left behind in the folder but the file itself and "sub".
     int entries = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
@@ -581,10 +576,10 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
 
 TEST_F(SiteFileTest, ASiteOutsideWhatFilesHoldIsNotSaved) {
     const fs::path file = folder / "site.json";
-    window.services.get<SiteDocument>().saveTo(file);
+    siteFile().saveTo(file);
     const std::string old = readFile(file);
     window.worldCamera().distance = std::numeric_limits<float>::infinity();
-    EXPECT_FALSE(window.services.get<SiteDocument>().save());
+    EXPECT_FALSE(siteFile().save());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "The site was not saved.\n" + file.string() +
                               ": camera.distance: cannot be saved: expected a finite number");
@@ -602,7 +597,7 @@ TEST_F(SiteFileTest, AddRockStopsAtWhatAFileHolds) {
     EXPECT_EQ(window.services.get<ViewNotice>().text,
               "No rock added: a site holds at most 1000000 rocks");
     const fs::path file = folder / "full.json";
-    EXPECT_NO_THROW(window.services.get<SiteDocument>().saveTo(file.string()));
+    EXPECT_NO_THROW(siteFile().saveTo(file.string()));
     window.siteRocks().pop_back();
     window.addRockButton->do_callback();
     EXPECT_EQ(window.siteRocks().size(), SiteFormat::MaxRocks);
@@ -707,19 +702,19 @@ TEST_F(SiteFileTest, SavesKeepOwnerAndModeAndClearWhatKilledSavesLeft) {
 
 TEST_F(SiteFileTest, SaveAsksForANameOnceThenKeepsIt) {
     chosenName = "";
-    EXPECT_FALSE(window.services.get<SiteDocument>().save());  // the chooser cancelled
-    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), "");
+    EXPECT_FALSE(siteFile().save());  // the chooser cancelled
+    EXPECT_EQ(siteFile().fileName(), "");
 
     chosenName = (folder / "first.json").string();
-    EXPECT_TRUE(window.services.get<SiteDocument>().save());
+    EXPECT_TRUE(siteFile().save());
     chosenName = (folder / "never-asked.json").string();
     window.siteRocks().emplace_back(1, 2, 3);
-    EXPECT_TRUE(window.services.get<SiteDocument>().save());
+    EXPECT_TRUE(siteFile().save());
     EXPECT_FALSE(fs::exists(chosenName));
     EXPECT_EQ(loadSiteFile(folder / "first.json", startSite()).rocks.size(), 1u);
 
-    EXPECT_TRUE(window.services.get<SiteDocument>().saveAs());
-    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), chosenName);
+    EXPECT_TRUE(siteFile().saveAs());
+    EXPECT_EQ(siteFile().fileName(), chosenName);
     EXPECT_TRUE(reports.empty());
 }
 
@@ -732,7 +727,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
     int opens = 0;
     const auto counting = window.site.replaced.connect([&] { ++opens; });
     window.siteRocks().clear();
-    window.services.get<SiteDocument>().saveTo(chosenName);
+    siteFile().saveTo(chosenName);
     chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
     EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
     EXPECT_EQ(window.siteRocks().size(), 5u);
@@ -740,7 +735,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
 
     chosenName = (folder / "copy.json").string();
     EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL | FL_SHIFT));
-    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), chosenName);
+    EXPECT_EQ(siteFile().fileName(), chosenName);
 
     // A bad file from Ctrl+O is reported; the site stays.
     writeFile(folder / "bad.json", "{");
@@ -761,8 +756,8 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
 TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
     const std::string quarry = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
     std::vector<std::string> asked;
-    window.services.get<SiteDocument>().askBeforeClosing = [&] {
-        asked.push_back(window.services.get<SiteDocument>().question());
+    siteFile().askBeforeClosing = [&] {
+        asked.push_back(siteFile().question());
         return answer;
     };
     chosenName = quarry;
@@ -775,13 +770,12 @@ TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
          {Case{false, SiteDocument::Cancel, false}, Case{false, SiteDocument::Discard, true},
           Case{true, SiteDocument::Cancel, false}}) {
         restoreSite(window, startSite());
-        window.services.get<SiteDocument>().restart();
-        if (c.everSaved) window.services.get<SiteDocument>().saveTo(folder / "site.json");
+        siteFile().restart();
+        if (c.everSaved) siteFile().saveTo(folder / "site.json");
         window.siteRocks().emplace_back(4, 5, 6);  // a change
         answer = c.answer;
         EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
-        EXPECT_EQ(window.services.get<SiteDocument>().fileName() == quarry, c.opens)
-            << c.everSaved << c.answer;
+        EXPECT_EQ(siteFile().fileName() == quarry, c.opens) << c.everSaved << c.answer;
         EXPECT_EQ(window.siteRocks().size(), c.opens ? 5u : 1u);
     }
     EXPECT_EQ(asked, (std::vector<std::string>{
@@ -793,11 +787,11 @@ TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
                          "another site?"}));
     // Nothing changed: no question.
     restoreSite(window, startSite());
-    window.services.get<SiteDocument>().restart();
+    siteFile().restart();
     asked.clear();
     EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), quarry);
+    EXPECT_EQ(siteFile().fileName(), quarry);
 }
 
 // The title names the site's file and says whether it changed since;
@@ -815,7 +809,7 @@ TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
     EXPECT_STREQ(window.label(), "Moundry");
 
     const fs::path file = folder / "pit.moundry.json";
-    window.services.get<SiteDocument>().saveTo(file);
+    siteFile().saveTo(file);
     EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
     window.siteRocks().emplace_back(7, 8, 9);
     window.services.get<SiteEditor>().rockAdded();
@@ -831,11 +825,10 @@ TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
     window.services.get<SiteEditor>().undo();  // back to the site as saved
     waitForMark(false);
     EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
-    window.services.get<SiteDocument>().open(
-        (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string());
+    siteFile().open((fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string());
     EXPECT_STREQ(window.label(), "quarry.moundry.json \u2014 Moundry");
 
-    window.services.get<SiteDocument>().restart();
+    siteFile().restart();
     window.services.get<SiteTitle>().update();
     EXPECT_STREQ(window.label(), "Moundry");
 }
@@ -859,28 +852,27 @@ TEST_F(SiteFileTest, ANameWithoutAnExtensionGetsTheSiteFilesOwn) {
     EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL));
     EXPECT_TRUE(fs::exists(folder / "pit.moundry.json"));
     EXPECT_FALSE(fs::exists(folder / "pit"));
-    EXPECT_EQ(window.services.get<SiteDocument>().fileName(),
-              (folder / "pit.moundry.json").string());
+    EXPECT_EQ(siteFile().fileName(), (folder / "pit.moundry.json").string());
     EXPECT_EQ(window.services.get<ViewNotice>().text, "saved pit.moundry.json");
     window.services.get<ViewNotice>().clear();
     // A name there already is the file the user chose to replace.
     writeFile(folder / "kept", "");
     chosenName = (folder / "kept").string();
     EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL | FL_SHIFT));
-    EXPECT_EQ(window.services.get<SiteDocument>().fileName(), chosenName);
+    EXPECT_EQ(siteFile().fileName(), chosenName);
 }
 
 TEST_F(SiteFileTest, ClosingAsksOnlyForAChangedSiteFromAFile) {
     // Never saved: closes at once, as the window always has.
     window.show();
-    window.services.get<SiteDocument>().closeRequested();
+    siteFile().closeRequested();
     EXPECT_FALSE(window.shown());
     EXPECT_EQ(questions, 0);
 
     const fs::path file = folder / "site.json";
-    window.services.get<SiteDocument>().saveTo(file);
+    siteFile().saveTo(file);
     window.show();
-    window.services.get<SiteDocument>().closeRequested();  // unchanged since saved
+    siteFile().closeRequested();  // unchanged since saved
     EXPECT_FALSE(window.shown());
     EXPECT_EQ(questions, 0);
 
@@ -892,7 +884,7 @@ TEST_F(SiteFileTest, ClosingAsksOnlyForAChangedSiteFromAFile) {
     for (const Case& c :
          {Case{SiteDocument::Cancel, false, false}, Case{SiteDocument::Discard, true, false},
           Case{SiteDocument::Save, true, true}}) {
-        window.services.get<SiteDocument>().saveTo(file);
+        siteFile().saveTo(file);
         window.siteRocks().emplace_back(4, 5, 6);  // a change
         window.show();
         answer = c.answer;
