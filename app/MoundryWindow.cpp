@@ -4,6 +4,7 @@
 #include "app/SiteDisplay.h"
 #include "app/SiteSnapshot.h"
 #include "controls/ParameterSlider.h"
+#include "controls/PlanSettingsEntry.h"
 #include "controls/ValueEntry.h"
 #include "machines/Machine.h"
 #include "pose/ToolTargetEntry.h"
@@ -140,6 +141,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     motionKeys.attach(*this);
     recording.attach(*this);
     posing.attach(*this);
+    planSettings.attach(*this);
     timeline.attach(*this);
     cameraKeys.attach(*this);
     clearance.attach(*this);
@@ -178,6 +180,7 @@ void MoundryWindow::draw() {
     if (damage() & FL_DAMAGE_ALL) return;
     if (valueEntry && valueEntry->visible()) draw_child(*valueEntry);
     if (posing.entry && posing.entry->visible()) draw_child(*posing.entry);
+    if (planSettings.entry && planSettings.entry->visible()) draw_child(*planSettings.entry);
     if (timeline.entry && timeline.entry->visible()) draw_child(*timeline.entry);
 }
 

@@ -9,6 +9,7 @@
 #include "clearance/ClearanceView.h"
 #include "controls/ControlKeys.h"
 #include "controls/HelpPanel.h"
+#include "controls/PlanSettingsEditor.h"
 #include "edit/SiteEditor.h"
 #include "host/SiteHost.h"
 #include "motion/KeyframePlayer.h"
@@ -126,18 +127,19 @@ private:
     // are offered in `services`, and each feature with a state of its own
     // offers itself there as it is attached: the rest of the program and
     // the tests find a feature by its type through the host, not here.
-    SiteEditor editor;        // the window's changes as undo steps
-    HelpPanel help;           // the keys and gestures over the view (F1)
-    SiteOverlays overlays;    // joint frames and reach envelopes
-    KeyframeTrack keyframes;  // the machines' keyframed poses, in rising time
-    KeyframePlayer player;    // plays `keyframes` on the toolkit's timeout
-    Timeline timeline;        // the keyframes in time over the view (L)
-    SiteDocument siteFile;    // the open site file, saving and opening
-    ToolPosing posing;        // posing the chosen machine by its tool point
-    ViewRecording recording;  // Ctrl+F12's recording of the keyframes
-    ClearanceView clearance;  // how far apart the machines are (C, Shift+C)
-    SiteRecovery recovery;    // unsaved work kept for a crash or a close
-    SiteTitle siteTitle;      // the title: the site's file, and whether it changed
+    SiteEditor editor;                // the window's changes as undo steps
+    HelpPanel help;                   // the keys and gestures over the view (F1)
+    SiteOverlays overlays;            // joint frames and reach envelopes
+    KeyframeTrack keyframes;          // the machines' keyframed poses, in rising time
+    KeyframePlayer player;            // plays `keyframes` on the toolkit's timeout
+    Timeline timeline;                // the keyframes in time over the view (L)
+    SiteDocument siteFile;            // the open site file, saving and opening
+    ToolPosing posing;                // posing the chosen machine by its tool point
+    PlanSettingsEditor planSettings;  // the unit, the margin and the paper (U)
+    ViewRecording recording;          // Ctrl+F12's recording of the keyframes
+    ClearanceView clearance;          // how far apart the machines are (C, Shift+C)
+    SiteRecovery recovery;            // unsaved work kept for a crash or a close
+    SiteTitle siteTitle;              // the title: the site's file, and whether it changed
     // The features that keep nothing but their keys, tips and listeners.
     ControlKeys controlKeys;
     PictureCommands pictureCommands;

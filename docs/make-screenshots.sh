@@ -107,6 +107,21 @@ sleep 0.5
 import -window root -crop 625x590+55+55 +repage "$out/clearance.png"
 kill $pid
 
+# The quarry example in metres: U sets a world unit of 0.25 m, every
+# machine's clearance and reach shown in metres, U opened again over the
+# panel, the whole window grabbed.
+"$program" "$top/examples/quarry.moundry.json" >/dev/null &
+pid=$!
+xdotool search --sync --name 'Moundry$' >/dev/null
+xdotool mousemove 845 645
+sleep 1
+xdotool key u ctrl+a
+xdotool type '0.25 m 1 A3 landscape'
+xdotool key Return shift+c shift+e u
+sleep 1
+import -window root -crop 800x600+50+50 +repage "$out/units.png"
+kill $pid
+
 # The timeline and the excavator's plot over the dig-and-dump cycle: shown
 # with Shift+L, the cursor taken to 5.5 s (End, then three keyframes back)
 # and three frames on, the keyframe at 4.5 s clicked and its segment eased
@@ -195,5 +210,5 @@ done
 # itself, at two thirds of the view's size and 15 frames a second.
 "$program" --record "$out/dig-and-dump.webp" --size 416x392 --fps 15 \
     "$top/examples/dig-and-dump.moundry.json"
-echo "wrote moundry.png, help.png, plan.png, undo.png, overlays.png, clearance.png, timeline.png, tool-drag.png," \
-    "recovery.png, ${names[*]/%/.png}, quarry.png and dig-and-dump.webp in $out"
+echo "wrote moundry.png, help.png, plan.png, undo.png, overlays.png, clearance.png, units.png, timeline.png," \
+    "tool-drag.png, recovery.png, ${names[*]/%/.png}, quarry.png and dig-and-dump.webp in $out"
