@@ -61,7 +61,9 @@ SiteState smallSite() {
 // document; it reads back the same, and a site file is never taken for a
 // recovery file nor the other way round.
 TEST(RecoveryFormatTest, KeepsTheSiteAndIsNoSiteFile) {
-    const RecoveredSite kept{"/home/u/quarry.moundry.json", "2026-12-24T14:32:05", smallSite()};
+    RecoveredSite kept{"/home/u/quarry.moundry.json", "2026-12-24T14:32:05", smallSite()};
+    kept.site.plan.unit = SiteUnit("mm", 250);  // the unit is kept with the rest
+    kept.site.plan.north = 30;
     const std::string text = RecoveryFormat::write(kept);
     const RecoveredSite back = RecoveryFormat::read(text, smallSite());
     EXPECT_EQ(back.file, kept.file);
