@@ -16,26 +16,12 @@
 
 int runClearanceCheck(const std::string& program, const std::string& path, double margin,
                       std::FILE* out, std::FILE* err) {
-    std::vector<std::unique_ptr<Machine>> owned = createSiteMachines();
-    std::vector<Machine*> machines;
-    SiteState start;
-    ParameterLimits limits;
-    for (const std::unique_ptr<Machine>& machine : owned) {
-        machines.push_back(machine.get());
-        start.machines.push_back(poseOf(*machine));
-        limits.add(*machine);
-    }
-    SiteState site;
-    ParameterLimits::ClampedList clamped;
-    try {
-        site = loadSiteFile(path, start, &limits, &clamped);
-    } catch (const SiteFileError& error) {
-        std::fprintf(err, "%s: %s\n", program.c_str(), error.what());
-        return 1;
-    }
     // The clearance is that of the site as the window would open it.
-    for (const std::string& line : clamped.lines())
-        std::fprintf(err, "%s: %s\n", program.c_str(), line.c_str());
+    std::vector<std::unique_ptr<Machine>> owned;
+    SiteState site;
+    if (!readCommandSite(program, path, owned, site, err)) return 1;
+    std::vector<Machine*> machines;
+    for (const std::unique_ptr<Machine>& machine : owned) machines.push_back(machine.get());
     // The site's own poses, as a track of one keyframe puts them.
     KeyframeTrack stand;
     stand.keyframes.push_back({0, site.machines});

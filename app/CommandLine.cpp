@@ -129,6 +129,25 @@ CommandLine CommandLine::parse(int argc, char** argv) {
                              value + "'");
             command.margin = margin;
             marginGiven = true;
+        } else if (isOption(arg, "--chain")) {
+            if (!optionValue("--chain", argc, argv, i, command.chain) || command.chain.empty())
+                return wrong("--chain needs the machine's name");
+        } else if (arg == "--json") {
+            command.json = true;
+        } else if (isOption(arg, "--at")) {
+            std::string value;
+            const bool given = optionValue("--at", argc, argv, i, value);
+            std::size_t end = 0;
+            double seconds = 0;
+            try {
+                seconds = given ? std::stod(value, &end) : 0;
+            } catch (const std::exception&) {
+                end = 0;
+            }
+            if (!given || end == 0 || end != value.size() || !std::isfinite(seconds))
+                return wrong("--at takes a time in seconds, not '" + value + "'");
+            command.at = seconds;
+            command.atGiven = true;
         } else if (isOption(arg, "--record")) {
             if (!optionValue("--record", argc, argv, i, command.record))
                 return wrong("--record needs the recording's file or folder name");
@@ -188,6 +207,13 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             return wrong("--check goes with no --screenshot or --record");
         command.action = Check;
     }
+    if (!command.chain.empty()) {
+        if (!command.check.empty() || !command.screenshot.empty() || !command.record.empty())
+            return wrong("--chain goes with no --check, --screenshot or --record");
+        command.action = Chain;
+    } else if (command.json || command.atGiven) {
+        return wrong(std::string(command.json ? "--json" : "--at") + " is for --chain");
+    }
     if (!command.record.empty() && !command.screenshot.empty())
         return wrong("--record and --screenshot cannot be given together");
     if (fpsGiven && command.record.empty()) return wrong("--fps is for --record");
@@ -221,6 +247,12 @@ std::string CommandLine::usage(const std::string& program) {
            "                       status 0 when nothing clashes, 3 when something does\n"
            "  --margin D           with --check: two machines nearer than D (in the site\n"
            "                       file's unit) count as a clash\n"
+           "  --chain NAME         print the machine NAME's transform chain at the site\n"
+           "                       file's pose and exit: each operation with its level\n"
+           "                       and parameter, the matrix from the world after it, the\n"
+           "                       drawn chain's end and the tool point\n"
+           "  --json               with --chain: print it as JSON\n"
+           "  --at SECONDS         with --chain: at that time of the keyframed motion\n"
            "  --recover            start with the newest site kept for recovery (a site\n"
            "                       file given as well is opened instead)\n"
            "\n"

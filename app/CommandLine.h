@@ -17,6 +17,7 @@ public:
         Help,     // -h, --help
         Version,  // --version
         Check,    // --check FILE: the clearance between the machines, no window
+        Chain,    // --chain NAME [FILE]: a machine's transform chain, no window
         Wrong     // an unknown option, a missing value, a second site file
     };
 
@@ -51,10 +52,14 @@ public:
     std::string screenshot;  // --screenshot FILE: the picture to write
     std::string check;       // --check FILE: the site file to check
     double margin = -1;      // --margin D: with --check, nearer counts as a clash; <0: none
-    std::string record;      // --record OUT: the recording to write
-    int fps = DefaultFps;    // --fps N: the recording's frames a second
-    bool recover = false;    // --recover: start with the newest kept site
-    int sizeWidth = 0;       // --size WxH, or N as N x 0; 0 x 0: not given
+    std::string chain;       // --chain NAME: the machine whose chain to print
+    bool json = false;       // --json: --chain prints JSON
+    bool atGiven = false;    // --at SECONDS: --chain at that time of the motion
+    double at = 0;
+    std::string record;    // --record OUT: the recording to write
+    int fps = DefaultFps;  // --fps N: the recording's frames a second
+    bool recover = false;  // --recover: start with the newest kept site
+    int sizeWidth = 0;     // --size WxH, or N as N x 0; 0 x 0: not given
     int sizeHeight = 0;
     std::string geometry;     // -geometry's value, when given
     bool titleGiven = false;  // -title TEXT: the window keeps that title

@@ -5,6 +5,9 @@
 #include "machines/tracked/Excavator.h"
 #include "machines/wheeled/DumpTruck.h"
 #include "machines/wheeled/TruckCrane.h"
+#include "scene/MachinePose.h"
+#include "site/SiteFile.h"
+#include "site/SiteFileError.h"
 
 std::vector<std::unique_ptr<Machine>> createSiteMachines() {
     // Name, then X, Z, Orientation and the machine's own joints. The list
@@ -26,4 +29,26 @@ ParameterLimits siteMachineLimits() {
 void addSiteMachines(MoundryWindow* window) {
     for (std::unique_ptr<Machine>& machine : createSiteMachines())
         window->addMachine(machine.release());
+}
+
+bool readCommandSite(const std::string& program, const std::string& path,
+                     std::vector<std::unique_ptr<Machine>>& machines, SiteState& site,
+                     std::FILE* err) {
+    machines = createSiteMachines();
+    SiteState start;
+    ParameterLimits limits;
+    for (const std::unique_ptr<Machine>& machine : machines) {
+        start.machines.push_back(poseOf(*machine));
+        limits.add(*machine);
+    }
+    ParameterLimits::ClampedList clamped;
+    try {
+        site = loadSiteFile(path, start, &limits, &clamped);
+    } catch (const SiteFileError& error) {
+        std::fprintf(err, "%s: %s\n", program.c_str(), error.what());
+        return false;
+    }
+    for (const std::string& line : clamped.lines())
+        std::fprintf(err, "%s: %s\n", program.c_str(), line.c_str());
+    return true;
 }

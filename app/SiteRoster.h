@@ -1,9 +1,12 @@
 #ifndef MOUNDRY_APP_SITEROSTER_H
 #define MOUNDRY_APP_SITEROSTER_H
 
+#include "scene/SiteState.h"
 #include "site/ParameterLimits.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Machine;
@@ -19,5 +22,13 @@ ParameterLimits siteMachineLimits();
 // Creates the site's machines and registers each with the window right after
 // creating it, in list order. The machines live until the process ends.
 void addSiteMachines(MoundryWindow* window);
+
+// For a command with no window (--check, --chain): the site's machines, and
+// the site file at `path` read as the window would open it, its parameters
+// held to the sliders' ranges with a line on `err` for each one clamped.
+// False after the file's message on `err`, as "program: message".
+bool readCommandSite(const std::string& program, const std::string& path,
+                     std::vector<std::unique_ptr<Machine>>& machines, SiteState& site,
+                     std::FILE* err);
 
 #endif

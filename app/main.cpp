@@ -1,3 +1,4 @@
+#include "app/ChainCommand.h"
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/DesktopWindow.h"
@@ -26,6 +27,11 @@ int main(int argc, char** argv) {
     CommandLine command = CommandLine::parse(argc, argv);
     if (command.action == CommandLine::Check)
         return runClearanceCheck(command.program, command.check, command.margin, stdout, stderr);
+    if (command.action == CommandLine::Chain)
+        return printMachineChain(
+            command.program,
+            {command.chain, command.siteFile, command.json, command.atGiven, command.at}, stdout,
+            stderr);
     if (command.action != CommandLine::Run) return command.answer();
 
     // The window's GL driver loads beside the window's building. A picture
