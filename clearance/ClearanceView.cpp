@@ -18,6 +18,7 @@
 #include <cstring>
 #include <exception>
 #include <future>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -65,8 +66,8 @@ struct Label {
 
 // Every label in one flat pass over the view, each at the first place
 // along its line where it covers no text before it (the reach labels
-// `taken`, then the labels before it), else moved up or down out of their
-// way, where two pairs' lines meet in one place; "clash" on a black shadow,
+// `taken`, then the labels before it), one wholly in the view first, else
+// moved up or down out of their way, where two pairs' lines meet in one place; "clash" on a black shadow,
 // so that it reads over a red machine too (a distance's colour reads as it
 // is, and each text drawn costs the frame). Returns the boxes the labels
 // were written in.
@@ -84,12 +85,20 @@ std::vector<LabelBox> writeLabels(const ViewProjection& view, std::vector<Label>
             auto boxAt = [&](const std::pair<float, float>& place) {
                 return LabelBox{place.first, place.second - descent - ShadowOffset, width, height};
             };
-            LabelBox box = boxAt(label.places.front());
-            for (const auto& place : label.places) {
-                if (overlapsAny(boxAt(place), boxes, boxes.size())) continue;
-                box = boxAt(place);
-                break;
-            }
+            auto inView = [&](const LabelBox& box) {
+                return box.x >= 0 && box.y >= 0 && box.x + box.width <= float(view.viewport[2]) &&
+                       box.y + box.height <= float(view.viewport[3]);
+            };
+            // The first free place, wholly in the view or anywhere.
+            auto freePlace = [&](bool wholly) -> std::optional<LabelBox> {
+                for (const auto& place : label.places) {
+                    const LabelBox at = boxAt(place);
+                    if ((!wholly || inView(at)) && !overlapsAny(at, boxes, boxes.size())) return at;
+                }
+                return std::nullopt;
+            };
+            const LabelBox box =
+                freePlace(true).value_or(freePlace(false).value_or(boxAt(label.places.front())));
             label.x = box.x;
             boxes.push_back(box);
         }

@@ -296,7 +296,8 @@ TEST(LabelSpreadTest, TextsAlreadyWrittenStayAndLabelsGiveWayToThem) {
 
 // With every reach envelope and every pair shown on the dig-and-dump
 // example, no clearance label covers a reach label or another; for the
-// chosen machine each label names the machine at its line's other end.
+// chosen machine each label names the machine at its line's other end, and
+// the longer labels keep within the view.
 TEST_F(ClearanceViewTest, LabelsKeepClearOfTheReachLabelsAndNameTheirPair) {
     window->services.get<SiteDocument>().open(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json");
     press('2');
@@ -319,6 +320,8 @@ TEST_F(ClearanceViewTest, LabelsKeepClearOfTheReachLabelsAndNameTheirPair) {
     drawTraced();
     const std::vector<std::string>& texts = clearance.labelTexts;
     ASSERT_EQ(texts.size(), 3u);
+    for (const LabelBox& box : clearance.labelBoxes)
+        EXPECT_LE(box.x + box.width, float(window->view->w())) << "a label past the view's edge";
     const char* others[] = {" Bulldozer", " DumpTruck", " TruckCrane"};
     for (std::size_t k = 0; k < 3; ++k) {
         const std::string& text = texts[k];
