@@ -142,6 +142,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     recording.attach(*this);
     posing.attach(*this);
     planSettings.attach(*this);
+    moving.attach(*this);
     timeline.attach(*this);
     cameraKeys.attach(*this);
     clearance.attach(*this);

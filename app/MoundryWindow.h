@@ -17,6 +17,7 @@
 #include "motion/MotionKeys.h"
 #include "overlays/SiteOverlays.h"
 #include "picture/PictureCommands.h"
+#include "pose/MachineMoving.h"
 #include "pose/ToolPosing.h"
 #include "recording/ViewRecording.h"
 #include "recovery/SiteRecovery.h"
@@ -135,6 +136,7 @@ private:
     Timeline timeline;                // the keyframes in time over the view (L)
     SiteDocument siteFile;            // the open site file, saving and opening
     ToolPosing posing;                // posing the chosen machine by its tool point
+    MachineMoving moving;             // machines moved and turned on the ground by the mouse
     PlanSettingsEditor planSettings;  // the unit, the margin and the paper (U)
     ViewRecording recording;          // Ctrl+F12's recording of the keyframes
     ClearanceView clearance;          // how far apart the machines are (C, Shift+C)

@@ -13,7 +13,8 @@ void PanelTips::attach(SiteHost& host) {
     MoundryWindow& window = host.services.get<MoundryWindow>();
     window.machineList->tooltip(
         "Choose the machine the sliders move: click a line, or press 1 to 9 (Up/Down while "
-        "the list has the focus); a left click on a machine in the world view chooses it too");
+        "the list has the focus); a left click on a machine in the world view chooses it too, "
+        "and a drag moves it on the ground (Shift: turns it)");
     window.addRockButton->tooltip("Drops a rock at the chosen machine's tool (A)");
     window.clearRocksButton->tooltip("Removes every rock (Delete); Ctrl+Z brings them back");
     window.view->tip.text = viewTip();

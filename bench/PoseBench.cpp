@@ -20,6 +20,15 @@
 //                  the machine and shown on the sliders; alternated with one
 //                  frame of the full site ("ref_us"), "vs_frame" is the
 //                  event over the frame (the goal: under a quarter)
+//   MoveEvent/NAME one motion event of a plain left-drag that moves the
+//                  machine on the ground, handed to the view as the toolkit
+//                  hands it: the pointer moved 2 pixels on along a circle of
+//                  40 pixels through a pixel that shows the machine, the
+//                  floor's point under it found, the machine's X and Z set,
+//                  its pose read again and its clearance to every other
+//                  machine measured, the sliders shown; alternated with one
+//                  frame of the full site, "vs_frame" as for DragEvent (the
+//                  goal: under a quarter)
 //
 // Every frame ends in glFinish(), so the rasterising counts.
 
@@ -27,6 +36,7 @@
 #include "app/SiteDisplay.h"
 #include "bench/BenchSite.h"
 #include "bench/FrameTiming.h"
+#include "controls/MachinePicking.h"
 #include "machines/Machine.h"
 #include "pose/ToolPoseSolver.h"
 #include "pose/WorldCameraView.h"
@@ -113,40 +123,72 @@ void solveEach(benchmark::State& state, Machine* machine, bool reachable) {
     if (reachable) state.counters["worst_miss"] = worstMiss;
 }
 
-// One event of a Ctrl+left-drag over the view, as the toolkit hands it.
-void pointer(MoundryWindow* site, int event, double x, double y) {
+// One event of a left-drag over the view (with Ctrl, the tool's), as the
+// toolkit hands it.
+void pointer(MoundryWindow* site, int event, double x, double y, int state) {
     Fl::e_x = int(std::lround(x));
     Fl::e_y = int(std::lround(y));
     Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
-    Fl::e_state = FL_CTRL | (event == FL_RELEASE ? 0 : FL_BUTTON1);
+    Fl::e_state = state | (event == FL_RELEASE ? 0 : FL_BUTTON1);
     site->view->handle(event);
     Fl::e_state = 0;
 }
 
-// The pointer goes round a circle through the tool point's pixel, DragStep
-// pixels an event; each event is alternated with one frame of the full site.
-// The release's undo step is taken back at the end.
-void dragEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
-    site->selectMachine(machine);
-    const ToolPoint tool = toolAt(*machine, machine->parameters);
-    const ViewPixel pressed = WorldCameraView(*site).pixelOf(tool.x, tool.y, tool.z);
-    const double x0 = pressed.x, y0 = pressed.y;
-    pointer(site, FL_PUSH, x0, y0);
+// A left-drag pressed at (x0, y0) under the modifier `modifiers`: the
+// pointer goes round a circle through the press, DragStep pixels an event;
+// each event is alternated with one frame of the full site. The release's
+// undo step is taken back at the end.
+void circleDrag(benchmark::State& state, MoundryWindow* site, double x0, double y0, int modifiers) {
+    pointer(site, FL_PUSH, x0, y0, modifiers);
     double x = x0, y = y0;
     long event = 0;
     timeAgainst(state, noSetup(), TimedDraw{[&] {
                     const double angle = DragStep / DragRadius * double(++event);
                     x = x0 - DragRadius + DragRadius * std::cos(angle);
                     y = y0 + DragRadius * std::sin(angle);
-                    pointer(site, FL_DRAG, x, y);
+                    pointer(site, FL_DRAG, x, y, modifiers);
                 }},
                 TimedDraw{[&] {
                     site->view->make_current();
                     site->view->draw();
                 }},
                 "vs_frame");
-    pointer(site, FL_RELEASE, x, y);
+    pointer(site, FL_RELEASE, x, y, modifiers);
     site->services.get<SiteEditor>().undo();
+}
+
+// A Ctrl+left-drag through the tool point's pixel.
+void dragEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
+    site->selectMachine(machine);
+    const ToolPoint tool = toolAt(*machine, machine->parameters);
+    const ViewPixel pressed = WorldCameraView(*site).pixelOf(tool.x, tool.y, tool.z);
+    circleDrag(state, site, pressed.x, pressed.y, FL_CTRL);
+}
+
+// A pixel of the view that shows the machine nearest, near where its
+// centre stands two units up; false when none does.
+bool pixelOn(MoundryWindow* site, Machine* machine, double& x, double& y) {
+    const ViewPixel centre =
+        WorldCameraView(*site).pixelOf(machine->parameters[0], 2, machine->parameters[1]);
+    for (int r = 0; r < 30; r += 2)
+        for (int dx = -r; dx <= r; dx += 2)
+            for (int dy = -r; dy <= r; dy += 2)
+                if (machineAt(*site, int(centre.x) + dx, int(centre.y) + dy) == machine) {
+                    x = int(centre.x) + dx;
+                    y = int(centre.y) + dy;
+                    return true;
+                }
+    return false;
+}
+
+// A plain left-drag through a pixel of the machine, which moves it.
+void moveEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
+    double x0 = 0, y0 = 0;
+    if (!pixelOn(site, machine, x0, y0)) {
+        state.SkipWithError("no pixel shows the machine");
+        return;
+    }
+    circleDrag(state, site, x0, y0, 0);
 }
 
 void registerCases(MoundryWindow* site) {
@@ -162,6 +204,11 @@ void registerCases(MoundryWindow* site) {
                                      machine)
             // A fixed count: the event's own time is so short that the
             // toolkit's choice would take thousands of frames with it.
+            ->Iterations(DragEvents)
+            ->Unit(benchmark::kMicrosecond)
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("MoveEvent/" + machine->name).c_str(), moveEvent, site,
+                                     machine)
             ->Iterations(DragEvents)
             ->Unit(benchmark::kMicrosecond)
             ->UseManualTime();

@@ -257,18 +257,7 @@ namespace {
 // The drags of the tool point, sent to the view as the toolkit hands them.
 class ToolDragTest : public ToolPosingTest {
 protected:
-    void mouse(int event, double x, double y, int state) {
-        Fl::e_x = int(x);
-        Fl::e_y = int(y);
-        Fl::e_x_root = window->x() + window->view->x() + Fl::e_x;
-        Fl::e_y_root = window->y() + window->view->y() + Fl::e_y;
-        Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
-        Fl::e_state = state | (event == FL_RELEASE ? 0 : FL_BUTTON1);
-        Fl::e_number = event;
-        if (event == FL_PUSH) window->handle(FL_PUSH);  // the window hears of every press
-        window->view->handle(event);
-        Fl::e_state = 0;
-    }
+    void mouse(int event, double x, double y, int state) { dragView(event, int(x), int(y), state); }
     // Where the world camera shows the point, in the view's pixels (y down).
     WindowPoint onScreen(ToolPoint p) {
         withWorldCamera([&] { at = projectToWindow(p.x, p.y, p.z); });
@@ -296,21 +285,6 @@ protected:
     }
 
 private:
-    template <typename Use>
-    void withWorldCamera(Use use) {
-        window->makeViewCurrent();
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glViewport(0, 0, window->viewWidth(), window->viewHeight());
-        window->worldCamera().setProjection(true);
-        use();
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-    }
     WindowPoint at{};
 };
 

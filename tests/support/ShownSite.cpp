@@ -77,6 +77,36 @@ void ShownSiteTest::clickView(int x, int y, int button) {
     window->view->handle(FL_RELEASE);
 }
 
+void ShownSiteTest::dragView(int event, int x, int y, int state) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_x_root = window->x() + window->view->x() + x;
+    Fl::e_y_root = window->y() + window->view->y() + y;
+    Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+    Fl::e_state = state | (event == FL_RELEASE ? 0 : FL_BUTTON1);
+    Fl::e_number = event;
+    if (event == FL_PUSH) window->handle(FL_PUSH);  // the window hears of every press
+    window->view->handle(event);
+    Fl::e_state = 0;
+}
+
+void ShownSiteTest::worldCameraLoaded(bool loaded) {
+    window->makeViewCurrent();
+    if (loaded) {
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glViewport(0, 0, window->viewWidth(), window->viewHeight());
+        window->worldCamera().setProjection(true);
+    } else {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+    }
+}
+
 SiteSnapshot ShownSiteTest::snapshot() const {
     SiteSnapshot shot;
     for (const Machine* machine : window->siteMachines())

@@ -31,8 +31,22 @@ protected:
 
     // The mouse pressed and released at (x, y) in the site view.
     void clickView(int x, int y, int button);
+    // One event of a left-drag at (x, y) in the site view under this
+    // modifier state, as the toolkit hands it; the window hears of the press.
+    void dragView(int event, int x, int y, int state);
+    // Runs `use` with the world camera's matrices loaded in the view's
+    // context and its viewport set, then puts the matrices back.
+    template <typename Use>
+    void withWorldCamera(Use use) {
+        worldCameraLoaded(true);
+        use();
+        worldCameraLoaded(false);
+    }
 
     SiteSnapshot snapshot() const;
+
+private:
+    void worldCameraLoaded(bool loaded);
 };
 
 // The same site window, built but never shown, for the logic of the site's

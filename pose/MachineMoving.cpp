@@ -1,0 +1,198 @@
+#include "pose/MachineMoving.h"
+
+#include "controls/MachinePicking.h"
+#include "edit/EditHistory.h"
+#include "geometry/MachineClearance.h"
+#include "geometry/SiteGeometry.h"
+#include "host/SiteHost.h"
+#include "machines/Machine.h"
+#include "pose/MachineMove.h"
+#include "pose/ToolDrag.h"
+#include "pose/WorldCameraView.h"
+#include "render/ViewOverlay.h"
+
+#include <FL/Fl.H>
+#include <FL/gl.h>
+
+#include <cmath>
+#include <exception>
+#include <optional>
+
+namespace {
+
+constexpr KeyHelp MoveHelp{"Mouse (world view only)", "left-drag a machine",
+                           "move it on the ground (Shift: turn it)"};
+
+constexpr float LineColour[3] = {1, 0.85f, 0.2f};
+constexpr int LabelSize = 14;
+// The label stands this many pixels right of the machine's centre.
+constexpr float LabelGap = 12;
+
+// Where the view's pixel (x, y) shows the floor, or nothing above the
+// horizon.
+std::optional<Point3> groundAt(SiteHost& host, int x, int y) {
+    const std::optional<ToolPoint> hit =
+        ToolDrag::meet(WorldCameraView(host).rayAt(x, y), ToolPoint{0, 0, 0}, Point3{0, 1, 0});
+    if (!hit) return std::nullopt;
+    return Point3{hit->x, 0, hit->z};
+}
+
+}  // namespace
+
+MachineMoving::MachineMoving() = default;
+MachineMoving::~MachineMoving() = default;
+
+void MachineMoving::attach(SiteHost& onHost) {
+    host = &onHost;
+    history = &onHost.services.get<EditHistory>();
+    host->shortcuts.describe(MoveHelp);
+    host->pointer.add([this](int event) { return pointerEvent(event); });
+    host->escape.add(
+        EscapeLevel, [this] { return moving(); }, [this] { putBack(); });
+    // An undo or any other step during the move comes after the move's own
+    // step; a site replaced takes its machines with it.
+    host->site.aboutToChange.connect([this] { endMove(); });
+    host->site.replaced.connect([this] {
+        move.reset();
+        pressed = nullptr;
+    });
+    host->layers.add(
+        ViewLayers::World, [this] { return moving(); },
+        [this](int width, int height) { draw(width, height); });
+    onHost.services.offer(*this);
+}
+
+int MachineMoving::pointerEvent(int event) {
+    switch (event) {
+    case FL_PUSH: {
+        if (Fl::event_button() != FL_LEFT_MOUSE || Fl::event_state(FL_CTRL | FL_ALT | FL_META))
+            return 0;
+        if (host->viewpoint() != SiteState::World) return 0;
+        Machine* machine = nullptr;
+        try {
+            machine = machineAt(*host, Fl::event_x(), Fl::event_y());
+        } catch (const std::exception&) {
+            return 0;  // the view's own pick says why
+        }
+        if (!machine) return 0;
+        // The press chooses the machine exactly as the view's click does.
+        host->chooseMachine(machine);
+        pressed = machine;
+        turning = Fl::event_state(FL_SHIFT) != 0;
+        pressX = Fl::event_x();
+        pressY = Fl::event_y();
+        return 1;
+    }
+    case FL_DRAG:
+        if (!pressed) return 0;
+        // A viewpoint chosen during the move leaves the machine where it is.
+        if (host->viewpoint() == SiteState::World) moveTo(Fl::event_x(), Fl::event_y());
+        return 1;
+    case FL_RELEASE:
+        if (!pressed) return 0;
+        endMove();
+        pressed = nullptr;
+        host->redrawView();
+        return 1;
+    default: return 0;
+    }
+}
+
+void MachineMoving::moveTo(int x, int y) {
+    if (!pressed) return;
+    if (!move) {
+        if (std::hypot(x - pressX, y - pressY) <= StillPixels) return;
+        const std::optional<Point3> from = groundAt(*host, pressX, pressY);
+        if (!from) return;
+        move = std::make_unique<MachineMove>(
+            *pressed, turning ? MachineMove::Turn : MachineMove::Move, *from);
+        measure();
+    }
+    const std::optional<Point3> ground = groundAt(*host, x, y);
+    if (ground && move->follow(*ground)) {
+        measure();
+        host->showParameters();
+    } else {
+        host->redrawView();
+    }
+}
+
+void MachineMoving::measure() {
+    clearance.clear();
+    const std::vector<Machine*>& machines = host->siteMachines();
+    try {
+        const std::vector<PosedMachine>& posed = siteGeometry(*host).pose(machines);
+        std::size_t self = 0;
+        while (self < machines.size() && machines[self] != &move->machine) ++self;
+        if (self == machines.size()) return;
+        Clearance best;
+        best.distance = HUGE_VAL;
+        std::size_t other = self;
+        for (std::size_t k = 0; k < posed.size(); ++k) {
+            if (k == self) continue;
+            Clearance found = clearanceBetween(posed[self], posed[k], best.distance);
+            if (found.clash || found.distance < best.distance) {
+                best = found;
+                other = k;
+            }
+            if (best.clash) break;
+        }
+        if (other == self) return;
+        nearest[0] = best.nearest[0];
+        nearest[1] = best.nearest[1];
+        const std::string& name = machines[other]->name;
+        clearance = best.clash ? "clash with " + name
+                               : host->site.unit().figure(best.distance) + " to " + name;
+    } catch (const std::exception& error) {
+        host->showNotice(std::string("cannot measure: ") + error.what());
+    }
+}
+
+void MachineMoving::endMove() {
+    if (!move) return;
+    // Out of `move` first: the step recorded below is itself a change of
+    // the site, which calls this again.
+    const std::unique_ptr<MachineMove> ended = std::move(move);
+    if (ended->machine.parameters == ended->before) return;
+    history->endGesture();
+    EditStep step;
+    step.parameters.push_back({&ended->machine, ended->before, ended->machine.parameters});
+    history->record(std::move(step));
+}
+
+void MachineMoving::putBack() {
+    if (!move) return;
+    move->putBack();
+    move.reset();
+    // The rest of the drag moves nothing.
+    pressed = nullptr;
+    host->showParameters();
+}
+
+void MachineMoving::draw(int width, int height) const {
+    if (clearance.empty()) return;
+    // The line between the nearest points, over the machines.
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(2);
+    glColor3f(LineColour[0], LineColour[1], LineColour[2]);
+    glBegin(GL_LINES);
+    glVertex3d(nearest[0].x, nearest[0].y, nearest[0].z);
+    glVertex3d(nearest[1].x, nearest[1].y, nearest[1].z);
+    glEnd();
+    glPopAttrib();
+
+    // The text beside the machine's centre on the ground.
+    const Machine& machine = move->machine;
+    const ViewPixel at =
+        WorldCameraView(*host).pixelOf(machine.parameters[0], 0, machine.parameters[1]);
+    drawOverView(width, height, [&] {
+        chooseOverlayFont(FL_HELVETICA_BOLD, LabelSize);
+        glColor3f(0, 0, 0);
+        drawWords(clearance.c_str(), float(at.x) + LabelGap + 1, float(height - at.y) - 1);
+        glColor3f(LineColour[0], LineColour[1], LineColour[2]);
+        drawWords(clearance.c_str(), float(at.x) + LabelGap, float(height - at.y));
+    });
+}

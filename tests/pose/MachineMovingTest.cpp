@@ -1,0 +1,229 @@
+// Moving and turning a machine on the ground with a plain left-drag in the
+// world view: what it sets, its one undo step, Escape, the clearance shown
+// beside it, and a click that still only chooses.
+
+#include "pose/MachineMoving.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "controls/HelpPanel.h"
+#include "controls/MachinePicking.h"
+#include "edit/SiteEditor.h"
+#include "geometry/MachineClearance.h"
+#include "geometry/SiteGeometry.h"
+#include "machines/Machine.h"
+#include "support/GlTrace.h"
+#include "support/ShownSite.h"
+#include "support/WindowProjection.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Valuator.H>
+#include <FL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MachineMovingTest : public ShownSiteTest {
+protected:
+    MachineMoving& moving() { return window->services.get<MachineMoving>(); }
+    EditHistory& history() { return window->services.get<SiteEditor>().history; }
+
+    void mouse(int event, int x, int y, int state = 0) { dragView(event, x, y, state); }
+
+    // A pixel of the view that shows `machine` nearest (event coordinates),
+    // near where its centre stands two units up.
+    void pixelOn(Machine& machine, int& x, int& y) {
+        WindowPoint at{};
+        withWorldCamera(
+            [&] { at = projectToWindow(machine.parameters[0], 2, machine.parameters[1]); });
+        const int cx = int(at.x), cy = window->viewHeight() - 1 - int(at.y);
+        for (int r = 0; r < 30; r += 2)
+            for (int dx = -r; dx <= r; dx += 2)
+                for (int dy = -r; dy <= r; dy += 2)
+                    if (machineAt(*window, cx + dx, cy + dy) == &machine) {
+                        x = cx + dx;
+                        y = cy + dy;
+                        return;
+                    }
+        FAIL() << "no pixel shows " << machine.name;
+    }
+
+    // The point of the floor under the view's pixel (event coordinates),
+    // worked out from GL's own matrices.
+    void groundUnder(int x, int y, double& gx, double& gz) {
+        withWorldCamera([&] {
+            GLdouble modelview[16], projection[16];
+            GLint viewport[4];
+            glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+            glGetDoublev(GL_PROJECTION_MATRIX, projection);
+            glGetIntegerv(GL_VIEWPORT, viewport);
+            double near[3], far[3];
+            const double row = window->viewHeight() - y;
+            gluUnProject(x, row, 0, modelview, projection, viewport, &near[0], &near[1], &near[2]);
+            gluUnProject(x, row, 1, modelview, projection, viewport, &far[0], &far[1], &far[2]);
+            const double t = near[1] / (near[1] - far[1]);
+            gx = near[0] + t * (far[0] - near[0]);
+            gz = near[2] + t * (far[2] - near[2]);
+        });
+    }
+
+    std::vector<GlCall> drawTraced() {
+        window->makeViewCurrent();
+        startGlTrace();
+        window->view->draw();
+        return stopGlTrace();
+    }
+};
+
+}  // namespace
+
+// A drag from a machine moves it across the floor with the pointer, in
+// whole units, and a Shift+drag turns it about its own X and Z in whole
+// degrees; the sliders follow, the release is one undo step, and the undo
+// gives back the press's site bit for bit.
+TEST_F(MachineMovingTest, ADragMovesOrTurnsTheMachineAsOneUndoStep) {
+    struct Case {
+        const char* name;
+        int line;
+        int state;
+    } cases[] = {{"move the excavator", 2, 0},
+                 {"move the crane", 4, 0},
+                 {"turn the excavator", 2, FL_SHIFT},
+                 {"turn the bulldozer", 1, FL_SHIFT}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshSite();
+        Machine& machine = *window->machines[std::size_t(c.line - 1)];
+        int x = 0, y = 0;
+        pixelOn(machine, x, y);
+        const SiteSnapshot before = snapshot();
+        const std::vector<float> start = machine.parameters;
+        const std::size_t steps = history().undoCount();
+        double pressX = 0, pressZ = 0;
+        groundUnder(x, y, pressX, pressZ);
+
+        mouse(FL_PUSH, x, y, c.state);
+        EXPECT_EQ(window->selectedMachine, &machine) << "the press chooses it";
+        for (int step = 1; step <= 5; ++step) {
+            const int px = x + 9 * step, py = y + 5 * step;
+            mouse(FL_DRAG, px, py, c.state);
+            ASSERT_TRUE(moving().moving());
+            double gx = 0, gz = 0;
+            groundUnder(px, py, gx, gz);
+            if (c.state & FL_SHIFT) {
+                EXPECT_EQ(machine.parameters[0], start[0]);
+                EXPECT_EQ(machine.parameters[1], start[1]);
+                const double turned = (std::atan2(-(gz - start[1]), gx - start[0]) -
+                                       std::atan2(-(pressZ - start[1]), pressX - start[0])) *
+                                      180 / M_PI;
+                const double expected = std::round(std::remainder(turned, 360.0)) + start[2];
+                EXPECT_NEAR(std::remainder(machine.parameters[2] - expected, 360.0), 0, 1e-3);
+                EXPECT_EQ(machine.parameters[2], std::round(machine.parameters[2]));
+            } else {
+                EXPECT_EQ(machine.parameters[0], start[0] + std::round(gx - pressX));
+                EXPECT_EQ(machine.parameters[1], start[1] + std::round(gz - pressZ));
+                EXPECT_EQ(machine.parameters[2], start[2]);
+            }
+            for (std::size_t i = 3; i < start.size(); ++i)
+                EXPECT_EQ(machine.parameters[i], start[i]) << "its joints stay";
+            for (int i = 0; i < window->boundSliderCount(machine); ++i)
+                EXPECT_EQ(window->sliders[std::size_t(i)]->value(),
+                          double(machine.parameters[std::size_t(i)]));
+        }
+        EXPECT_NE(machine.parameters, start) << "it moved";
+        mouse(FL_RELEASE, x + 45, y + 25, c.state);
+        EXPECT_FALSE(moving().moving());
+        EXPECT_EQ(history().undoCount(), steps + 1) << "the release is one step";
+        window->services.get<SiteEditor>().undo();
+        EXPECT_TRUE(sameBits(snapshot(), before));
+    }
+}
+
+// A press that goes no more than 4 pixels from where it was is a click: it
+// chooses the machine and moves nothing. While nothing moves, the view's
+// pass is call for call the plain one.
+TEST_F(MachineMovingTest, APressThatHardlyMovesOnlyChooses) {
+    Machine& excavator = *window->machines[1];
+    int x = 0, y = 0;
+    pixelOn(excavator, x, y);
+    const std::vector<GlCall> plain = drawTraced();
+    const SiteSnapshot before = snapshot();
+    const std::size_t steps = history().undoCount();
+    mouse(FL_PUSH, x, y);
+    EXPECT_EQ(window->selectedMachine, &excavator);
+    window->selectedMachine = nullptr;  // the same pass as before the choice
+    mouse(FL_DRAG, x + 3, y - 2);
+    mouse(FL_DRAG, x + 4, y);
+    EXPECT_FALSE(moving().moving());
+    const std::vector<GlCall> pressed = drawTraced();
+    mouse(FL_RELEASE, x + 4, y);
+    EXPECT_TRUE(sameBits(snapshot(), before));
+    EXPECT_EQ(history().undoCount(), steps);
+    ASSERT_EQ(pressed.size(), plain.size());
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        ASSERT_TRUE(pressed[i].name == plain[i].name && pressed[i].args == plain[i].args) << i;
+}
+
+// Escape during a move puts the machine back before it closes anything
+// else (the help stays open), records nothing, and the rest of the drag
+// moves nothing.
+TEST_F(MachineMovingTest, EscapeDuringAMovePutsTheMachineBackFirst) {
+    Machine& truck = *window->machines[2];
+    int x = 0, y = 0;
+    pixelOn(truck, x, y);
+    press(FL_F + 1);
+    ASSERT_TRUE(window->services.get<HelpPanel>().visible);
+    const SiteSnapshot before = snapshot();
+    const std::size_t steps = history().undoCount();
+    mouse(FL_PUSH, x, y);
+    mouse(FL_DRAG, x + 40, y + 20);
+    ASSERT_TRUE(moving().moving());
+    ASSERT_FALSE(sameBits(snapshot(), before));
+    press(FL_Escape, FL_BUTTON1);
+    EXPECT_FALSE(moving().moving());
+    EXPECT_TRUE(sameBits(snapshot(), before));
+    EXPECT_TRUE(window->services.get<HelpPanel>().visible) << "the help stays";
+    mouse(FL_DRAG, x + 60, y + 20);
+    mouse(FL_RELEASE, x + 60, y + 20);
+    EXPECT_TRUE(sameBits(snapshot(), before));
+    EXPECT_EQ(history().undoCount(), steps);
+}
+
+// While a machine moves, its clearance to the nearest other machine is
+// written beside it, in the site's unit when it has one.
+TEST_F(MachineMovingTest, TheClearanceToTheNearestMachineIsShownWhileMoving) {
+    Machine& crane = *window->machines[3];
+    int x = 0, y = 0;
+    pixelOn(crane, x, y);
+    mouse(FL_PUSH, x, y);
+    mouse(FL_DRAG, x - 30, y + 10);
+    ASSERT_TRUE(moving().moving());
+    window->makeViewCurrent();
+    const std::vector<PosedMachine>& posed = siteGeometry(*window).pose(window->machines);
+    double least = HUGE_VAL;
+    std::string nearest;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const Clearance found = clearanceBetween(posed[3], posed[k]);
+        if (found.distance < least) {
+            least = found.distance;
+            nearest = window->machines[k]->name;
+        }
+    }
+    EXPECT_EQ(moving().clearanceText(), window->site.unit().figure(least) + " to " + nearest);
+    const std::vector<GlCall> during = drawTraced();
+    bool wrote = false;
+    for (const GlCall& call : during) wrote = wrote || call.name == "glLineWidth";
+    EXPECT_TRUE(wrote) << "the line to the nearest machine is drawn";
+
+    window->site.plan().unit = SiteUnit("m", 0.5);
+    mouse(FL_DRAG, x - 34, y + 10);
+    mouse(FL_DRAG, x - 30, y + 10);
+    EXPECT_NE(moving().clearanceText().find(" m to "), std::string::npos)
+        << moving().clearanceText();
+    mouse(FL_RELEASE, x - 30, y + 10);
+}
