@@ -44,8 +44,8 @@ public:
 
     struct Level {
         std::string name;
-        int parent;    // index in `levels`, or -1 for the machine's own level
-        int depth;     // 0 for the machine's own level
+        int parent;  // index in `levels`, or -1 for the machine's own level
+        int depth;   // 0 for the machine's own level
         // The level's frame is where its last step leaves it, the frame its
         // parts are drawn in.
         Matrix local;  // the parent's frame to this one: the product of its steps
