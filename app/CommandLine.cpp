@@ -148,6 +148,9 @@ CommandLine CommandLine::parse(int argc, char** argv) {
                 return wrong("--at takes a time in seconds, not '" + value + "'");
             command.at = seconds;
             command.atGiven = true;
+        } else if (isOption(arg, "--zones")) {
+            if (!optionValue("--zones", argc, argv, i, command.zones))
+                return wrong("--zones needs the site file's name");
         } else if (isOption(arg, "--record")) {
             if (!optionValue("--record", argc, argv, i, command.record))
                 return wrong("--record needs the recording's file or folder name");
@@ -214,6 +217,15 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     } else if (command.json || command.atGiven) {
         return wrong(std::string(command.json ? "--json" : "--at") + " is for --chain");
     }
+    if (!command.zones.empty()) {
+        if (!command.siteFile.empty())
+            return wrong("--zones takes the site file as its value ('" + command.siteFile +
+                         "' given besides)");
+        if (!command.check.empty() || !command.chain.empty() || !command.screenshot.empty() ||
+            !command.record.empty())
+            return wrong("--zones goes with no --check, --chain, --screenshot or --record");
+        command.action = Zones;
+    }
     if (!command.record.empty() && !command.screenshot.empty())
         return wrong("--record and --screenshot cannot be given together");
     if (fpsGiven && command.record.empty()) return wrong("--fps is for --record");
@@ -253,6 +265,9 @@ std::string CommandLine::usage(const std::string& program) {
            "                       drawn chain's end and the tool point\n"
            "  --json               with --chain: print it as JSON\n"
            "  --at SECONDS         with --chain: at that time of the keyframed motion\n"
+           "  --zones FILE         print each machine's tail swing and working reach\n"
+           "                       radius in the site file's unit, one line a machine,\n"
+           "                       and exit\n"
            "  --recover            start with the newest site kept for recovery (a site\n"
            "                       file given as well is opened instead)\n"
            "\n"

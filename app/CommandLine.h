@@ -18,6 +18,7 @@ public:
         Version,  // --version
         Check,    // --check FILE: the clearance between the machines, no window
         Chain,    // --chain NAME [FILE]: a machine's transform chain, no window
+        Zones,    // --zones FILE: every machine's tail swing and reach, no window
         Wrong     // an unknown option, a missing value, a second site file
     };
 
@@ -56,6 +57,7 @@ public:
     bool json = false;       // --json: --chain prints JSON
     bool atGiven = false;    // --at SECONDS: --chain at that time of the motion
     double at = 0;
+    std::string zones;     // --zones FILE: the site file whose zones to print
     std::string record;    // --record OUT: the recording to write
     int fps = DefaultFps;  // --fps N: the recording's frames a second
     bool recover = false;  // --recover: start with the newest kept site

@@ -8,6 +8,7 @@
 #include "app/Screenshot.h"
 #include "app/SiteRoster.h"
 #include "app/StandardStreams.h"
+#include "app/ZonesCommand.h"
 #include "recovery/RecoveryStore.h"
 #include "site/SiteFileError.h"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
             command.program,
             {command.chain, command.siteFile, command.json, command.atGiven, command.at}, stdout,
             stderr);
+    if (command.action == CommandLine::Zones)
+        return runZonesCommand(command.program, command.zones, stdout, stderr);
     if (command.action != CommandLine::Run) return command.answer();
 
     // The window's GL driver loads beside the window's building. A picture
