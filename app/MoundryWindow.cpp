@@ -138,6 +138,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     siteFile.attach(*this);
     pictureCommands.attach(*this);
     overlays.attach(*this);
+    chainPanel.attach(*this);
     motionKeys.attach(*this);
     recording.attach(*this);
     posing.attach(*this);

@@ -15,6 +15,7 @@
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
 #include "motion/MotionKeys.h"
+#include "overlays/ChainPanel.h"
 #include "overlays/SiteOverlays.h"
 #include "picture/PictureCommands.h"
 #include "pose/MachineMoving.h"
@@ -131,6 +132,7 @@ private:
     SiteEditor editor;                // the window's changes as undo steps
     HelpPanel help;                   // the keys and gestures over the view (F1)
     SiteOverlays overlays;            // joint frames and reach envelopes
+    ChainPanel chainPanel;            // the chosen machine's transform chain (X)
     KeyframeTrack keyframes;          // the machines' keyframed poses, in rising time
     KeyframePlayer player;            // plays `keyframes` on the toolkit's timeout
     Timeline timeline;                // the keyframes in time over the view (L)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures of the README and the user guide from the real program:
 # the whole window at start, the help, the plan view and an undo over the
-# quarry example, the overlays,
+# quarry example, the overlays, the excavator's transform chain and a step of
+# its build,
 # the clearance and the timeline over the dig-and-dump example, a drag of a
 # tool point, the notice of a site kept for recovery, each machine in its
 # chase ("machine") and driver's view (written by the program's --screenshot
@@ -89,6 +90,23 @@ sleep 1
 xdotool key shift+e shift+j p
 sleep 5.6
 import -window root -crop 625x590+55+55 +repage "$out/overlays.png"
+kill $pid
+
+# The excavator's transform chain (X) at the start site, framed (F), the
+# boom's rotation chosen (six rows down); then its build stepped to the boom (B).
+"$program" >/dev/null &
+pid=$!
+xdotool search --sync --name 'Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key 2 f x
+sleep 0.2
+xdotool key ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down
+sleep 0.5
+import -window root -crop 625x590+55+55 +repage "$out/chain.png"
+xdotool key b
+sleep 0.5
+import -window root -crop 625x590+55+55 +repage "$out/chain-step.png"
 kill $pid
 
 # The clearance over the dig-and-dump cycle: every machine's shown, the

@@ -39,7 +39,7 @@ void DrawingRecord::push(const char* level) {
     glPushMatrix();
     if (!recordChain) return;
     chain.push(level);
-    if (shownLevels < 0) return;
+    if (!hidesLevels()) return;
     ++openPushes;
     if (level && hiddenFrom < 0 && chain.currentLevel() >= shownLevels) {
         hiddenFrom = openPushes;
@@ -53,7 +53,7 @@ void DrawingRecord::pop() {
     glPopMatrix();
     if (!recordChain) return;
     chain.pop();
-    if (shownLevels < 0) return;
+    if (!hidesLevels()) return;
     if (openPushes == hiddenFrom) {
         glDisable(HidingPlane);
         hiddenFrom = -1;
@@ -80,4 +80,10 @@ void DrawingRecord::scale(float factor) {
 
 void DrawingRecord::tool() {
     if (recordChain) chain.markTool();
+}
+
+bool DrawingRecord::hidesLevels() const {
+    // A reading of the parts (the machines' geometry) always takes the whole
+    // machine, whatever the view shows of it.
+    return shownLevels >= 0 && readParts == Off;
 }

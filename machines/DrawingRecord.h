@@ -34,8 +34,8 @@
 // primitive drawn in a level from that index on is clipped away: the levels
 // are opened in drawing order and each draws its own primitives before its
 // children's, so the first k levels draw just what they draw in the whole
-// machine. It needs `recordChain`; at -1, as in every other draw, it makes no
-// GL call.
+// machine. It needs `recordChain`, and a reading of the parts always sees
+// the whole machine; at -1, as in every other draw, it makes no GL call.
 //
 // A further kind of mark goes here as another list with its own switch.
 class DrawingRecord {
@@ -91,6 +91,8 @@ public:
     int shownLevels = -1;
 
 private:
+    bool hidesLevels() const;
+
     int openPushes = 0;   // counted while levels are hidden
     int hiddenFrom = -1;  // the count of pushes open when the hiding began
 };

@@ -30,13 +30,6 @@ protected:
     }
 };
 
-bool sameCalls(const std::vector<GlCall>& a, const std::vector<GlCall>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || a[i].args != b[i].args) return false;
-    return true;
-}
-
 // Every GL state the panel could touch, as numbers.
 std::vector<GLfloat> glStateNow() {
     std::vector<GLfloat> state;

@@ -138,12 +138,7 @@ TEST(TransformChain, RecordingMakesNoGlCallOfItsOwn) {
         machine->drawing.recordChain = true;
         startGlTrace();
         machine->draw();
-        const std::vector<GlCall> recorded = stopGlTrace();
-        ASSERT_EQ(recorded.size(), plain.size());
-        for (std::size_t i = 0; i < plain.size(); ++i) {
-            EXPECT_EQ(recorded[i].name, plain[i].name) << i;
-            EXPECT_EQ(recorded[i].args, plain[i].args) << plain[i].name;
-        }
+        EXPECT_TRUE(sameCalls(stopGlTrace(), plain));
     }
 }
 
@@ -187,6 +182,12 @@ TEST(TransformChain, BuildShownToALevelDrawsTheLevelsBeforeIt) {
             drawnBefore = shown.size();
         }
         EXPECT_EQ(drawnBefore, whole.size());
+        // The machines' geometry reads the whole machine while the view shows
+        // a step.
+        drawing.shownLevels = 1;
+        drawing.readParts = DrawingRecord::Frames;
+        EXPECT_EQ(captureFeedback([&] { machine->draw(); }).size(), whole.size());
+        drawing.readParts = DrawingRecord::Off;
         // Back to the whole machine, nothing is left clipped.
         drawing.shownLevels = -1;
         EXPECT_EQ(captureFeedback([&] { machine->draw(); }).size(), whole.size());

@@ -115,3 +115,10 @@ MOUNDRY_TRACE(void, glStencilOp, (GLenum a, GLenum b, GLenum c), (a, b, c),
 MOUNDRY_TRACE(void, glStencilMask, (GLuint m), (m), (double(m)))
 MOUNDRY_TRACE(void, gluPerspective, (GLdouble f, GLdouble a, GLdouble n, GLdouble z), (f, a, n, z),
               (f, a, n, z))
+
+bool sameCalls(const std::vector<GlCall>& a, const std::vector<GlCall>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].args != b[i].args) return false;
+    return true;
+}

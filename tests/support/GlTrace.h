@@ -33,6 +33,9 @@ struct TracedPrimitive {
 };
 std::vector<TracedPrimitive> tracedPrimitives(const std::vector<GlCall>& calls);
 
+// Whether the two traces hold the same calls with the same arguments.
+bool sameCalls(const std::vector<GlCall>& a, const std::vector<GlCall>& b);
+
 // The calls whose name is `name`, in order.
 std::vector<GlCall> callsNamed(const std::vector<GlCall>& calls, const std::string& name);
 

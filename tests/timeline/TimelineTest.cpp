@@ -175,13 +175,6 @@ protected:
     float start = 0;
 };
 
-bool sameCalls(const std::vector<GlCall>& a, const std::vector<GlCall>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || a[i].args != b[i].args) return false;
-    return true;
-}
-
 }  // namespace
 
 // A drag along the strip shows the site at the time under the pointer, as

@@ -1,0 +1,124 @@
+// The chain panel (X): hidden, the frame is the frame without it, call for
+// call; shown, it follows the chosen machine's sliders, chooses rows by key
+// and click, steps through the build with B, and Escape ends the stepping
+// before it hides the panel.
+
+#include "overlays/ChainPanel.h"
+
+#include "app/MoundryWindow.h"
+#include "app/SiteDisplay.h"
+#include "machines/Machine.h"
+#include "support/GlTrace.h"
+#include "support/ShownSite.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Valuator.H>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ChainPanelTest : public ShownSiteTest {
+protected:
+    void SetUp() override {
+        ShownSiteTest::SetUp();
+        panel = &window->services.get<ChainPanel>();
+        excavator = window->machines[1];
+    }
+
+    std::vector<GlCall> drawTraced() {
+        window->makeViewCurrent();
+        startGlTrace();
+        window->view->draw();
+        return stopGlTrace();
+    }
+
+    void drawFrame() {
+        window->makeViewCurrent();
+        window->view->draw();
+    }
+
+    // The chain's row whose operation starts with `text`, or null.
+    const MachineChain::Row* row(const std::string& text) const {
+        for (const MachineChain::Row& r : panel->chain().rows)
+            if (r.operation.rfind(text, 0) == 0) return &r;
+        return nullptr;
+    }
+
+    ChainPanel* panel = nullptr;
+    Machine* excavator = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ChainPanelTest, NeedsAChosenMachineAndLeavesNoTraceOnceHidden) {
+    EXPECT_TRUE(press('x', 0, "x"));
+    EXPECT_FALSE(panel->visible) << "X with no machine chosen";
+
+    window->chooseMachine(excavator);
+    const std::vector<GlCall> before = drawTraced();
+    press('x', 0, "x");
+    ASSERT_TRUE(panel->visible);
+    drawFrame();
+    EXPECT_TRUE(excavator->drawing.recordChain);
+    ASSERT_FALSE(panel->chain().rows.empty());
+    EXPECT_EQ(panel->chain().rows.front().path, "Excavator");
+
+    press('x', 0, "x");
+    EXPECT_FALSE(panel->visible);
+    EXPECT_FALSE(excavator->drawing.recordChain);
+    EXPECT_TRUE(sameCalls(drawTraced(), before));
+}
+
+TEST_F(ChainPanelTest, RowsFollowTheSlidersAtOnce) {
+    window->chooseMachine(excavator);
+    press('x', 0, "x");
+    drawFrame();
+    ASSERT_NE(row("rotate 45 about z"), nullptr);
+    const double endBefore = panel->chain().chainEnd[1];
+
+    // The excavator's "Arm" slider (its fifth) to 30.
+    window->sliders[4]->value(30);
+    window->sliders[4]->do_callback();
+    drawFrame();
+    const MachineChain::Row* arm = row("rotate 30 about z");
+    ASSERT_NE(arm, nullptr);
+    ASSERT_EQ(arm->drivers.size(), 1u);
+    EXPECT_EQ(arm->drivers[0].name, "Arm");
+    EXPECT_EQ(arm->drivers[0].value, 30);
+    EXPECT_LT(panel->chain().chainEnd[1], endBefore) << "a lower boom lowers the chain's end";
+}
+
+TEST_F(ChainPanelTest, RowsAreChosenByKeyAndClickAndTheBuildStepsToTheirLevel) {
+    window->chooseMachine(excavator);
+    press('x', 0, "x");
+    drawFrame();
+    press(FL_Down, FL_CTRL);
+    press(FL_Down, FL_CTRL);
+    EXPECT_EQ(panel->chosenRow, 2);
+    press(FL_Up, FL_CTRL);
+    EXPECT_EQ(panel->chosenRow, 1);
+
+    // Lines from the top: the title, "Excavator", its three rows, "house",
+    // then the house's first row (the chain's fourth).
+    const int line = 6;
+    clickView(30, ChainPanel::Margin + ChainPanel::Padding + line * ChainPanel::LineHeight + 7,
+              FL_LEFT_MOUSE);
+    EXPECT_EQ(panel->chosenRow, 3);
+    EXPECT_EQ(panel->chain().rows[3].path, "Excavator/house");
+
+    // B draws the machine up to the house's level; Escape draws it whole,
+    // and then hides the panel.
+    press('b', 0, "b");
+    drawFrame();
+    EXPECT_EQ(excavator->drawing.shownLevels, 2);
+    press(FL_Escape);
+    EXPECT_TRUE(panel->visible);
+    EXPECT_FALSE(panel->stepping);
+    drawFrame();
+    EXPECT_EQ(excavator->drawing.shownLevels, -1);
+    press(FL_Escape);
+    EXPECT_FALSE(panel->visible);
+}
