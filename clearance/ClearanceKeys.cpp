@@ -12,7 +12,8 @@ constexpr KeyHelp ClearanceHelp{"Keys", "C, Shift+C", "clearance: chosen, every 
 
 }  // namespace
 
-void bindClearanceKeys(SiteHost& host, ClearanceView& view, const KeyframePlayer& player) {
+void bindClearanceKeys(SiteHost& host, ClearanceView& view) {
+    const KeyframePlayer& player = host.services.get<KeyframePlayer>();
     host.shortcuts.add('c', 0, ClearanceHelp,
                        [&] { view.toggle(host, ClearanceView::ChosenMachine); });
     host.shortcuts.add('c', FL_SHIFT, ClearanceHelp,

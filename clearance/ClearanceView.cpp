@@ -5,7 +5,6 @@
 #include "geometry/SiteGeometry.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
-#include "motion/KeyframePlayer.h"
 #include "render/ViewOverlay.h"
 #include "render/ViewProjection.h"
 
@@ -141,7 +140,7 @@ Point3 unitNormal(const Point3* t) {
 void ClearanceView::attach(SiteHost& host) {
     const WrittenTexts& written = host.services.shared<WrittenTexts>();
     takenLabels = [&written] { return written.boxes; };
-    bindClearanceKeys(host, *this, host.services.get<KeyframePlayer>());
+    bindClearanceKeys(host, *this);
     // Offered to the host, where whatever needs this feature finds it by type.
     host.services.offer(*this);
 }

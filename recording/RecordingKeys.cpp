@@ -44,8 +44,9 @@ void drawProgress(const ViewRecording& recording, BottomLayout::Band band, int w
 
 }  // namespace
 
-void bindRecordingKeys(SiteHost& host, const SiteDocument& siteFile, KeyframePlayer& player,
-                       ViewRecording& recording) {
+void bindRecordingKeys(SiteHost& host, ViewRecording& recording) {
+    const SiteDocument& siteFile = host.services.get<SiteDocument>();
+    KeyframePlayer& player = host.services.get<KeyframePlayer>();
     host.shortcuts.add(FL_F + 12, FL_CTRL, RecordHelp, [&] {
         if (recording.running()) return;
         player.stop();  // the recording poses the machines itself

@@ -2,11 +2,9 @@
 
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
-#include "motion/KeyframePlayer.h"
 #include "picture/ViewPicture.h"
 #include "recording/RecordingKeys.h"
 #include "recording/WebpWriter.h"
-#include "site/SiteDocument.h"
 
 #include <FL/Fl.H>
 
@@ -24,8 +22,7 @@ constexpr double WaitSeconds = 0.005;
 void ViewRecording::attach(SiteHost& onHost) {
     host = &onHost;
     track = &onHost.services.get<KeyframeTrack>();
-    bindRecordingKeys(onHost, onHost.services.get<SiteDocument>(),
-                      onHost.services.get<KeyframePlayer>(), *this);
+    bindRecordingKeys(onHost, *this);
     // Offered to the host, where whatever needs this feature finds it by type.
     onHost.services.offer(*this);
 }
