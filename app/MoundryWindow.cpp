@@ -146,6 +146,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     moving.attach(*this);
     timeline.attach(*this);
     cameraKeys.attach(*this);
+    planView.attach(*this);
     clearance.attach(*this);
     recovery.attach(*this);
     siteTitle.attach(*this);

@@ -18,6 +18,7 @@
 #include "overlays/ChainPanel.h"
 #include "overlays/SiteOverlays.h"
 #include "picture/PictureCommands.h"
+#include "plan/PlanView.h"
 #include "pose/MachineMoving.h"
 #include "pose/ToolPosing.h"
 #include "recording/ViewRecording.h"
@@ -149,6 +150,7 @@ private:
     PictureCommands pictureCommands;
     MotionKeys motionKeys;
     CameraKeys cameraKeys;
+    PlanView planView;
     DesktopKeys desktopKeys;
     SliderKeys sliderKeys;
     PanelTips panelTips;

@@ -89,8 +89,13 @@ void SiteDisplay::drawPass(ViewLayers::Frame frame) {
     glViewport(0, 0, w(), h());
     const float aspect = float(double(w()) / double(h()));
 
-    // The camera of the chosen viewpoint, or the world camera.
-    if (!setupMachineCamera(*window, aspect)) camera.setProjection(true);
+    // The plan while it is shown, else the camera of the chosen viewpoint,
+    // or the world camera.
+    const PlanSight& plan = window->site.planSight();
+    if (plan.shown)
+        plan.load(w(), h(), window->site.plan().north);
+    else if (!setupMachineCamera(*window, aspect))
+        camera.setProjection(true);
 
     // The lights, placed in the world by the camera just loaded.
     glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
@@ -128,8 +133,10 @@ int SiteDisplay::handle(int event) {
     tip.handle(event);
     // A feature under the pointer (a strip, a drag) takes the mouse first.
     if (const int taken = window->pointer.offer(event)) return taken;
-    // The world camera stays put while a machine-bound viewpoint is shown.
-    if (window->site.viewpoint() != SiteState::World) return Fl_Gl_Window::handle(event);
+    // The world camera stays put while a machine-bound viewpoint or the
+    // plan is shown.
+    if (window->site.viewpoint() != SiteState::World || window->site.planSight().shown)
+        return Fl_Gl_Window::handle(event);
     // The left button picks a machine; the camera does not use it.
     if (event == FL_PUSH && Fl::event_button() == FL_LEFT_MOUSE)
         pickMachine(*window, Fl::event_x(), Fl::event_y());

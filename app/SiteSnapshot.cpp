@@ -17,6 +17,7 @@ void restoreSite(MoundryWindow& window, const SiteState& state) {
     site.showViewpoint(state.viewpoint);
     site.setCameraPose(state.camera);
     site.plan() = state.plan;
+    site.planSight() = state.planSight;
 
     // The list line and the sliders follow the chosen machine; selecting
     // also asks the view to redraw.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures of the README and the user guide from the real program:
-# the whole window at start, the help, the plan view and an undo over the
-# quarry example, the overlays, the excavator's transform chain and a step of
-# its build,
+# the whole window at start, the help, the plan view, the true plan and an
+# undo over the quarry example, the overlays, the excavator's transform chain
+# and a step of its build,
 # the clearance and the timeline over the dig-and-dump example, a drag of a
 # tool point, the notice of a site kept for recovery, each machine in its
 # chase ("machine") and driver's view (written by the program's --screenshot
@@ -63,6 +63,18 @@ sleep 1
 xdotool key shift+f v
 sleep 0.5
 import -window root -crop 625x590+55+55 +repage "$out/plan.png"
+kill $pid
+
+# The true plan (N) of the quarry example, with its grid, scale bar, north
+# arrow and the machines' footprints.
+"$program" "$top/examples/quarry.moundry.json" >/dev/null &
+pid=$!
+xdotool search --sync --name 'Moundry$' >/dev/null
+xdotool mousemove 750 645
+sleep 1
+xdotool key n
+sleep 0.5
+import -window root -crop 625x590+55+55 +repage "$out/site-plan.png"
 kill $pid
 
 # An undo: the excavator chosen, a rock added at its bucket and taken back,
@@ -228,5 +240,5 @@ done
 # itself, at two thirds of the view's size and 15 frames a second.
 "$program" --record "$out/dig-and-dump.webp" --size 416x392 --fps 15 \
     "$top/examples/dig-and-dump.moundry.json"
-echo "wrote moundry.png, help.png, plan.png, undo.png, overlays.png, clearance.png, units.png, timeline.png," \
+echo "wrote moundry.png, help.png, plan.png, site-plan.png, undo.png, overlays.png, clearance.png, units.png, timeline.png," \
     "tool-drag.png, recovery.png, ${names[*]/%/.png}, quarry.png and dig-and-dump.webp in $out"

@@ -63,6 +63,7 @@ SiteState Site::state() const {
     site.camera = cameraPose();
     site.keyframes = keyframes();
     site.plan = planSettings;
+    site.planSight = sight;
     return site;
 }
 
@@ -84,4 +85,5 @@ void Site::assign(const SiteState& site) {
     setCameraPose(site.camera);
     setChosen(machineNamed(site.selected));
     planSettings = site.plan;
+    sight = site.planSight;
 }

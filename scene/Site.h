@@ -87,6 +87,10 @@ public:
     const PlanSettings& plan() const { return planSettings; }
     PlanSettings& plan() { return planSettings; }
     const SiteUnit& unit() const { return planSettings.unit; }
+    // The plan view: whether it is shown, and where it looks. The site's
+    // own, in the window too.
+    const PlanSight& planSight() const { return sight; }
+    PlanSight& planSight() { return sight; }
 
     // The machine of that name on the site, or null.
     Machine* machineNamed(const std::string& name) const;
@@ -139,6 +143,7 @@ private:
     OwnParts own;
     Places places;
     PlanSettings planSettings;
+    PlanSight sight;
 };
 
 #endif

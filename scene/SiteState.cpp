@@ -30,7 +30,7 @@ bool sameCamera(const CameraPose& a, const CameraPose& b) {
 bool operator==(const SiteState& a, const SiteState& b) {
     if (a.machines.size() != b.machines.size() || a.rocks.size() != b.rocks.size() ||
         a.selected != b.selected || a.viewpoint != b.viewpoint || !sameCamera(a.camera, b.camera) ||
-        a.keyframes.size() != b.keyframes.size() || a.plan != b.plan)
+        a.keyframes.size() != b.keyframes.size() || a.plan != b.plan || a.planSight != b.planSight)
         return false;
     for (size_t i = 0; i < a.keyframes.size(); ++i)
         if (!sameKeyframe(a.keyframes[i], b.keyframes[i])) return false;

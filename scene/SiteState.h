@@ -1,6 +1,7 @@
 #ifndef MOUNDRY_SCENE_SITESTATE_H
 #define MOUNDRY_SCENE_SITESTATE_H
 
+#include "render/PlanSight.h"
 #include "render/Quaternion.h"
 #include "scene/Keyframe.h"
 #include "scene/MachinePose.h"
@@ -39,6 +40,7 @@ struct SiteState {
     CameraPose camera;
     std::vector<Keyframe> keyframes;  // in rising time
     PlanSettings plan;
+    PlanSight planSight;  // the plan view, when shown
 };
 
 // Equal when every value is the same bit for bit (so -0 differs from 0).

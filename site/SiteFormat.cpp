@@ -223,6 +223,18 @@ std::string write(const SiteState& site) {
     }
     out += " }";
     writePlan(out, site.plan);
+    // The plan view, only while it is shown: where its middle is and the
+    // span of its narrower side.
+    if (site.planSight.shown) {
+        const PlanSight& sight = site.planSight;
+        out += ",\n  \"planView\": [";
+        appendDouble(out, sight.centreX, "planView[0]", MaxOrigin);
+        out += ", ";
+        appendDouble(out, sight.centreZ, "planView[1]", MaxOrigin);
+        out += ", ";
+        appendDouble(out, sight.span, "planView[2]", PlanSight::MostSpan);
+        out += "]";
+    }
 
     if (site.keyframes.size() > MaxKeyframes)
         fail("keyframes", "more than " + std::to_string(MaxKeyframes) + " keyframes");

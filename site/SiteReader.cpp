@@ -38,6 +38,8 @@ enum class SiteReader::Slot {
     UnitLength,
     Origin,
     OriginNumber,
+    PlanView,
+    PlanViewNumber,
     North,
     Margin,
     Paper,
@@ -115,6 +117,7 @@ SiteReader::Slot SiteReader::next(std::string& path) {
         if (frame.key == "unit") return Slot::Unit;
         if (frame.key == "origin") return Slot::Origin;
         if (frame.key == "north") return Slot::North;
+        if (frame.key == "planView") return Slot::PlanView;
         if (frame.key == "margin") return Slot::Margin;
         if (frame.key == "paper") return Slot::Paper;
         return Slot::KeyframeList;
@@ -138,6 +141,10 @@ SiteReader::Slot SiteReader::next(std::string& path) {
         if (frame.count == 2) fail(frame.path, "expected 2 numbers, found more");
         path = elementPath(frame.path, frame.count++);
         return Slot::OriginNumber;
+    case Shape::PlanView:
+        if (frame.count == 3) fail(frame.path, "expected 3 numbers, found more");
+        path = elementPath(frame.path, frame.count++);
+        return Slot::PlanViewNumber;
     case Shape::Machines: path = elementPath(frame.path, frame.count++); return Slot::Machine;
     case Shape::Rocks:
         if (frame.count == SiteFormat::MaxRocks)
@@ -210,6 +217,8 @@ const char* wanted(int slot) {
         "\"smooth\" or \"linear\"",
         "an object",
         "a unit's name",
+        "a number",
+        "an array",
         "a number",
         "an array",
         "a number",
@@ -346,6 +355,21 @@ void SiteReader::scalar(const char* found, const json& value) {
         (frames.back().count == 1 ? result.plan.easting : result.plan.northing) = number;
         return;
     }
+    case Slot::PlanViewNumber: {
+        expect(value.is_number(), found, path, "a number");
+        const double number = value.get<double>();
+        const int index = frames.back().count - 1;
+        if (index < 2) {
+            SiteFormat::checkMagnitude(number, path, SiteFormat::MaxOrigin);
+            (index == 0 ? result.planSight.centreX : result.planSight.centreZ) = number;
+        } else {
+            if (!(number >= PlanSight::LeastSpan && number <= PlanSight::MostSpan))
+                fail(path, "expected a span from " + json(PlanSight::LeastSpan).dump() + " to " +
+                               json(PlanSight::MostSpan).dump() + ", found " + value.dump());
+            result.planSight.span = number;
+        }
+        return;
+    }
     case Slot::North:
         expect(value.is_number(), found, path, "a number");
         result.plan.north = value.get<double>();
@@ -458,6 +482,11 @@ void SiteReader::open(const char* found) {
         expect(array, found, path, "an array");
         frame.shape = Shape::Origin;
         break;
+    case Slot::PlanView:
+        expect(array, found, path, "an array");
+        frame.shape = Shape::PlanView;
+        result.planSight.shown = true;
+        break;
     case Slot::Ease: failEase(path, array ? json::array() : json::object());
     case Slot::KeyframeList:
         expect(array, found, path, "an array");
@@ -519,8 +548,9 @@ bool SiteReader::key(std::string& name) {
     const std::string path = memberPath(frame.path, name);
     switch (frame.shape) {
     case Shape::Site:
-        if (!known(name, {"format", "version", "machines", "rocks", "selected", "viewpoint",
-                          "camera", "keyframes", "unit", "origin", "north", "margin", "paper"}))
+        if (!known(name,
+                   {"format", "version", "machines", "rocks", "selected", "viewpoint", "camera",
+                    "keyframes", "unit", "origin", "north", "margin", "paper", "planView"}))
             fail(path, "unknown member");
         break;
     case Shape::Machine:
@@ -579,6 +609,8 @@ bool SiteReader::end_array() {
                              std::to_string(frame.count));
     if (frame.shape == Shape::Origin && frame.count < 2)
         fail(frame.path, "expected 2 numbers, found " + std::to_string(frame.count));
+    if (frame.shape == Shape::PlanView && frame.count < 3)
+        fail(frame.path, "expected 3 numbers, found " + std::to_string(frame.count));
     frames.pop_back();
     return true;
 }

@@ -79,7 +79,8 @@ private:
         Keyframes,
         Keyframe,
         Unit,
-        Origin
+        Origin,
+        PlanView
     };
 
     // What the file gives for one keyframe: its time and the parameters it
