@@ -76,7 +76,7 @@ long long changeTime(const std::string& path) {
 
 std::string RecoveryStore::defaultFolder() {
     const char* state = std::getenv("XDG_STATE_HOME");
-    // The specification of the variable: a relative path is to be ignored.
+    // The XDG base directory rules: a relative path is to be ignored.
     if (state && state[0] == '/') return std::string(state) + "/moundry/recovery";
     const char* home = std::getenv("HOME");
     return std::string(home && *home ? home : "/tmp") + "/.local/state/moundry/recovery";

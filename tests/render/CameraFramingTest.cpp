@@ -168,7 +168,7 @@ TEST(CameraFraming, TheLevelOrbitsWheelKeepsTheSiteInsideTheFarPlaneAndTheEyeOut
     OrbitCamera camera = startCamera();
     camera.levelOrbit = true;
     camera.site = Floor;
-    // Out: every step the spec's 1.1 until the next would put the site past
+    // Out: every step the world camera's own 1.1 until the next would put the site past
     // the far plane.
     Fl::e_dy = -1;
     for (int i = 0; i < 60; ++i) {
@@ -184,7 +184,7 @@ TEST(CameraFraming, TheLevelOrbitsWheelKeepsTheSiteInsideTheFarPlaneAndTheEyeOut
     camera.distance = outmost;
     EXPECT_GT(outmost, 250);
 
-    // In: every step the spec's until the eye would come nearer than the
+    // In: every step the world camera's own until the eye would come nearer than the
     // least distance to what it turns about.
     Fl::e_dy = 1;
     for (int i = 0; i < 200; ++i) {
@@ -196,7 +196,7 @@ TEST(CameraFraming, TheLevelOrbitsWheelKeepsTheSiteInsideTheFarPlaneAndTheEyeOut
     EXPECT_GE(camera.distance, OrbitCamera::NearestDistance);
     EXPECT_LT(camera.distance * OrbitCamera::ZoomInStep, OrbitCamera::NearestDistance);
 
-    // The arcball keeps the spec's wheel without bound.
+    // The arcball keeps the world camera's own wheel without bound.
     camera.levelOrbit = false;
     camera.handle(FL_MOUSEWHEEL);
     EXPECT_LT(camera.distance, OrbitCamera::NearestDistance);

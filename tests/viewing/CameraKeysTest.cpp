@@ -167,10 +167,10 @@ TEST_F(CameraKeysTest, VLooksDownNorthUpAndShiftVLevel) {
     EXPECT_NEAR(y, p.viewport[3] / 2.0, 1);
 }
 
-// The spec's camera zooms without bound; with the level orbit (O, with a
+// The world camera's own wheel zooms without bound; with the level orbit (O, with a
 // notice) the wheel stops where the site would leave the far plane and
 // before the eye reaches the point it turns about, and every step within
-// is the spec's step.
+// is the camera's own step.
 TEST_F(CameraKeysTest, TheWheelHasLimitsOnlyWithTheLevelOrbit) {
     for (int i = 0; i < 60; ++i) wheel(true);
     EXPECT_GT(camera().distance, 250 * std::pow(1.1f, 59));
