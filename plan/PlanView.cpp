@@ -7,7 +7,6 @@
 #include "render/PlanSight.h"
 #include "render/ViewOverlay.h"
 #include "render/ViewProjection.h"
-#include "viewing/SiteBounds.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>
@@ -21,11 +20,8 @@
 
 namespace {
 
-constexpr KeyHelp PlanKeyHelp{"Keys", "N", "the plan: the site straight down, to scale"};
-constexpr KeyHelp FrameHelp{"Plan view", "F, Shift+F",
-                            "frame the chosen machine, the whole site, in the plan"};
-constexpr KeyHelp MouseHelp{"Plan view", "wheel, middle-drag",
-                            "zoom about the pointer, pan (right-drag does nothing)"};
+constexpr KeyHelp PlanKeyHelp{"Keys", "N",
+                              "the plan, to scale (wheel: zoom at the pointer, middle-drag: pan)"};
 
 // The wheel's step, as the world camera's.
 constexpr double ZoomStep = 1.1;
@@ -53,10 +49,6 @@ std::string number(double value, int decimals) {
 void PlanView::attach(SiteHost& site) {
     host = &site;
     host->shortcuts.add('n', 0, PlanKeyHelp, [this] { toggle(); });
-    host->shortcuts.addCondition(FrameHelp.group, [this] { return host->site.planSight().shown; });
-    host->shortcuts.add('f', 0, FrameHelp, [this] { frameChosen(); });
-    host->shortcuts.add('f', FL_SHIFT, FrameHelp, [this] { frameSite(); });
-    host->shortcuts.describe(MouseHelp);
     host->pointer.add([this](int event) { return handle(event); });
     // A viewpoint chosen with its button is shown in its own camera.
     host->site.changed.connect([this](SiteChange change) {
@@ -78,22 +70,6 @@ void PlanView::toggle() {
 
 double PlanView::north() const {
     return host->site.plan().north;
-}
-
-void PlanView::frameChosen() {
-    Machine* machine = host->chosenMachine();
-    if (!machine) {
-        host->showNotice("F frames the chosen machine: choose one first (Shift+F: the site)");
-        return;
-    }
-    host->site.planSight().frame(machineBox(*host, *machine), host->viewWidth(), host->viewHeight(),
-                                 north());
-    host->redrawView();
-}
-
-void PlanView::frameSite() {
-    host->site.planSight().frame(siteBox(*host), host->viewWidth(), host->viewHeight(), north());
-    host->redrawView();
 }
 
 void PlanView::prepare() {

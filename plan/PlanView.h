@@ -15,8 +15,8 @@ struct ViewProjection;
 // north arrow and each machine's footprint with its name. The wheel zooms
 // about the pointer, the middle button pans, a left click chooses the
 // machine whose footprint is under it, the right button does nothing (the
-// plan does not turn); F and Shift+F frame the chosen machine and the site
-// in the plan. Choosing a viewpoint with its button leaves the plan.
+// plan does not turn); F and Shift+F (the camera's keys) frame the chosen
+// machine and the site in the plan. Choosing a viewpoint with its button leaves the plan.
 //
 // The plan is kept with the site (Site::planSight), so a site saved in it
 // opens in it; showing or leaving it is no undo step, as a camera's move is
@@ -37,8 +37,6 @@ private:
     void prepare();
     void draw(int width, int height) const;
     int handle(int event);
-    void frameChosen();
-    void frameSite();
     double north() const;
 
     SiteHost* host = nullptr;

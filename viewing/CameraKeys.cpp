@@ -2,6 +2,7 @@
 
 #include "host/SiteHost.h"
 #include "render/OrbitCamera.h"
+#include "render/PlanSight.h"
 #include "viewing/SiteBounds.h"
 
 #include <FL/Enumerations.H>
@@ -18,6 +19,17 @@ template <typename Move>
 void moveWorldCamera(SiteHost& host, Move move) {
     if (host.viewpoint() != SiteState::World) host.setViewpoint(SiteState::World);
     move(host.worldCamera());
+    host.redrawView();
+}
+
+// Frames `box` in the plan while it is shown, else with the world camera.
+void frameBox(SiteHost& host, const SceneBox& box) {
+    PlanSight& plan = host.site.planSight();
+    if (!plan.shown) {
+        moveWorldCamera(host, [&](OrbitCamera& camera) { camera.frame(box); });
+        return;
+    }
+    plan.frame(box, host.viewWidth(), host.viewHeight(), host.site.plan().north);
     host.redrawView();
 }
 
@@ -41,13 +53,9 @@ void CameraKeys::attach(SiteHost& host) {
             host.showNotice("F frames the chosen machine: choose one first (Shift+F: the site)");
             return;
         }
-        const SceneBox box = machineBox(host, *machine);
-        moveWorldCamera(host, [&](OrbitCamera& camera) { camera.frame(box); });
+        frameBox(host, machineBox(host, *machine));
     });
-    host.shortcuts.add('f', FL_SHIFT, FrameHelp, [&host] {
-        const SceneBox box = siteBox(host);
-        moveWorldCamera(host, [&](OrbitCamera& camera) { camera.frame(box); });
-    });
+    host.shortcuts.add('f', FL_SHIFT, FrameHelp, [&host] { frameBox(host, siteBox(host)); });
     host.shortcuts.add('v', 0, PlanHelp,
                        [&host] { moveWorldCamera(host, [](OrbitCamera& c) { c.planView(); }); });
     host.shortcuts.add('v', FL_SHIFT, PlanHelp,

@@ -4,7 +4,7 @@
 class SiteHost;
 
 // The world camera's own keys: F frames the chosen
-// machine, Shift+F the whole site, V looks straight down on the site (north
+// machine, Shift+F the whole site (in the plan while it is shown), V looks straight down on the site (north
 // up), Shift+V level from the side, and O switches the turning between the
 // arcball and the level orbit (with a notice); and lets a middle drag pan as
 // Alt+right-drag does, which no window manager takes. Each key shows the
