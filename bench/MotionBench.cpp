@@ -9,6 +9,11 @@
 //                         the ratio of the two
 //   Overlays/jointFrames/rocks:0, Overlays/envelopes/rocks:0
 //                         the same with only the one overlay shown
+//   Chain/moving          the site view's whole draw pass with the excavator's
+//                         transform chain shown (X), its boom moving a little
+//                         every frame, alternated frame by frame with the same
+//                         moving pass with the chain hidden ("ref_us",
+//                         "vs_hidden")
 //   Envelope/NAME         one machine's reach envelope worked out from scratch
 //   Playback/dig-and-dump one frame of the example cycle's playback on the full
 //                         site, from the timeout's step to the finished
@@ -31,6 +36,7 @@
 #include "bench/BenchSite.h"
 #include "bench/FrameTiming.h"
 #include "machines/Machine.h"
+#include "overlays/ChainPanel.h"
 #include "overlays/ReachEnvelope.h"
 #include "scene/Keyframe.h"
 #include "site/SiteDocument.h"
@@ -84,6 +90,26 @@ void overlaysPass(benchmark::State& state, MoundryWindow* site, int rockCount,
     };
     timeAgainst(state, noSetup(), drawWith(true), drawWith(false), "vs_hidden");
     showOverlays(site, false);
+}
+
+// The chain panel shown against hidden while the excavator's boom moves, as
+// under a slider's drag.
+void chainPass(benchmark::State& state, MoundryWindow* site) {
+    useStartSite(site, 0);
+    Machine* excavator = site->machines[1];
+    site->chooseMachine(excavator);
+    ChainPanel& panel = site->services.get<ChainPanel>();
+    float& arm = excavator->parameters[4];
+    auto drawWith = [site, &panel, &arm](bool shown) {
+        return TimedDraw{[site, &panel, &arm, shown] {
+            arm = arm < 80 ? arm + 0.5f : 0;
+            if (panel.visible != shown) panel.toggle();
+            site->view->make_current();
+            site->view->draw();
+        }};
+    };
+    timeAgainst(state, noSetup(), drawWith(true), drawWith(false), "vs_hidden");
+    if (panel.visible) panel.toggle();
 }
 
 void envelope(benchmark::State& state, Machine* machine) {
@@ -173,6 +199,9 @@ void registerCases(MoundryWindow* site) {
                                      overlaysPass, site, 0, which)
             ->Unit(benchmark::kMicrosecond)
             ->UseManualTime();
+    benchmark::RegisterBenchmark("Chain/moving", chainPass, site)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime();
     for (Machine* machine : site->machines)
         benchmark::RegisterBenchmark(("Envelope/" + machine->name).c_str(), envelope, machine)
             ->Unit(benchmark::kMillisecond);

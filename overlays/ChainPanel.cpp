@@ -35,6 +35,13 @@ std::string matrixRow(const TransformChain::Matrix& m, int r) {
     return text;
 }
 
+// The panel's colours, as red, green and blue.
+constexpr float Title[] = {1, 1, 1};
+constexpr float Heading[] = {1, 1, 0};
+constexpr float Operation[] = {1, 1, 1};
+constexpr float Driver[] = {0.75f, 0.75f, 0.75f};
+constexpr float ChosenDriver[] = {1, 0.63f, 0.16f};
+
 std::string pointText(const char* name, const double (&p)[3]) {
     char text[128];
     std::snprintf(text, sizeof text, "%s (%.3f, %.3f, %.3f)", name, p[0], p[1], p[2]);
@@ -196,7 +203,9 @@ void ChainPanel::drawPanel(int width, int height) {
 
         // 2. The rows: headings in yellow, operations in white, what drives
         // them in grey; the chosen row on a lighter band, its drivers in
-        // orange.
+        // orange. Every text goes to GL in one batch.
+        std::vector<PlacedWords> texts;
+        std::vector<std::string> matrixTexts;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const Line& line = lines[i];
             const int rowTop = top - Padding - int(i) * LineHeight;
@@ -212,13 +221,11 @@ void ChainPanel::drawPanel(int width, int height) {
                         float(left + Padding + textWidth), float(rowTop));
             }
             const float x = float(left + Padding + line.indent);
-            if (line.row < 0)
-                gl_color(i == 0 ? FL_WHITE : FL_YELLOW);
-            else
-                gl_color(FL_WHITE);
-            drawWords(line.text.c_str(), x, baseline);
-            gl_color(chosen ? fl_rgb_color(255, 160, 40) : fl_rgb_color(190, 190, 190));
-            drawWords(line.drivers.c_str(), float(left + Padding) + driversX, baseline);
+            const float* colour = line.row >= 0 ? Operation : i == 0 ? Title : Heading;
+            texts.push_back({line.text.c_str(), x, baseline, colour});
+            if (!line.drivers.empty())
+                texts.push_back({line.drivers.c_str(), float(left + Padding) + driversX, baseline,
+                                 chosen ? ChosenDriver : Driver});
         }
 
         // 3. Beside the rows, the chosen row's own matrix and the one from
@@ -231,16 +238,17 @@ void ChainPanel::drawPanel(int width, int height) {
             for (std::size_t i = 0; i < lines.size(); ++i)
                 if (lines[i].row == chosenRow) line = int(i);
             line = std::max(0, std::min(line, int(lines.size()) - 10));
-            auto write = [&](const std::string& text, Fl_Color colour) {
-                gl_color(colour);
-                drawWords(text.c_str(), x, float(top - Padding - (line + 1) * LineHeight + 4));
-                ++line;
-            };
-            write("this step: " + row.operation, FL_YELLOW);
-            for (int r = 0; r < 4; ++r) write(matrixRow(row.local, r), FL_WHITE);
-            write("from the world to here", FL_YELLOW);
-            for (int r = 0; r < 4; ++r) write(matrixRow(row.world, r), FL_WHITE);
+            const int first = line;
+            matrixTexts.push_back("this step: " + row.operation);
+            for (int r = 0; r < 4; ++r) matrixTexts.push_back(matrixRow(row.local, r));
+            matrixTexts.push_back("from the world to here");
+            for (int r = 0; r < 4; ++r) matrixTexts.push_back(matrixRow(row.world, r));
+            for (std::size_t k = 0; k < matrixTexts.size(); ++k)
+                texts.push_back({matrixTexts[k].c_str(), x,
+                                 float(top - Padding - (first + int(k) + 1) * LineHeight + 4),
+                                 k % 5 == 0 ? Heading : Operation});
         }
+        drawWords(texts);
         glDisable(GL_BLEND);
     });
 }
