@@ -163,8 +163,9 @@ xdotool mousemove 750 645
 sleep 1
 xdotool key shift+l End bracketleft bracketleft bracketleft period period period
 # The tick at 4.5 s: the view's left edge at x = 55, the span from 28 to 597
-# pixels in; the strip's line 24 pixels up from the view's bottom at 645.
-xdotool mousemove 339 620 click 1
+# pixels in, running from 0 s to 11 s (a second past the last keyframe); the
+# strip's line 24 pixels up from the view's bottom at 645.
+xdotool mousemove 316 620 click 1
 xdotool key i
 sleep 1
 import -window root -crop 625x590+55+55 +repage "$out/timeline.png"
