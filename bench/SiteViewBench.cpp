@@ -6,6 +6,13 @@
 //                          the world camera's start pose, at the view's size
 //   Machine/NAME           one registered machine's draw() alone, after the
 //                          camera, lights and floor are set as the pass sets them
+//   Plan/start             the plan (N) of the start site with everything it
+//                          draws over it (the grid and its labels, the scale
+//                          bar, the north arrow, each machine's footprint
+//                          and name), against the same site seen straight
+//                          down by the world camera (V) with nothing over it
+//                          ("vs_bare"); the footprints are worked out once,
+//                          before the first frame, as when the plan is shown
 //
 // Each case alternates its draw with its ceiling, frame by frame, and gives
 // the ceiling's time ("ref_us") and the ratio of the two ("vs_ceiling").
@@ -18,6 +25,7 @@
 #include "bench/BenchSite.h"
 #include "bench/FrameTiming.h"
 #include "machines/Machine.h"
+#include "render/PlanSight.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,6 +62,24 @@ void machineDraw(benchmark::State& state, MoundryWindow* site, Machine* machine)
     glDeleteLists(list, 1);
 }
 
+// The plan's whole pass against the bare site straight down.
+void planPass(benchmark::State& state, MoundryWindow* site) {
+    useStartSite(site, 0);
+    SiteDisplay* view = site->view;
+    PlanSight& plan = site->site.planSight();
+    site->site.camera().planView();
+    auto drawWith = [&](bool shown) {
+        return TimedDraw{[&, shown] {
+            plan.shown = shown;
+            view->make_current();
+            view->draw();
+        }};
+    };
+    timeAgainst(state, noSetup(), drawWith(true), drawWith(false), "vs_bare");
+    plan.shown = false;
+    useStartSite(site, 0);
+}
+
 // The pairs of frames a repetition of the large frames runs, or 0 to leave
 // it to the minimum time. A frame of 10,000 rocks or more spends most of
 // its time moving vertices through memory, and on this shared machine one
@@ -80,6 +106,9 @@ void registerCases(MoundryWindow* site) {
                 ->UseManualTime();
         if (const int pairs = pairsFor(rocks)) frame->Iterations(pairs);
     }
+    benchmark::RegisterBenchmark("Plan/start", planPass, site)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime();
     if (site->machines.empty())
         std::fprintf(stderr,
                      "moundry_bench: no machines are registered; only the frame cases run\n");
