@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "drawing/PlanFile.h"
 #include "recording/RecordTarget.h"
 
 #include <FL/Fl.H>
@@ -151,6 +152,18 @@ CommandLine CommandLine::parse(int argc, char** argv) {
         } else if (isOption(arg, "--zones")) {
             if (!optionValue("--zones", argc, argv, i, command.zones))
                 return wrong("--zones needs the site file's name");
+        } else if (isOption(arg, "--plan")) {
+            if (!optionValue("--plan", argc, argv, i, command.plan))
+                return wrong("--plan needs the drawing's file name");
+            if (PlanFile::formOf(command.plan) == PlanFile::Unknown)
+                return wrong(std::string("--plan writes ") + PlanFile::formNames() + ", not '" +
+                             command.plan + "'");
+        } else if (isOption(arg, "--paper")) {
+            std::string value;
+            if (!optionValue("--paper", argc, argv, i, value) ||
+                !Paper::fromName(value, command.paper))
+                return wrong("--paper takes A4, A3 or Letter, not '" + value + "'");
+            command.paperGiven = true;
         } else if (isOption(arg, "--record")) {
             if (!optionValue("--record", argc, argv, i, command.record))
                 return wrong("--record needs the recording's file or folder name");
@@ -226,6 +239,18 @@ CommandLine CommandLine::parse(int argc, char** argv) {
             return wrong("--zones goes with no --check, --chain, --screenshot or --record");
         command.action = Zones;
     }
+    if (!command.plan.empty()) {
+        if (!command.check.empty() || !command.chain.empty() || !command.zones.empty() ||
+            !command.screenshot.empty() || !command.record.empty())
+            return wrong("--plan goes with no --check, --chain, --zones, --screenshot or --record");
+        if (command.siteFile.empty()) return wrong("--plan needs the site file to draw");
+        if (command.recover) return wrong("--plan draws the site file given, not --recover's");
+        if (command.paperGiven && PlanFile::formOf(command.plan) == PlanFile::Dxf)
+            return wrong("--paper is for an SVG or PDF drawing; a DXF is drawn 1:1");
+        command.action = Plan;
+    } else if (command.paperGiven) {
+        return wrong("--paper is for --plan");
+    }
     if (!command.record.empty() && !command.screenshot.empty())
         return wrong("--record and --screenshot cannot be given together");
     if (fpsGiven && command.record.empty()) return wrong("--fps is for --record");
@@ -268,6 +293,12 @@ std::string CommandLine::usage(const std::string& program) {
            "  --zones FILE         print each machine's tail swing and working reach\n"
            "                       radius in the site file's unit, one line a machine,\n"
            "                       and exit\n"
+           "  --plan OUT FILE      write the site file's plan drawing and exit: OUT.dxf\n"
+           "                       for CAD (1:1 in the site's unit, at its origin and\n"
+           "                       north), OUT.svg or OUT.pdf on paper at a standard scale\n"
+           "  --paper SIZE         with --plan: an SVG or PDF on A4, A3 or Letter paper\n"
+           "                       (landscape; add \" portrait\" to turn it), instead of\n"
+           "                       the site's own\n"
            "  --recover            start with the newest site kept for recovery (a site\n"
            "                       file given as well is opened instead)\n"
            "\n"

@@ -1,6 +1,8 @@
 #ifndef MOUNDRY_APP_COMMANDLINE_H
 #define MOUNDRY_APP_COMMANDLINE_H
 
+#include "scene/PlanSettings.h"
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ public:
         Check,    // --check FILE: the clearance between the machines, no window
         Chain,    // --chain NAME [FILE]: a machine's transform chain, no window
         Zones,    // --zones FILE: every machine's tail swing and reach, no window
+        Plan,     // --plan OUT FILE: the site's plan drawing, no window
         Wrong     // an unknown option, a missing value, a second site file
     };
 
@@ -57,7 +60,10 @@ public:
     bool json = false;       // --json: --chain prints JSON
     bool atGiven = false;    // --at SECONDS: --chain at that time of the motion
     double at = 0;
-    std::string zones;     // --zones FILE: the site file whose zones to print
+    std::string zones;        // --zones FILE: the site file whose zones to print
+    std::string plan;         // --plan OUT: the drawing to write (.dxf, .svg, .pdf)
+    bool paperGiven = false;  // --paper A4|A3|Letter: the sheets' paper
+    Paper paper;
     std::string record;    // --record OUT: the recording to write
     int fps = DefaultFps;  // --fps N: the recording's frames a second
     bool recover = false;  // --recover: start with the newest kept site

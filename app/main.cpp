@@ -4,6 +4,7 @@
 #include "app/DesktopWindow.h"
 #include "app/GlDriverPreload.h"
 #include "app/MoundryWindow.h"
+#include "app/PlanCommand.h"
 #include "app/RecordCommand.h"
 #include "app/Screenshot.h"
 #include "app/SiteRoster.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
             stderr);
     if (command.action == CommandLine::Zones)
         return runZonesCommand(command.program, command.zones, stdout, stderr);
+    if (command.action == CommandLine::Plan)
+        return writePlanDrawing(command.program, command.plan, command.siteFile,
+                                command.paperGiven ? &command.paper : nullptr, stderr);
     if (command.action != CommandLine::Run) return command.answer();
 
     // The window's GL driver loads beside the window's building. A picture

@@ -1,0 +1,57 @@
+#include "app/PlanCommand.h"
+
+#include "app/SiteRoster.h"
+#include "drawing/PlanDrawing.h"
+#include "drawing/PlanFile.h"
+#include "geometry/SiteShapes.h"
+#include "machines/Machine.h"
+#include "motion/KeyframeTrack.h"
+#include "picture/OffscreenContext.h"
+
+#include <ctime>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#ifndef MOUNDRY_VERSION
+#define MOUNDRY_VERSION "unknown"
+#endif
+
+std::string drawingDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm day{};
+    gmtime_r(&now, &day);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    return text;
+}
+
+int writePlanDrawing(const std::string& program, const std::string& out,
+                     const std::string& siteFile, const Paper* paper, std::FILE* err) {
+    std::vector<std::unique_ptr<Machine>> owned;
+    SiteState site;
+    if (!readCommandSite(program, siteFile, owned, site, err)) return 1;
+    std::vector<Machine*> machines;
+    for (const std::unique_ptr<Machine>& machine : owned) machines.push_back(machine.get());
+    // The site's own poses, as the window opens them.
+    KeyframeTrack stand;
+    stand.keyframes.push_back({0, site.machines});
+    stand.pose(0, machines);
+
+    const std::size_t slash = siteFile.rfind('/');
+    const std::string name = siteFile.substr(slash == std::string::npos ? 0 : slash + 1);
+    try {
+        OffscreenContext& gl = OffscreenContext::shared();
+        gl.makeCurrent(1, 1);
+        SiteShapes shapes;
+        PlanDrawing drawing = PlanDrawing::of(machines, shapes.pose(machines), site.rocks,
+                                              site.plan, name, drawingDate());
+        drawing.program = std::string("Moundry ") + MOUNDRY_VERSION;
+        if (paper) drawing.setPaper(*paper);
+        PlanFile::write(out, drawing);
+    } catch (const std::runtime_error& error) {
+        std::fprintf(err, "%s: %s\n", program.c_str(), error.what());
+        return 1;
+    }
+    return 0;
+}

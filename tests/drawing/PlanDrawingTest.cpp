@@ -1,0 +1,273 @@
+#include "app/SiteRoster.h"
+#include "drawing/DrawingLibrary.h"
+#include "drawing/PlanDrawing.h"
+#include "drawing/SheetLayout.h"
+#include "geometry/MachineClearance.h"
+#include "geometry/MachineFootprint.h"
+#include "geometry/SiteShapes.h"
+#include "machines/Machine.h"
+#include "scene/Rock.h"
+#include "support/GlTestContext.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a program printed, run through the shell.
+std::string output(const std::string& command) {
+    std::string text;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        std::size_t got;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, got);
+        pclose(pipe);
+    }
+    return text;
+}
+
+// Reads a DXF back with ezdxf (Debian's python3-ezdxf) and prints, a line
+// each: the audit's errors, $INSUNITS, every layer, each polyline's layer and
+// vertices, each dimension's measured length, each text.
+const char* ReadBack = R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+print("insunits", doc.header.get("$INSUNITS"))
+for layer in doc.layers: print("layer", layer.dxf.name)
+for e in doc.modelspace():
+    if e.dxftype() == "LWPOLYLINE":
+        print("polyline", e.dxf.layer, int(e.closed), " ".join("%.6f %.6f" % (p[0], p[1]) for p in e.get_points("xy")))
+    elif e.dxftype() == "DIMENSION":
+        print("dimension", e.dxf.layer, "%.6f" % e.get_measurement())
+    elif e.dxftype() == "TEXT":
+        print("text", e.dxf.layer, e.dxf.text)
+)";
+
+bool haveTool(const char* check) {
+    return std::system((std::string(check) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class PlanDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        makeTestContextCurrent();
+        folder = fs::temp_directory_path() / ("moundry-drawing-test-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        owned = createSiteMachines();
+        for (const auto& machine : owned) machines.push_back(machine.get());
+        posed = shapes.pose(machines);
+    }
+    void TearDown() override {
+        if (!std::getenv("KEEP")) fs::remove_all(folder);
+    }
+
+    PlanDrawing drawingWith(const PlanSettings& plan) {
+        return PlanDrawing::of(machines, posed, {Rock(10, 1, 20)}, plan, "site.json", "2027-01-04");
+    }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::string path = (folder / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    fs::path folder;
+    std::vector<std::unique_ptr<Machine>> owned;
+    std::vector<Machine*> machines;
+    SiteShapes shapes;
+    std::vector<PosedMachine> posed;
+};
+
+TEST(PlanPlacingTest, TheOriginNorthAndUnitPlaceAGroundPoint) {
+    struct Case {
+        double length, easting, northing, north;
+        double x, z;
+        double wantEast, wantNorth;
+    } cases[] = {
+        {1, 0, 0, 0, 3, -4, 3, 4},          // -Z is north, +X east
+        {0.25, 0, 0, 0, 8, 0, 2, 0},        // in the unit
+        {1, 500, 1000, 0, 1, 1, 501, 999},  // the origin added
+        {1, 0, 0, 90, 1, 0, 0, 1},          // north along +X: +X points north
+        {2, 10, 20, 90, 0, -1, 8, 20},      // -Z then points west
+    };
+    for (const Case& c : cases) {
+        PlanSettings plan;
+        plan.unit = SiteUnit("m", c.length);
+        plan.easting = c.easting;
+        plan.northing = c.northing;
+        plan.north = c.north;
+        const Point3 p = PlanDrawing::placed(plan, c.x, c.z);
+        EXPECT_NEAR(p.x, c.wantEast, 1e-9) << c.north << " " << c.x << " " << c.z;
+        EXPECT_NEAR(p.y, c.wantNorth, 1e-9) << c.north << " " << c.x << " " << c.z;
+    }
+}
+
+TEST(PlanPlacingTest, TheLargestStandardScaleThatFits) {
+    struct Case {
+        double wide, high;  // sheet millimetres needed at 1:1 over the room
+        double scale;
+    } cases[] = {{0.5, 0.2, 1},   {1, 1, 1},      {1.01, 1, 2},       {150, 40, 200},
+                 {200, 210, 500}, {501, 3, 1000}, {1000, 1000, 1000}, {1001, 2, 2000}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SheetLayout::standardScale(c.wide, c.high), c.scale) << c.wide << " " << c.high;
+}
+
+// The DXF, read back by ezdxf: no audit error, the unit, a footprint and a
+// zones layer a machine, each footprint the machine's own outline placed at
+// the origin and turned to north, the rock, the dimension's true length.
+TEST_F(PlanDrawingTest, TheDxfHoldsEachMachinesFootprintOnItsLayer) {
+    if (!haveTool("/usr/bin/python3 -c 'import ezdxf'")) GTEST_SKIP() << "no python3-ezdxf";
+    PlanSettings plan;
+    plan.unit = SiteUnit("ft", 0.5);
+    plan.easting = 1000;
+    plan.northing = 2000;
+    plan.north = 30;
+    PlanDrawing drawing = drawingWith(plan);
+    drawing.dimensions.push_back({{1000, 2000, 0}, {1012.5, 2000, 0}, "12.50 ft"});
+    const std::string dxf = write("plan.dxf", drawingLibrary().dxf(drawing));
+    const std::string script = write("read.py", ReadBack);
+    std::istringstream lines(output("/usr/bin/python3 " + script + " " + dxf));
+
+    std::map<std::string, std::vector<std::vector<double>>> polylines;
+    std::vector<std::string> layers, texts;
+    std::vector<double> dimensions;
+    std::string line;
+    int errors = -1, insunits = -1;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string kind, layer;
+        words >> kind;
+        if (kind == "errors") words >> errors;
+        if (kind == "insunits") words >> insunits;
+        if (kind == "layer" && words >> layer) layers.push_back(layer);
+        if (kind == "text") texts.push_back(line);
+        if (kind == "dimension") {
+            double length;
+            words >> layer >> length;
+            EXPECT_EQ(layer, "DIMENSIONS");
+            dimensions.push_back(length);
+        }
+        if (kind == "polyline") {
+            int closed;
+            words >> layer >> closed;
+            // Only the grid's tile lines are open.
+            EXPECT_EQ(closed, layer == "GRID" ? closed : 1) << line;
+            std::vector<double> xy;
+            for (double v; words >> v;) xy.push_back(v);
+            polylines[layer].push_back(xy);
+        }
+    }
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(insunits, 2);  // feet
+    for (const char* name : {"EXCAVATOR-FOOTPRINT", "EXCAVATOR-ZONES", "TRUCKCRANE-FOOTPRINT",
+                             "DIMENSIONS", "ROCKS", "GRID", "TITLE-BLOCK"})
+        EXPECT_NE(std::find(layers.begin(), layers.end(), name), layers.end()) << name;
+    ASSERT_EQ(dimensions.size(), 1u);
+    EXPECT_NEAR(dimensions[0], 12.5, 1e-9);
+
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        const std::string layer = PlanDrawing::layerOf(machines[i]->name, "FOOTPRINT");
+        const MachineFootprint footprint = MachineFootprint::of(posed[i]);
+        ASSERT_EQ(polylines[layer].size(), footprint.outlines.size()) << layer;
+        for (std::size_t k = 0; k < footprint.outlines.size(); ++k) {
+            const std::vector<Point3>& outline = footprint.outlines[k];
+            const std::vector<double>& written = polylines[layer][k];
+            ASSERT_EQ(written.size(), 2 * outline.size()) << layer;
+            for (std::size_t v = 0; v < outline.size(); ++v) {
+                const Point3 want = PlanDrawing::placed(plan, outline[v].x, outline[v].z);
+                EXPECT_NEAR(written[2 * v], want.x, 1e-5) << layer;
+                EXPECT_NEAR(written[2 * v + 1], want.y, 1e-5) << layer;
+            }
+        }
+    }
+    // The rock a square of its drawn edge (2 world units: 1 ft here).
+    ASSERT_EQ(polylines["ROCKS"].size(), 1u);
+    const std::vector<double>& rock = polylines["ROCKS"][0];
+    EXPECT_NEAR(std::hypot(rock[2] - rock[0], rock[3] - rock[1]), 1, 1e-9);
+    // The floor and its nine lines each way on the grid's layer.
+    EXPECT_EQ(polylines["GRID"].size(), 19u);
+    bool titled = false;
+    for (const std::string& text : texts) titled = titled || text == "text TITLE-BLOCK site.json";
+    EXPECT_TRUE(titled);
+}
+
+// The PDF at its scale: the scale bar's ends, measured on the page, are as far
+// apart as its length says at the scale the title block gives, and the title
+// block names the site, the date, the scale, the unit and the paper.
+TEST_F(PlanDrawingTest, ThePdfIsDrawnAtTheStandardScaleItSays) {
+    if (!haveTool("pdftotext -v")) GTEST_SKIP() << "no pdftotext";
+    struct Case {
+        const char* unit;
+        double length;
+        Paper::Size paper;
+        const char* scale;  // the 200 unit floor on the sheet
+        double bar;         // the scale bar's length in the unit
+        const char* note;
+    } cases[] = {
+        {"", 1, Paper::A3, "1:1000", 50, "units not set: 1 unit drawn as 1 m"},
+        {"m", 0.25, Paper::A3, "1:500", 20, "unit: 1 world unit = 0.250 m"},
+        {"m", 1, Paper::A4, "1:2000", 100, "unit: 1 world unit = 1.000 m"},
+        {"ft", 1, Paper::A3, "1:500", 100, "unit: 1 world unit = 1.000 ft"},
+    };
+    for (const Case& c : cases) {
+        PlanSettings plan;
+        if (*c.unit) plan.unit = SiteUnit(c.unit, c.length);
+        plan.paper.size = c.paper;
+        const PlanDrawing drawing = drawingWith(plan);
+        const std::string pdf =
+            write("plan.pdf", drawingLibrary().sheet(drawing, DrawingLibrary::Pdf));
+        const std::string words = output("pdftotext -bbox " + pdf + " -");
+        // Every word's left edge, in points, by its text.
+        std::map<std::string, std::vector<double>> lefts;
+        std::string text;
+        std::istringstream page(words);
+        for (std::string line; std::getline(page, line);) {
+            const std::size_t at = line.find("xMin=\"");
+            const std::size_t close = line.find("</word>");
+            if (at == std::string::npos || close == std::string::npos) continue;
+            const std::size_t open = line.rfind('>', close);
+            const std::string word = line.substr(open + 1, close - open - 1);
+            lefts[word].push_back(std::stod(line.substr(at + 6)));
+            text += word + " ";
+        }
+        const std::string scale = c.scale;
+        EXPECT_NE(text.find("scale " + scale + " on " + plan.paper.name()), std::string::npos)
+            << text;
+        EXPECT_NE(text.find(c.note), std::string::npos) << text;
+        EXPECT_NE(text.find("site.json 2027-01-04"), std::string::npos) << text;
+        // The bar's ends, from the "0" at its start to its length's number.
+        char length[16];
+        std::snprintf(length, sizeof length, "%g", c.bar);
+        ASSERT_EQ(lefts["0"].size(), 1u) << text;
+        ASSERT_FALSE(lefts[length].empty()) << text;
+        const double metres = c.bar * (*c.unit ? SiteUnit::metresIn(c.unit) : 1);
+        const double denominator = std::stod(scale.substr(2));
+        const double points = metres * 1000 / denominator * 72 / 25.4;
+        EXPECT_NEAR(lefts[length].back() - lefts["0"][0], points, 0.05) << c.scale;
+    }
+}
+
+TEST_F(PlanDrawingTest, TheSvgIsAVectorSheetOfItsPaper) {
+    PlanSettings plan;
+    plan.paper = Paper{Paper::A4, false};
+    const std::string svg = drawingLibrary().sheet(drawingWith(plan), DrawingLibrary::Svg);
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    EXPECT_NE(svg.find("width=\"595.275591pt\" height=\"841.889764pt\""), std::string::npos)
+        << svg.substr(0, 400);
+    EXPECT_EQ(svg.find("<image"), std::string::npos);
+}
+
+}  // namespace
