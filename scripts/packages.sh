@@ -37,10 +37,15 @@ RECORDING_PACKAGES=(pkg-config libwebp-dev libavcodec-dev libavformat-dev libsws
     libavutil-dev)
 # What the recording tests check the files with (webpinfo, ffprobe).
 RECORDING_CHECK_PACKAGES=(webp ffmpeg)
+# The plan drawings: DXF through dxflib, SVG and PDF through cairo.
+DRAWING_PACKAGES=(libdxflib-dev libcairo2-dev)
+# What the drawing tests read the files back with (ezdxf's audit, pdftotext).
+DRAWING_CHECK_PACKAGES=(python3-ezdxf poppler-utils)
 # Drawing with no X display: EGL's surfaceless platform (Mesa's EGL is in
 # RUN_PACKAGES).
 OFFSCREEN_PACKAGES=(libegl-dev)
-FEATURE_PACKAGES=("${COLLISION_PACKAGES[@]}" "${FOOTPRINT_PACKAGES[@]}" "${RECORDING_PACKAGES[@]}" "${OFFSCREEN_PACKAGES[@]}")
+FEATURE_PACKAGES=("${COLLISION_PACKAGES[@]}" "${FOOTPRINT_PACKAGES[@]}" "${RECORDING_PACKAGES[@]}" "${OFFSCREEN_PACKAGES[@]}"
+    "${DRAWING_PACKAGES[@]}")
 
 # What building the program needs (libc6-dev: the C library's headers and
 # threads, which CMake's FindThreads looks for; zlib1g-dev: CMake's FindPNG
