@@ -105,7 +105,8 @@ import -window root -crop 625x590+55+55 +repage "$out/overlays.png"
 kill $pid
 
 # The excavator's transform chain (X) at the start site, framed (F), the
-# boom's rotation chosen (six rows down); then its build stepped to the boom (B).
+# boom's rotation chosen (six rows down); then its build stepped to the boom
+# (B), the boom's first row chosen, the frames built so far shown.
 "$program" >/dev/null &
 pid=$!
 xdotool search --sync --name 'Moundry$' >/dev/null
@@ -116,7 +117,7 @@ sleep 0.2
 xdotool key ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down ctrl+Down
 sleep 0.5
 import -window root -crop 625x590+55+55 +repage "$out/chain.png"
-xdotool key b
+xdotool key b ctrl+Up
 sleep 0.5
 import -window root -crop 625x590+55+55 +repage "$out/chain-step.png"
 kill $pid

@@ -123,14 +123,10 @@ void ChainPanel::stopRecording() {
     recording = nullptr;
 }
 
-void ChainPanel::drawChosenFrame() {
-    Machine* machine = host->chosenMachine();
-    if (!machine) return;
-    shown = MachineChain::recorded(*machine);
-    chosenRow = std::clamp(chosenRow, 0, std::max(0, int(shown.rows.size()) - 1));
-    if (shown.rows.empty()) return;
-    // The chosen row's frame, where the machine's drawing stands after it.
-    const MachineChain::Row& row = shown.rows[std::size_t(chosenRow)];
+namespace {
+
+// The frame a row leaves the drawing in, its axes one unit long.
+WorldFrame frameOf(const MachineChain::Row& row) {
     WorldFrame frame{row.operation.c_str(), {}, {}};
     for (int axis = 0; axis < 3; ++axis) {
         const double x = row.world[axis * 4], y = row.world[axis * 4 + 1],
@@ -141,7 +137,29 @@ void ChainPanel::drawChosenFrame() {
         frame.axes[axis][2] = float(length > 0 ? z / length : 0);
         frame.origin[axis] = float(row.world[12 + axis]);
     }
-    drawJointFrames({frame}, nullptr);
+    return frame;
+}
+
+}  // namespace
+
+void ChainPanel::drawChosenFrame() {
+    Machine* machine = host->chosenMachine();
+    if (!machine) return;
+    shown = MachineChain::recorded(*machine);
+    chosenRow = std::clamp(chosenRow, 0, std::max(0, int(shown.rows.size()) - 1));
+    if (shown.rows.empty()) return;
+    // The chosen row's frame, where the machine's drawing stands after it;
+    // while the build is stepped, first the frame of each level built so
+    // far, where the level's last row leaves it.
+    std::vector<WorldFrame> frames;
+    const int chosenLevel = shown.rows[std::size_t(chosenRow)].level;
+    for (std::size_t i = 0; stepping && i < shown.rows.size(); ++i) {
+        const MachineChain::Row& row = shown.rows[i];
+        const bool lastOfLevel = i + 1 == shown.rows.size() || shown.rows[i + 1].level != row.level;
+        if (lastOfLevel && row.level < chosenLevel) frames.push_back(frameOf(row));
+    }
+    frames.push_back(frameOf(shown.rows[std::size_t(chosenRow)]));
+    drawJointFrames(frames, nullptr);
 }
 
 void ChainPanel::drawPanel(int width, int height) {
