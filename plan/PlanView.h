@@ -6,7 +6,7 @@
 #include <vector>
 
 class SiteHost;
-struct ViewProjection;
+class ViewProjection;
 
 // The plan (N): the site straight down through an orthographic projection,
 // true north up, at first the floor filling the view; N again shows the
