@@ -2,6 +2,7 @@
 
 #include "geometry/MachineClearance.h"
 #include "geometry/MachineFootprint.h"
+#include "geometry/MachineZones.h"
 #include "machines/Machine.h"
 #include "scene/Rock.h"
 
@@ -46,20 +47,45 @@ PlanDrawing PlanDrawing::of(const std::vector<Machine*>& machines,
     drawing.date = date;
     drawing.setPaper(plan.paper);
 
-    for (std::size_t i = 0; i < machines.size() && i < posed.size(); ++i) {
-        const Machine& machine = *machines[i];
-        MachinePlan shown;
-        shown.name = machine.name;
-        shown.centre = placed(plan, machine.parameters[0], machine.parameters[1]);
-        for (const std::vector<Point3>& outline : MachineFootprint::of(posed[i]).outlines) {
+    // Ground outlines as the drawing's closed lines.
+    const auto lines = [&plan](const GroundOutlines& outlines, bool dashed) {
+        std::vector<Line> drawn;
+        for (const std::vector<Point3>& outline : outlines) {
             Line line;
             line.closed = true;
+            line.dashed = dashed;
             for (const Point3& corner : outline)
                 line.points.push_back(placed(plan, corner.x, corner.z));
-            shown.footprint.push_back(line);
+            drawn.push_back(line);
         }
+        return drawn;
+    };
+    const double margin = plan.marginWorld();
+    std::vector<GroundOutlines> exclusions;
+    for (std::size_t i = 0; i < machines.size() && i < posed.size(); ++i) {
+        Machine& machine = *machines[i];
+        const MachineFootprint footprint = MachineFootprint::of(posed[i]);
+        const MachineZones::Placed zones =
+            MachineZones::of(machine, *posed[i].shape).place(machine, footprint);
+        MachinePlan shown;
+        shown.name = machine.name;
+        shown.centre = placed(plan, zones.centre.x, zones.centre.z);
+        shown.footprint = lines(footprint.outlines, false);
+        for (const GroundOutlines* zone : {&zones.tail, &zones.reach}) {
+            if (zone->empty()) continue;
+            for (const Line& line : lines(*zone, false)) shown.zones.push_back(line);
+            if (margin > 0)
+                for (const Line& line : lines(MachineZones::grown(*zone, margin), true))
+                    shown.zones.push_back(line);
+        }
+        exclusions.push_back(margin > 0 ? MachineZones::grown(zones.reach, margin) : zones.reach);
         drawing.machines.push_back(shown);
     }
+    for (std::size_t a = 0; a < exclusions.size(); ++a)
+        for (std::size_t b = a + 1; b < exclusions.size(); ++b)
+            for (const Line& line :
+                 lines(MachineZones::overlap(exclusions[a], exclusions[b]), false))
+                drawing.overlaps.push_back(line);
     for (const Rock& rock : rocks) drawing.rocks.push_back(placed(plan, rock.x, rock.z));
     drawing.rockSide = unit.fromWorld(RockSize);
 

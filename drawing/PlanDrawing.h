@@ -35,6 +35,9 @@ struct PlanDrawing {
     };
 
     std::vector<MachinePlan> machines;
+    // Where two machines' exclusion zones (their reach grown by the margin)
+    // overlap: shaded on the sheets, outlined in the DXF.
+    std::vector<Line> overlaps;
     std::vector<Point3> rocks;  // each rock's centre
     double rockSide = 0;        // a rock's edge, in the unit
     Line floor;                 // the floor's outline, closed
@@ -60,8 +63,9 @@ struct PlanDrawing {
     void setPaper(const Paper& paper);
 
     // The plan of the site: the machines where they stand (`posed`, in the
-    // order of `machines`), the rocks and the floor, with the plan settings'
-    // unit, origin and north.
+    // order of `machines`) with their zones worked out from their shapes
+    // (a GL context must be current), the rocks and the floor, with the plan
+    // settings' unit, origin, north and margin.
     static PlanDrawing of(const std::vector<Machine*>& machines,
                           const std::vector<PosedMachine>& posed, const std::vector<Rock>& rocks,
                           const PlanSettings& plan, const std::string& siteName,
@@ -99,6 +103,8 @@ struct PlanDrawing {
             for (const Line& line : machine.zones)
                 for (const Point3& p : line.points) take(p);
         }
+        for (const Line& line : overlaps)
+            for (const Point3& p : line.points) take(p);
         for (const Point3& p : rocks) take(p);
         for (const Dimension& d : dimensions) {
             take(d.from);

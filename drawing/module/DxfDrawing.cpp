@@ -17,6 +17,7 @@
 namespace {
 
 const char* const DimensionsLayer = "DIMENSIONS";
+const char* const OverlapsLayer = "ZONE-OVERLAPS";
 const char* const RocksLayer = "ROCKS";
 const char* const GridLayer = "GRID";
 const char* const TitleLayer = "TITLE-BLOCK";
@@ -169,6 +170,7 @@ void writeTables(DL_Dxf& dxf, DL_WriterA& out, const PlanDrawing& drawing) {
         layers.push_back({PlanDrawing::layerOf(machine.name, "FOOTPRINT"), Yellow});
         layers.push_back({PlanDrawing::layerOf(machine.name, "ZONES"), Red});
     }
+    layers.push_back({OverlapsLayer, Red});
     layers.push_back({DimensionsLayer, Cyan});
     layers.push_back({RocksLayer, Magenta});
     layers.push_back({GridLayer, Grey});
@@ -232,6 +234,7 @@ void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const PlanDrawing& drawing) {
         const std::string zones = PlanDrawing::layerOf(machine.name, "ZONES");
         for (const PlanDrawing::Line& line : machine.zones) entities.polyline(zones, line);
     }
+    for (const PlanDrawing::Line& line : drawing.overlaps) entities.polyline(OverlapsLayer, line);
     for (std::size_t i = 0; i < drawing.dimensions.size(); ++i)
         entities.dimension(drawing.dimensions[i], dimensionBlock(i), height);
     const double half = drawing.rockSide / 2;

@@ -102,6 +102,11 @@ private:
             cairo_set_source_rgb(cr, 0.45, 0.3, 0.15);
             cairo_fill(cr);
         }
+        for (const PlanDrawing::Line& overlap : drawing.overlaps) {
+            path(overlap);
+            cairo_set_source_rgb(cr, 1, 0.7, 0.7);
+            cairo_fill(cr);
+        }
         for (const PlanDrawing::MachinePlan& machine : drawing.machines) {
             for (const PlanDrawing::Line& zone : machine.zones) stroke(zone, 0.25, 0.2);
             for (const PlanDrawing::Line& outline : machine.footprint) {

@@ -4,6 +4,7 @@
 #include "drawing/SheetLayout.h"
 #include "geometry/MachineClearance.h"
 #include "geometry/MachineFootprint.h"
+#include "geometry/MachineZones.h"
 #include "geometry/SiteShapes.h"
 #include "machines/Machine.h"
 #include "scene/Rock.h"
@@ -49,7 +50,7 @@ print("insunits", doc.header.get("$INSUNITS"))
 for layer in doc.layers: print("layer", layer.dxf.name)
 for e in doc.modelspace():
     if e.dxftype() == "LWPOLYLINE":
-        print("polyline", e.dxf.layer, int(e.closed), " ".join("%.6f %.6f" % (p[0], p[1]) for p in e.get_points("xy")))
+        print("polyline", e.dxf.layer, e.dxf.linetype, int(e.closed), " ".join("%.6f %.6f" % (p[0], p[1]) for p in e.get_points("xy")))
     elif e.dxftype() == "DIMENSION":
         print("dimension", e.dxf.layer, "%.6f" % e.get_measurement())
     elif e.dxftype() == "TEXT":
@@ -162,7 +163,9 @@ TEST_F(PlanDrawingTest, TheDxfHoldsEachMachinesFootprintOnItsLayer) {
         }
         if (kind == "polyline") {
             int closed;
-            words >> layer >> closed;
+            std::string linetype;
+            words >> layer >> linetype >> closed;
+            if (linetype == "DASHED") layer += " dashed";
             // Only the grid's tile lines are open.
             EXPECT_EQ(closed, layer == "GRID" ? closed : 1) << line;
             std::vector<double> xy;
@@ -193,6 +196,27 @@ TEST_F(PlanDrawingTest, TheDxfHoldsEachMachinesFootprintOnItsLayer) {
             }
         }
     }
+    // Each turning machine's zones: its tail swing and reach about its
+    // turning centre, and the margin's dashed lines a margin further out.
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        const MachineZones zones = MachineZones::of(*machines[i], *posed[i].shape);
+        if (!zones.turns) continue;
+        const MachineZones::Placed where =
+            zones.place(*machines[i], MachineFootprint::of(posed[i]));
+        const Point3 centre = PlanDrawing::placed(plan, where.centre.x, where.centre.z);
+        const std::string layer = PlanDrawing::layerOf(machines[i]->name, "ZONES");
+        const auto farthest = [&](const std::string& name) {
+            double most = 0;
+            for (const std::vector<double>& xy : polylines[name])
+                for (std::size_t v = 0; v + 1 < xy.size(); v += 2)
+                    most = std::max(most, std::hypot(xy[v] - centre.x, xy[v + 1] - centre.y));
+            return most;
+        };
+        EXPECT_NEAR(farthest(layer), zones.reach * 0.5, 1e-3 * zones.reach) << layer;
+        EXPECT_NEAR(farthest(layer + " dashed"), zones.reach * 0.5 + 1 / 0.3048, 2e-3 * zones.reach)
+            << layer;
+        EXPECT_GE(polylines[layer].size(), 2u) << layer;  // the tail swing and the reach
+    }
     // The rock a square of its drawn edge (2 world units: 1 ft here).
     ASSERT_EQ(polylines["ROCKS"].size(), 1u);
     const std::vector<double>& rock = polylines["ROCKS"][0];
@@ -213,7 +237,7 @@ TEST_F(PlanDrawingTest, ThePdfIsDrawnAtTheStandardScaleItSays) {
         const char* unit;
         double length;
         Paper::Size paper;
-        const char* scale;  // the 200 unit floor on the sheet
+        const char* scale;  // the floor's 200 units on the sheet
         double bar;         // the scale bar's length in the unit
         const char* note;
     } cases[] = {
@@ -226,7 +250,10 @@ TEST_F(PlanDrawingTest, ThePdfIsDrawnAtTheStandardScaleItSays) {
         PlanSettings plan;
         if (*c.unit) plan.unit = SiteUnit(c.unit, c.length);
         plan.paper.size = c.paper;
-        const PlanDrawing drawing = drawingWith(plan);
+        // The floor alone sets the scale: the zones reach past it.
+        PlanDrawing drawing = drawingWith(plan);
+        for (PlanDrawing::MachinePlan& machine : drawing.machines) machine.zones.clear();
+        drawing.overlaps.clear();
         const std::string pdf =
             write("plan.pdf", drawingLibrary().sheet(drawing, DrawingLibrary::Pdf));
         const std::string words = output("pdftotext -bbox " + pdf + " -");
