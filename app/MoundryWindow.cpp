@@ -139,6 +139,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     pictureCommands.attach(*this);
     overlays.attach(*this);
     chainPanel.attach(*this);
+    chainPanel.markedChanged.connect([this] { markChainSliders(); });
     motionKeys.attach(*this);
     recording.attach(*this);
     posing.attach(*this);
@@ -218,6 +219,20 @@ void MoundryWindow::addMachine(Machine* machine) {
     editor.rememberStartPose(machine);
 }
 
+void MoundryWindow::markChainSliders() {
+    // The orange of the chosen row's parameters in the chain panel.
+    const Fl_Color marked = fl_rgb_color(200, 100, 0);
+    const std::vector<std::string>& names = chainPanel.markedParameters();
+    for (Fl_Valuator* slider : sliders) {
+        const bool isMarked = slider->active() && slider->label() &&
+                              std::find(names.begin(), names.end(), slider->label()) != names.end();
+        const Fl_Color colour = isMarked ? marked : FL_FOREGROUND_COLOR;
+        if (slider->labelcolor() == colour) continue;
+        slider->labelcolor(colour);
+        slider->redraw_label();
+    }
+}
+
 void MoundryWindow::selectMachine(Machine* machine) {
     if (machine) {
         const int n = boundSliderCount(*machine);
@@ -242,6 +257,7 @@ void MoundryWindow::selectMachine(Machine* machine) {
     }
     const bool newChoice = machine != selectedMachine;
     selectedMachine = machine;
+    markChainSliders();  // the labels are the new machine's
     showSliderTips(*this);
     redrawView();
     if (newChoice) site.hasChanged({SiteChange::Chosen});

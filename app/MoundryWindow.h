@@ -118,6 +118,9 @@ public:
     bool userResizable = false;  // a desktop window, which the user may resize
 
 private:
+    // Marks the labels of the sliders the chain panel's chosen row is driven
+    // by, and unmarks every other.
+    void markChainSliders();
     // The toolkit's callbacks of the panel's widgets turn the user's
     // actions into the window's changes.
     friend void machineChosenCallback(Fl_Widget* widget, void* window);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -86,6 +87,7 @@ void ChainPanel::toggle() {
     visible = !visible;
     stepping = false;
     if (!visible) {
+        mark({});
         stopRecording();
         shown = {};
         rowBoxes.clear();
@@ -160,6 +162,16 @@ void ChainPanel::drawChosenFrame() {
     }
     frames.push_back(frameOf(shown.rows[std::size_t(chosenRow)]));
     drawJointFrames(frames, nullptr);
+    std::vector<std::string> drivers;
+    for (const MachineChain::Driver& driver : shown.rows[std::size_t(chosenRow)].drivers)
+        drivers.push_back(driver.name);
+    mark(drivers);
+}
+
+void ChainPanel::mark(std::vector<std::string> parameters) {
+    if (parameters == marked) return;
+    marked = std::move(parameters);
+    markedChanged.emit();
 }
 
 void ChainPanel::drawPanel(int width, int height) {

@@ -2,7 +2,9 @@
 #define MOUNDRY_OVERLAYS_CHAINPANEL_H
 
 #include "machines/MachineChain.h"
+#include "scene/Signal.h"
 
+#include <string>
 #include <vector>
 
 class Machine;
@@ -38,6 +40,11 @@ public:
     bool stepping = false;
     int chosenRow = 0;
 
+    // The parameters that drive the chosen row, whose sliders the control
+    // panel marks (none while hidden); `markedChanged` tells of a change.
+    const std::vector<std::string>& markedParameters() const { return marked; }
+    Signal<> markedChanged;
+
     // Its places in the Escape order: the stepping closes before the panel,
     // both after an entry, a question or a recording, before the help.
     static constexpr int SteppingEscapeLevel = 24;
@@ -62,7 +69,10 @@ private:
 
     SiteHost* host = nullptr;
     Machine* recording = nullptr;
+    void mark(std::vector<std::string> parameters);
+
     MachineChain shown;
+    std::vector<std::string> marked;
     // Where each row was drawn last, in GL's pixels from the bottom left.
     struct RowBox {
         int row;

@@ -69,15 +69,31 @@ TEST_F(ChainPanelTest, NeedsAChosenMachineAndLeavesNoTraceOnceHidden) {
     press('x', 0, "x");
     EXPECT_FALSE(panel->visible);
     EXPECT_FALSE(excavator->drawing.recordChain);
+    for (Fl_Valuator* slider : window->sliders)
+        EXPECT_EQ(slider->labelcolor(), FL_FOREGROUND_COLOR);
     EXPECT_TRUE(sameCalls(drawTraced(), before));
 }
 
-TEST_F(ChainPanelTest, RowsFollowTheSlidersAtOnce) {
+TEST_F(ChainPanelTest, TheChosenRowMarksItsSliderAndTheRowsFollowIt) {
     window->chooseMachine(excavator);
     press('x', 0, "x");
     drawFrame();
     ASSERT_NE(row("rotate 45 about z"), nullptr);
     const double endBefore = panel->chain().chainEnd[1];
+
+    // Choosing the boom's rotation marks the "Arm" slider's label, and only
+    // it; the focus stays where it was.
+    Fl_Widget* focus = Fl::focus();
+    while (panel->chosenRow < int(panel->chain().rows.size()) - 1 &&
+           panel->chain().rows[std::size_t(panel->chosenRow)].operation.rfind("rotate 45", 0) !=
+               0) {
+        press(FL_Down, FL_CTRL);
+        drawFrame();
+    }
+    EXPECT_EQ(panel->markedParameters(), std::vector<std::string>{"Arm"});
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(window->sliders[i]->labelcolor() != FL_FOREGROUND_COLOR, i == 4) << i;
+    EXPECT_EQ(Fl::focus(), focus);
 
     // The excavator's "Arm" slider (its fifth) to 30.
     window->sliders[4]->value(30);
