@@ -11,6 +11,7 @@
 #include <FL/Enumerations.H>
 #include <FL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -65,11 +66,12 @@ struct Label {
 
 // Every label in one flat pass over the view, each at the first place
 // along its line where it covers no text before it (the reach labels
-// `taken`, then the labels before it), one wholly in the view first, else
-// moved up or down out of their way, where two pairs' lines meet in one place; "clash" on a black shadow,
-// so that it reads over a red machine too (a distance's colour reads as it
-// is, and each text drawn costs the frame). Returns the boxes the labels
-// were written in.
+// `taken`, then the labels before it): one wholly in the view first, then
+// one slid back into the view where the view's edge cuts the line short,
+// else moved up or down out of their way, where two pairs' lines meet in one
+// place; "clash" on a black shadow, so that it reads over a red machine too
+// (a distance's colour reads as it is, and each text drawn costs the frame).
+// Returns the boxes the labels were written in.
 std::vector<LabelBox> writeLabels(const ViewProjection& view, std::vector<Label>& labels,
                                   const std::vector<LabelBox>& taken) {
     std::vector<LabelBox> boxes;
@@ -88,16 +90,31 @@ std::vector<LabelBox> writeLabels(const ViewProjection& view, std::vector<Label>
                 return box.x >= 0 && box.y >= 0 && box.x + box.width <= float(view.viewport[2]) &&
                        box.y + box.height <= float(view.viewport[3]);
             };
-            // The first free place, wholly in the view or anywhere.
-            auto freePlace = [&](bool wholly) -> std::optional<LabelBox> {
+            // A place slid back across the view's edges as far as they cut
+            // it off, where the label fits the view at all.
+            auto slidIn = [&](LabelBox box) {
+                box.x = std::max(0.0f, std::min(box.x, float(view.viewport[2]) - box.width));
+                box.y = std::max(0.0f, std::min(box.y, float(view.viewport[3]) - box.height));
+                return box;
+            };
+            enum class Room { Wholly, SlidIn, Anywhere };
+            // The first free place: wholly in the view along the line, else
+            // slid into the view from beside the line's end, else anywhere.
+            auto freePlace = [&](Room room) -> std::optional<LabelBox> {
                 for (const auto& place : label.places) {
-                    const LabelBox at = boxAt(place);
-                    if ((!wholly || inView(at)) && !overlapsAny(at, boxes, boxes.size())) return at;
+                    const LabelBox at = room == Room::SlidIn ? slidIn(boxAt(place)) : boxAt(place);
+                    if ((room == Room::Anywhere || inView(at)) &&
+                        !overlapsAny(at, boxes, boxes.size()))
+                        return at;
                 }
                 return std::nullopt;
             };
             const LabelBox box =
-                freePlace(true).value_or(freePlace(false).value_or(boxAt(label.places.front())));
+                freePlace(Room::Wholly)
+                    .value_or(
+                        freePlace(Room::SlidIn)
+                            .value_or(
+                                freePlace(Room::Anywhere).value_or(boxAt(label.places.front()))));
             label.x = box.x;
             boxes.push_back(box);
         }

@@ -320,8 +320,21 @@ TEST_F(ClearanceViewTest, LabelsKeepClearOfTheReachLabelsAndNameTheirPair) {
     drawTraced();
     const std::vector<std::string>& texts = clearance.labelTexts;
     ASSERT_EQ(texts.size(), 3u);
-    for (const LabelBox& box : clearance.labelBoxes)
-        EXPECT_LE(box.x + box.width, float(window->view->w())) << "a label past the view's edge";
+    // As opened, and with the excavator swung round to its arm's end (90),
+    // where its line to the crane is short and ends by the view's right
+    // edge: no place along that line holds the whole label in the view.
+    for (float spin : {machine(1).parameters[3], 90.0f}) {
+        SCOPED_TRACE(spin);
+        machine(1).parameters[3] = spin;
+        drawTraced();
+        ASSERT_EQ(clearance.labelBoxes.size(), 3u);
+        EXPECT_EQ(firstOverlap(clearance.labelBoxes), "");
+        for (std::size_t k = 0; k < 3; ++k) {
+            const LabelBox& box = clearance.labelBoxes[k];
+            EXPECT_GE(box.x, 0.0f) << texts[k];
+            EXPECT_LE(box.x + box.width, float(window->view->w())) << texts[k] << " past the edge";
+        }
+    }
     const char* others[] = {" Bulldozer", " DumpTruck", " TruckCrane"};
     for (std::size_t k = 0; k < 3; ++k) {
         const std::string& text = texts[k];
