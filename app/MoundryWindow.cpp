@@ -144,6 +144,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     recording.attach(*this);
     posing.attach(*this);
     planSettings.attach(*this);
+    tape.attach(*this);
     moving.attach(*this);
     timeline.attach(*this);
     cameraKeys.attach(*this);

@@ -20,6 +20,7 @@
 #include "picture/PictureCommands.h"
 #include "plan/PlanView.h"
 #include "pose/MachineMoving.h"
+#include "pose/MeasuringTape.h"
 #include "pose/ToolPosing.h"
 #include "recording/ViewRecording.h"
 #include "recovery/SiteRecovery.h"
@@ -142,6 +143,7 @@ private:
     Timeline timeline;                // the keyframes in time over the view (L)
     SiteDocument siteFile;            // the open site file, saving and opening
     ToolPosing posing;                // posing the chosen machine by its tool point
+    MeasuringTape tape;               // lengths measured on the ground (Q)
     MachineMoving moving;             // machines moved and turned on the ground by the mouse
     PlanSettingsEditor planSettings;  // the unit, the margin and the paper (U)
     ViewRecording recording;          // Ctrl+F12's recording of the keyframes

@@ -238,9 +238,11 @@ for name in "${names[@]}"; do
 done
 # The quarry example as the program's --screenshot writes it.
 "$program" --screenshot "$out/quarry.png" "$top/examples/quarry.moundry.json"
+# The quarry example in metres with three lengths measured with the tape.
+"$program" --screenshot "$out/tape.png" "$top/examples/measured-quarry.moundry.json"
 # The dig-and-dump cycle as an animated WebP, recorded by the program
 # itself, at two thirds of the view's size and 15 frames a second.
 "$program" --record "$out/dig-and-dump.webp" --size 416x392 --fps 15 \
     "$top/examples/dig-and-dump.moundry.json"
 echo "wrote moundry.png, help.png, plan.png, site-plan.png, undo.png, overlays.png, clearance.png, units.png, timeline.png," \
-    "tool-drag.png, recovery.png, ${names[*]/%/.png}, quarry.png and dig-and-dump.webp in $out"
+    "tool-drag.png, recovery.png, ${names[*]/%/.png}, quarry.png, tape.png and dig-and-dump.webp in $out"

@@ -126,6 +126,8 @@ std::string EditHistory::nameOf(const EditStep& step) {
     }
     if (!step.parameters.empty()) return "the machines' poses";
     if (step.plan && step.plan->before.unit != step.plan->after.unit) return "unit";
+    if (step.plan && step.plan->before.dimensions != step.plan->after.dimensions)
+        return "dimension lines";
     if (step.plan) return "plan settings";
     if (!step.rocks.added.empty()) return "Add Rock";
     if (!step.rocks.removed.empty()) return "Clear Rocks";

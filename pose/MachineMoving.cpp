@@ -7,9 +7,9 @@
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "pose/MachineMove.h"
-#include "pose/ToolDrag.h"
 #include "pose/WorldCameraView.h"
 #include "render/ViewOverlay.h"
+#include "render/ViewProjection.h"
 
 #include <FL/Fl.H>
 #include <FL/gl.h>
@@ -21,21 +21,12 @@
 namespace {
 
 constexpr KeyHelp MoveHelp{"Mouse (world view only)", "left-drag a machine",
-                           "move it on the ground (Shift: turn it)"};
+                           "move it on the ground (Shift: turn)"};
 
 constexpr float LineColour[3] = {1, 0.85f, 0.2f};
 constexpr int LabelSize = 14;
 // The label stands this many pixels right of the machine's centre.
 constexpr float LabelGap = 12;
-
-// Where the view's pixel (x, y) shows the floor, or nothing above the
-// horizon.
-std::optional<Point3> groundAt(SiteHost& host, int x, int y) {
-    const std::optional<ToolPoint> hit =
-        ToolDrag::meet(WorldCameraView(host).rayAt(x, y), ToolPoint{0, 0, 0}, Point3{0, 1, 0});
-    if (!hit) return std::nullopt;
-    return Point3{hit->x, 0, hit->z};
-}
 
 }  // namespace
 
@@ -102,13 +93,13 @@ void MachineMoving::moveTo(int x, int y) {
     if (!pressed) return;
     if (!move) {
         if (std::hypot(x - pressX, y - pressY) <= StillPixels) return;
-        const std::optional<Point3> from = groundAt(*host, pressX, pressY);
+        const std::optional<Point3> from = WorldCameraView(*host).groundAt(pressX, pressY);
         if (!from) return;
         move = std::make_unique<MachineMove>(
             *pressed, turning ? MachineMove::Turn : MachineMove::Move, *from);
         measure();
     }
-    const std::optional<Point3> ground = groundAt(*host, x, y);
+    const std::optional<Point3> ground = WorldCameraView(*host).groundAt(x, y);
     if (ground && move->follow(*ground)) {
         measure();
         host->showParameters();
@@ -184,15 +175,18 @@ void MachineMoving::draw(int width, int height) const {
     glEnd();
     glPopAttrib();
 
-    // The text beside the machine's centre on the ground.
+    // The text beside the machine's centre on the ground, placed by the
+    // camera the pass drew with.
     const Machine& machine = move->machine;
-    const ViewPixel at =
-        WorldCameraView(*host).pixelOf(machine.parameters[0], 0, machine.parameters[1]);
+    WindowPixel at{0, 0, 0};
+    if (!ViewProjection::current(width, height)
+             .project({machine.parameters[0], 0, machine.parameters[1]}, at))
+        return;
     drawOverView(width, height, [&] {
         chooseOverlayFont(FL_HELVETICA_BOLD, LabelSize);
         glColor3f(0, 0, 0);
-        drawWords(clearance.c_str(), float(at.x) + LabelGap + 1, float(height - at.y) - 1);
+        drawWords(clearance.c_str(), float(at.x) + LabelGap + 1, float(at.y) - 1);
         glColor3f(LineColour[0], LineColour[1], LineColour[2]);
-        drawWords(clearance.c_str(), float(at.x) + LabelGap, float(height - at.y));
+        drawWords(clearance.c_str(), float(at.x) + LabelGap, float(at.y));
     });
 }

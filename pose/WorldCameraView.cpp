@@ -5,6 +5,8 @@
 
 #include <FL/gl.h>
 
+#include <cmath>
+
 WorldCameraView::WorldCameraView(SiteHost& host) {
     host.makeViewCurrent();
     GLint mode = 0;
@@ -27,6 +29,15 @@ ViewRay WorldCameraView::rayAt(double x, double y) const {
     const double row = view.viewport[3] - y;
     const Point3 near = view.unproject(x, row, 0), far = view.unproject(x, row, 1);
     return ViewRay{near, {far.x - near.x, far.y - near.y, far.z - near.z}};
+}
+
+std::optional<Point3> WorldCameraView::groundAt(double x, double y) const {
+    const ViewRay ray = rayAt(x, y);
+    // The ray's parameter where its height is 0, ahead of the eye.
+    if (!(ray.direction.y < 0) || !(ray.origin.y > 0)) return std::nullopt;
+    const double t = -ray.origin.y / ray.direction.y;
+    if (!std::isfinite(t)) return std::nullopt;
+    return Point3{ray.origin.x + t * ray.direction.x, 0, ray.origin.z + t * ray.direction.z};
 }
 
 ViewRay WorldCameraView::lineOfSight() const {

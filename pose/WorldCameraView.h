@@ -3,6 +3,8 @@
 
 #include "render/ViewProjection.h"
 
+#include <optional>
+
 class SiteHost;
 
 // A line through the view from the eye: a point on it and its direction.
@@ -28,6 +30,9 @@ public:
 
     // The line through the view's pixel (x, y), from the near plane on.
     ViewRay rayAt(double x, double y) const;
+    // Where the line through the view's pixel (x, y) meets the floor, or
+    // nothing where it does not (above the horizon).
+    std::optional<Point3> groundAt(double x, double y) const;
     // The line of sight through the view's centre.
     ViewRay lineOfSight() const;
     // Where the view shows the world point (x, y, z).

@@ -57,5 +57,5 @@ double PlanSettings::marginLength() const {
 bool PlanSettings::operator==(const PlanSettings& other) const {
     return unit == other.unit && sameBits(easting, other.easting) &&
            sameBits(northing, other.northing) && sameBits(north, other.north) &&
-           sameBits(margin, other.margin) && paper == other.paper;
+           sameBits(margin, other.margin) && paper == other.paper && dimensions == other.dimensions;
 }

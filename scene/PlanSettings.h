@@ -1,9 +1,11 @@
 #ifndef MOUNDRY_SCENE_PLANSETTINGS_H
 #define MOUNDRY_SCENE_PLANSETTINGS_H
 
+#include "scene/DimensionLine.h"
 #include "scene/SiteUnit.h"
 
 #include <string>
+#include <vector>
 
 // The sheet a site's drawings are laid out on.
 struct Paper {
@@ -31,8 +33,9 @@ struct Paper {
 // is, where world (0, 0) lies (easting and northing, in the unit), which way
 // true north is (degrees clockwise from world -Z, seen from above), the
 // margin kept clear around each machine's zones (in the unit) and the
-// drawings' paper. A site never given them has none: no unit, the origin at
-// (0, 0), north along -Z, no margin set and A3 landscape paper.
+// drawings' paper, and the lengths measured on the ground with the tape. A
+// site never given them has none: no unit, the origin at (0, 0), north
+// along -Z, no margin set, A3 landscape paper and no dimension lines.
 struct PlanSettings {
     // The margin a site with a unit has until one is set: 1 m.
     static constexpr double DefaultMarginMetres = 1;
@@ -44,6 +47,7 @@ struct PlanSettings {
     // Below 0: none set (the default's, once the site has a unit).
     double margin = -1;
     Paper paper;
+    std::vector<DimensionLine> dimensions;  // in the order measured
 
     bool marginSet() const { return margin >= 0; }
     // The margin in the unit: the one set, 1 m without one, and none (0)

@@ -90,6 +90,23 @@ void writePlan(std::string& out, const PlanSettings& plan) {
         appendDouble(out, plan.margin, "margin", MaxMargin);
     }
     if (plan.paper != Paper()) out += ",\n  \"paper\": \"" + plan.paper.name() + "\"";
+    if (!plan.dimensions.empty()) {
+        if (plan.dimensions.size() > MaxDimensions)
+            fail("dimensions", "more than " + std::to_string(MaxDimensions) + " dimension lines");
+        out += ",\n  \"dimensions\": [";
+        for (std::size_t i = 0; i < plan.dimensions.size(); ++i) {
+            const DimensionLine& line = plan.dimensions[i];
+            const std::string path = elementPath("dimensions", i);
+            out += i == 0 ? "\n    [" : ",\n    [";
+            const float ends[] = {line.x1, line.z1, line.x2, line.z2};
+            for (int k = 0; k < 4; ++k) {
+                if (k > 0) out += ", ";
+                appendChecked(out, ends[k], elementPath(path, std::size_t(k)), MaxRockCoordinate);
+            }
+            out += "]";
+        }
+        out += "\n  ]";
+    }
 }
 
 }  // namespace

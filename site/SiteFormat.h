@@ -41,6 +41,8 @@ constexpr std::size_t MaxFileBytes = 64u << 20;
 constexpr double MaxUnitLength = 1e6;
 constexpr double MaxOrigin = 1e9;
 constexpr double MaxMargin = 1e6;
+// The tape's dimension lines: their ends lie on the floor, as the rocks do.
+constexpr std::size_t MaxDimensions = 100000;
 
 // The whole site as the text of a site file.
 std::string write(const SiteState& site);

@@ -43,6 +43,8 @@ enum class SiteReader::Slot {
     North,
     Margin,
     Paper,
+    DimensionList,
+    Dimension,
 };
 
 namespace {
@@ -120,6 +122,7 @@ SiteReader::Slot SiteReader::next(std::string& path) {
         if (frame.key == "planView") return Slot::PlanView;
         if (frame.key == "margin") return Slot::Margin;
         if (frame.key == "paper") return Slot::Paper;
+        if (frame.key == "dimensions") return Slot::DimensionList;
         return Slot::KeyframeList;
     case Shape::Machine:
         path = memberPath(frame.path, frame.key);
@@ -146,6 +149,12 @@ SiteReader::Slot SiteReader::next(std::string& path) {
         path = elementPath(frame.path, frame.count++);
         return Slot::PlanViewNumber;
     case Shape::Machines: path = elementPath(frame.path, frame.count++); return Slot::Machine;
+    case Shape::Dimensions:
+        if (frame.count == SiteFormat::MaxDimensions)
+            fail(frame.path,
+                 "more than " + std::to_string(SiteFormat::MaxDimensions) + " dimension lines");
+        path = elementPath(frame.path, frame.count++);
+        return Slot::Dimension;
     case Shape::Rocks:
         if (frame.count == SiteFormat::MaxRocks)
             fail(frame.path, "more than " + std::to_string(SiteFormat::MaxRocks) + " rocks");
@@ -225,6 +234,8 @@ const char* wanted(int slot) {
         "a number",
         "a number",
         "a paper's name",
+        "an array",
+        "an array",
     };
     return Words[slot];
 }
@@ -451,6 +462,19 @@ void SiteReader::open(const char* found) {
         readNumbers(frame, {&rock.x, &rock.y, &rock.z}, SiteFormat::MaxRockCoordinate);
         break;
     }
+    case Slot::DimensionList:
+        expect(array, found, path, "an array");
+        frame.shape = Shape::Dimensions;
+        result.plan.dimensions.clear();
+        break;
+    case Slot::Dimension: {
+        // x and z of one end, then of the other, on the floor.
+        expect(array, found, path, "an array");
+        result.plan.dimensions.emplace_back();
+        DimensionLine& line = result.plan.dimensions.back();
+        readNumbers(frame, {&line.x1, &line.z1, &line.x2, &line.z2}, SiteFormat::MaxRockCoordinate);
+        break;
+    }
     case Slot::Camera:
         expect(!array, found, path, "an object");
         frame.shape = Shape::Camera;
@@ -548,9 +572,9 @@ bool SiteReader::key(std::string& name) {
     const std::string path = memberPath(frame.path, name);
     switch (frame.shape) {
     case Shape::Site:
-        if (!known(name,
-                   {"format", "version", "machines", "rocks", "selected", "viewpoint", "camera",
-                    "keyframes", "unit", "origin", "north", "margin", "paper", "planView"}))
+        if (!known(name, {"format", "version", "machines", "rocks", "selected", "viewpoint",
+                          "camera", "keyframes", "unit", "origin", "north", "margin", "paper",
+                          "planView", "dimensions"}))
             fail(path, "unknown member");
         break;
     case Shape::Machine:

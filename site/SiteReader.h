@@ -80,7 +80,8 @@ private:
         Keyframe,
         Unit,
         Origin,
-        PlanView
+        PlanView,
+        Dimensions
     };
 
     // What the file gives for one keyframe: its time and the parameters it

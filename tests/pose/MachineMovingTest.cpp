@@ -7,7 +7,6 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
 #include "controls/HelpPanel.h"
-#include "controls/MachinePicking.h"
 #include "edit/SiteEditor.h"
 #include "geometry/MachineClearance.h"
 #include "geometry/SiteGeometry.h"
@@ -19,7 +18,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Valuator.H>
 #include <FL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,43 +32,6 @@ protected:
     EditHistory& history() { return window->services.get<SiteEditor>().history; }
 
     void mouse(int event, int x, int y, int state = 0) { dragView(event, x, y, state); }
-
-    // A pixel of the view that shows `machine` nearest (event coordinates),
-    // near where its centre stands two units up.
-    void pixelOn(Machine& machine, int& x, int& y) {
-        WindowPoint at{};
-        withWorldCamera(
-            [&] { at = projectToWindow(machine.parameters[0], 2, machine.parameters[1]); });
-        const int cx = int(at.x), cy = window->viewHeight() - 1 - int(at.y);
-        for (int r = 0; r < 30; r += 2)
-            for (int dx = -r; dx <= r; dx += 2)
-                for (int dy = -r; dy <= r; dy += 2)
-                    if (machineAt(*window, cx + dx, cy + dy) == &machine) {
-                        x = cx + dx;
-                        y = cy + dy;
-                        return;
-                    }
-        FAIL() << "no pixel shows " << machine.name;
-    }
-
-    // The point of the floor under the view's pixel (event coordinates),
-    // worked out from GL's own matrices.
-    void groundUnder(int x, int y, double& gx, double& gz) {
-        withWorldCamera([&] {
-            GLdouble modelview[16], projection[16];
-            GLint viewport[4];
-            glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-            glGetDoublev(GL_PROJECTION_MATRIX, projection);
-            glGetIntegerv(GL_VIEWPORT, viewport);
-            double near[3], far[3];
-            const double row = window->viewHeight() - y;
-            gluUnProject(x, row, 0, modelview, projection, viewport, &near[0], &near[1], &near[2]);
-            gluUnProject(x, row, 1, modelview, projection, viewport, &far[0], &far[1], &far[2]);
-            const double t = near[1] / (near[1] - far[1]);
-            gx = near[0] + t * (far[0] - near[0]);
-            gz = near[2] + t * (far[2] - near[2]);
-        });
-    }
 
     std::vector<GlCall> drawTraced() {
         window->makeViewCurrent();

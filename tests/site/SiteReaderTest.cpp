@@ -255,3 +255,44 @@ TEST(SiteReaderTest, BadUnitsAndPlacesAreRefused) {
         EXPECT_EQ(refuse(Head + c.members + "}").message, c.message);
     }
 }
+
+// The tape's dimension lines read in their order and are written back bit
+// for bit; a site without any writes no "dimensions".
+TEST(SiteReaderTest, DimensionLinesSurviveASave) {
+    SiteState plain = startSite();
+    plain.camera.distance = 100;
+    EXPECT_EQ(SiteFormat::write(plain).find("dimensions"), std::string::npos);
+    const SiteState site = SiteFormat::read(
+        Head + "\"dimensions\": [[1.5, -2, 30, 4.25], [-0.0, 0.1, 7, 1e-3]]}", plain);
+    ASSERT_EQ(site.plan.dimensions.size(), 2u);
+    const DimensionLine first = site.plan.dimensions[0];
+    EXPECT_EQ(first.x1, 1.5f);
+    EXPECT_EQ(first.z1, -2.0f);
+    EXPECT_EQ(first.x2, 30.0f);
+    EXPECT_EQ(first.z2, 4.25f);
+    EXPECT_TRUE(std::signbit(site.plan.dimensions[1].x1));
+    const std::string text = SiteFormat::write(site);
+    const SiteState back = SiteFormat::read(text, plain);
+    EXPECT_TRUE(back == site);
+    EXPECT_EQ(SiteFormat::write(back), text);
+}
+
+TEST(SiteReaderTest, BadDimensionLinesAreRefused) {
+    const struct {
+        std::string members;
+        std::string message;
+    } cases[] = {
+        {"\"dimensions\": [[1, 2, 3]]", "dimensions[0]: expected 4 numbers, found 3"},
+        {"\"dimensions\": [[1, 2, 3, 4, 5]]", "dimensions[0]: expected 4 numbers, found more"},
+        {"\"dimensions\": [[1, 2, 3, 4], [1, \"2\", 3, 4]]",
+         "dimensions[1][1]: expected a number, found a string"},
+        {"\"dimensions\": [[1, 2, 3, 4e7]]",
+         "dimensions[0][3]: the number is too large (at most 10000000.0 here)"},
+        {"\"dimensions\": [{}]", "dimensions[0]: expected an array, found an object"},
+        {"\"dimensions\": 3", "dimensions: expected an array, found a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.members);
+        EXPECT_EQ(refuse(Head + c.members + "}").message, c.message);
+    }
+}

@@ -2,11 +2,15 @@
 
 #include "app/SiteDisplay.h"
 #include "app/SiteRoster.h"
+#include "controls/MachinePicking.h"
 #include "machines/Machine.h"
+#include "support/WindowProjection.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Gl_Window.H>
 #include <FL/gl.h>
+#include <GL/glu.h>
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
@@ -88,6 +92,38 @@ void ShownSiteTest::dragView(int event, int x, int y, int state) {
     if (event == FL_PUSH) window->handle(FL_PUSH);  // the window hears of every press
     window->view->handle(event);
     Fl::e_state = 0;
+}
+
+void ShownSiteTest::pixelOn(Machine& machine, int& x, int& y) {
+    WindowPoint at{};
+    withWorldCamera([&] { at = projectToWindow(machine.parameters[0], 2, machine.parameters[1]); });
+    const int cx = int(at.x), cy = window->viewHeight() - 1 - int(at.y);
+    for (int r = 0; r < 30; r += 2)
+        for (int dx = -r; dx <= r; dx += 2)
+            for (int dy = -r; dy <= r; dy += 2)
+                if (machineAt(*window, cx + dx, cy + dy) == &machine) {
+                    x = cx + dx;
+                    y = cy + dy;
+                    return;
+                }
+    ADD_FAILURE() << "no pixel shows " << machine.name;
+}
+
+void ShownSiteTest::groundUnder(int x, int y, double& gx, double& gz) {
+    withWorldCamera([&] {
+        GLdouble modelview[16], projection[16];
+        GLint viewport[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        double near[3], far[3];
+        const double row = window->viewHeight() - y;
+        gluUnProject(x, row, 0, modelview, projection, viewport, &near[0], &near[1], &near[2]);
+        gluUnProject(x, row, 1, modelview, projection, viewport, &far[0], &far[1], &far[2]);
+        const double t = near[1] / (near[1] - far[1]);
+        gx = near[0] + t * (far[0] - near[0]);
+        gz = near[2] + t * (far[2] - near[2]);
+    });
 }
 
 void ShownSiteTest::worldCameraLoaded(bool loaded) {

@@ -34,6 +34,12 @@ protected:
     // One event of a left-drag at (x, y) in the site view under this
     // modifier state, as the toolkit hands it; the window hears of the press.
     void dragView(int event, int x, int y, int state);
+    // A pixel of the view that shows `machine` nearest (event coordinates),
+    // near where its centre stands two units up; fails the test when none.
+    void pixelOn(Machine& machine, int& x, int& y);
+    // The point of the floor under the view's pixel (event coordinates),
+    // worked out from GL's own matrices.
+    void groundUnder(int x, int y, double& gx, double& gz);
     // Runs `use` with the world camera's matrices loaded in the view's
     // context and its viewport set, then puts the matrices back.
     template <typename Use>
