@@ -71,7 +71,7 @@ public:
         gluPickMatrix(x, height - y, PickSize, PickSize, viewport);
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
-        host.worldCamera().setProjection(false);
+        host.loadWorldView(false);
         const ViewProjection view = ViewProjection::current(width, height);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();

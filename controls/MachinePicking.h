@@ -5,7 +5,7 @@ class Machine;
 class SiteHost;
 
 // The machine drawn nearest the eye under the view's pixel (x, y) (the
-// toolkit's event coordinates in the site view) through the world camera, or
+// toolkit's event coordinates in the site view) through the world camera (the plan while it is shown), or
 // null where the ground, a rock or the sky is nearest. What counts as under
 // the pixel is what the 3 x 3 pixel square about it touches, as GL's
 // selection mode counts it; the machines are their drawn triangles, kept in

@@ -1,10 +1,21 @@
 #include "host/SiteHost.h"
 
+#include "render/OrbitCamera.h"
+#include "render/PlanSight.h"
+
 #include <FL/Enumerations.H>
 
 #include <utility>
 
 SiteHost::~SiteHost() = default;
+
+void SiteHost::loadWorldView(bool loadIdentity) {
+    const PlanSight& plan = site.planSight();
+    if (plan.shown)
+        plan.load(viewWidth(), viewHeight(), site.plan().north, loadIdentity);
+    else
+        worldCamera().setProjection(loadIdentity);
+}
 
 void SiteHost::addCloseCheck(std::function<bool()> mayClose) {
     closeChecks.push_back(std::move(mayClose));

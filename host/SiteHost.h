@@ -47,6 +47,10 @@ public:
     SiteState::Viewpoint viewpoint() const { return site.viewpoint(); }
     virtual void setViewpoint(SiteState::Viewpoint viewpoint) = 0;
     OrbitCamera& worldCamera() { return site.camera(); }
+    // Loads what the world view is seen through: the plan while it is
+    // shown, else the world camera (as OrbitCamera::setProjection does, with
+    // `loadIdentity` alike). Leaves GL in modelview mode.
+    void loadWorldView(bool loadIdentity);
     virtual void resetWorldCamera() = 0;
     // The site view's size in pixels.
     virtual int viewWidth() const = 0;

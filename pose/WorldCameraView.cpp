@@ -15,7 +15,7 @@ WorldCameraView::WorldCameraView(SiteHost& host) {
     glPushMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    host.worldCamera().setProjection(true);
+    host.loadWorldView(true);
     view = ViewProjection::current(host.viewWidth(), host.viewHeight());
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

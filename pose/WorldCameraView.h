@@ -19,7 +19,7 @@ struct ViewPixel {
     double x, y, depth;
 };
 
-// The world camera as the view draws it: its matrices and the view's size,
+// The world camera (the plan while it is shown) as the view draws it: its matrices and the view's size,
 // read once from GL, and the lines and pixels they give. The drag of the
 // tool point turns the pointer into a line through the site with it.
 class WorldCameraView {

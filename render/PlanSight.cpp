@@ -75,10 +75,13 @@ ViewProjection PlanSight::projection(int width, int height, double north) const 
     return view;
 }
 
-void PlanSight::load(int width, int height, double north) const {
+void PlanSight::load(int width, int height, double north, bool loadIdentity) const {
     const ViewProjection view = projection(width, height, north);
     glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(view.projection);
+    if (loadIdentity)
+        glLoadMatrixd(view.projection);
+    else
+        glMultMatrixd(view.projection);
     glMatrixMode(GL_MODELVIEW);
     glLoadMatrixd(view.modelview);
 }

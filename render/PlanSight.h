@@ -33,8 +33,9 @@ struct PlanSight {
     // top. Worked out, not read from GL.
     ViewProjection projection(int width, int height, double north) const;
     // Loads them into GL (the projection, then the modelview); leaves GL in
-    // modelview mode, as the world camera does.
-    void load(int width, int height, double north) const;
+    // modelview mode, as the world camera does. Without `loadIdentity` the
+    // projection multiplies GL's current one (a pick's matrix).
+    void load(int width, int height, double north, bool loadIdentity = true) const;
     // World units a pixel.
     double unitsPerPixel(int width, int height) const;
 

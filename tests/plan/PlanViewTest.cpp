@@ -2,6 +2,7 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "controls/MachinePicking.h"
 #include "machines/Machine.h"
 #include "plan/PlanGrid.h"
 #include "render/PlanSight.h"
@@ -148,6 +149,8 @@ TEST_F(PlanViewTest, FramesStayInThePlanAndAClickOnAFootprintChooses) {
         int(std::lround(width() / 2.0 + (excavator->parameters[0] - sight().centreX) / perPixel));
     const int y =
         int(std::lround(height() / 2.0 + (excavator->parameters[1] - sight().centreZ) / perPixel));
+    // The pick and the drags read the plan's projection too.
+    EXPECT_EQ(machineAt(*window, x, y), excavator);
     clickView(x, y, FL_LEFT_MOUSE);
     EXPECT_EQ(window->site.chosen(), excavator);
     // The ground beside the site chooses nothing.
