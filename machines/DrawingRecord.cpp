@@ -40,12 +40,22 @@ void DrawingRecord::push(const char* level) {
     if (!recordChain) return;
     chain.push(level);
     if (!hidesLevels()) return;
-    ++openPushes;
-    if (level && hiddenFrom < 0 && chain.currentLevel() >= shownLevels) {
-        hiddenFrom = openPushes;
+    // A named push opens a level, shown or hidden; any other keeps its
+    // level's.
+    const bool outerHidden = !hiddenPushes.empty() && hiddenPushes.back();
+    const int opened = chain.currentLevel();
+    const bool hidden = level ? opened < shownFrom || opened >= shownLevels : outerHidden;
+    hiddenPushes.push_back(hidden);
+    if (hidden != outerHidden) hide(hidden);
+}
+
+void DrawingRecord::hide(bool hidden) {
+    if (hidden) {
         const double none[] = {0, 0, 0, -1};
         glClipPlane(HidingPlane, none);
         glEnable(HidingPlane);
+    } else {
+        glDisable(HidingPlane);
     }
 }
 
@@ -53,12 +63,11 @@ void DrawingRecord::pop() {
     glPopMatrix();
     if (!recordChain) return;
     chain.pop();
-    if (!hidesLevels()) return;
-    if (openPushes == hiddenFrom) {
-        glDisable(HidingPlane);
-        hiddenFrom = -1;
-    }
-    --openPushes;
+    if (!hidesLevels() || hiddenPushes.empty()) return;
+    const bool wasHidden = hiddenPushes.back();
+    hiddenPushes.pop_back();
+    const bool outerHidden = !hiddenPushes.empty() && hiddenPushes.back();
+    if (wasHidden != outerHidden) hide(outerHidden);
 }
 
 void DrawingRecord::translate(double x, double y, double z, const char* driver,

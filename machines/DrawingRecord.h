@@ -31,10 +31,10 @@
 //   chain (the chain panel, the 3D export).
 //
 // While `shownLevels` is 0 or more (a build shown level by level), every
-// primitive drawn in a level from that index on is clipped away: the levels
-// are opened in drawing order and each draws its own primitives before its
-// children's, so the first k levels draw just what they draw in the whole
-// machine. It needs `recordChain`, and a reading of the parts always sees
+// primitive drawn in a level from that index on, or before `shownFrom` (one
+// level outlined), is clipped away: the levels are opened in drawing order
+// and each draws its own primitives before its children's, so the first k
+// levels draw just what they draw in the whole machine. It needs `recordChain`, and a reading of the parts always sees
 // the whole machine; at -1, as in every other draw, it makes no GL call.
 //
 // A further kind of mark goes here as another list with its own switch.
@@ -89,12 +89,14 @@ public:
     bool recordChain = false;
     TransformChain chain;  // the last draw's, while recordChain is on
     int shownLevels = -1;
+    int shownFrom = 0;  // and none before this one (one level outlined)
 
 private:
     bool hidesLevels() const;
 
-    int openPushes = 0;   // counted while levels are hidden
-    int hiddenFrom = -1;  // the count of pushes open when the hiding began
+    void hide(bool hidden);
+
+    std::vector<bool> hiddenPushes;  // for each push open, whether it hides
 };
 
 #endif

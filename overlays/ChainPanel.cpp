@@ -161,11 +161,43 @@ void ChainPanel::drawChosenFrame() {
         if (lastOfLevel && row.level < chosenLevel) frames.push_back(frameOf(row));
     }
     frames.push_back(frameOf(shown.rows[std::size_t(chosenRow)]));
+    outlineLevel(*machine, chosenLevel);
     drawJointFrames(frames, nullptr);
     std::vector<std::string> drivers;
     for (const MachineChain::Driver& driver : shown.rows[std::size_t(chosenRow)].drivers)
         drivers.push_back(driver.name);
     mark(drivers);
+}
+
+void ChainPanel::outlineLevel(Machine& machine, int level) {
+    // The machine drawn once more with only the level's primitives, as
+    // white lines over everything: lit by nothing but a white emission, so
+    // the machine's own colours and normals do not show. Every GL state is
+    // put back, and the chain recorded again is the same.
+    DrawingRecord& drawing = machine.drawing;
+    const int shownFrom = drawing.shownFrom, shownLevels = drawing.shownLevels;
+    const bool recordJoints = drawing.recordJoints;
+    drawing.shownFrom = level;
+    drawing.shownLevels = level + 1;
+    drawing.recordJoints = false;
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_COLOR_MATERIAL);
+    glEnable(GL_LIGHTING);
+    for (int light = 0; light < 8; ++light) glDisable(GLenum(GL_LIGHT0 + light));
+    const GLfloat none[] = {0, 0, 0, 1}, white[] = {1, 1, 1, 1};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, none);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, white);
+    glLineWidth(1);
+    machine.draw();
+    glPopAttrib();
+    drawing.shownFrom = shownFrom;
+    drawing.shownLevels = shownLevels;
+    drawing.recordJoints = recordJoints;
 }
 
 void ChainPanel::mark(std::vector<std::string> parameters) {

@@ -65,6 +65,7 @@ private:
     void stopRecording();
     void drawPanel(int width, int height);
     void drawChosenFrame();
+    void outlineLevel(Machine& machine, int level);
     int click(int event);
 
     SiteHost* host = nullptr;

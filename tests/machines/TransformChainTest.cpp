@@ -167,6 +167,7 @@ TEST(TransformChain, BuildShownToALevelDrawsTheLevelsBeforeIt) {
         const std::vector<FeedbackPrimitive> whole = captureFeedback([&] { machine->draw(); });
         const std::size_t levels = drawing.chain.levels.size();
         std::size_t drawnBefore = 0;
+        std::vector<std::size_t> firstOfLevel;
         for (std::size_t k = 0; k <= levels; ++k) {
             drawing.shownLevels = int(k);
             const std::vector<FeedbackPrimitive> shown = captureFeedback([&] { machine->draw(); });
@@ -180,7 +181,18 @@ TEST(TransformChain, BuildShownToALevelDrawsTheLevelsBeforeIt) {
                 ASSERT_TRUE(sameVertices(shown[i], whole[i]))
                     << "level " << k << " primitive " << i;
             drawnBefore = shown.size();
+            firstOfLevel.push_back(drawnBefore);
         }
+        // One level alone draws its own primitives and no other's.
+        for (std::size_t k = 0; k < levels; ++k) {
+            drawing.shownFrom = int(k);
+            drawing.shownLevels = int(k) + 1;
+            const std::vector<FeedbackPrimitive> alone = captureFeedback([&] { machine->draw(); });
+            ASSERT_EQ(alone.size(), firstOfLevel[k + 1] - firstOfLevel[k]) << "level " << k;
+            for (std::size_t i = 0; i < alone.size(); ++i)
+                ASSERT_TRUE(sameVertices(alone[i], whole[firstOfLevel[k] + i])) << "level " << k;
+        }
+        drawing.shownFrom = 0;
         EXPECT_EQ(drawnBefore, whole.size());
         // The machines' geometry reads the whole machine while the view shows
         // a step.

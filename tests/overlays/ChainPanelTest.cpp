@@ -63,6 +63,9 @@ TEST_F(ChainPanelTest, NeedsAChosenMachineAndLeavesNoTraceOnceHidden) {
     ASSERT_TRUE(panel->visible);
     drawFrame();
     EXPECT_TRUE(excavator->drawing.recordChain);
+    // The chosen level's outline leaves the whole machine drawn next time.
+    EXPECT_EQ(excavator->drawing.shownFrom, 0);
+    EXPECT_EQ(excavator->drawing.shownLevels, -1);
     ASSERT_FALSE(panel->chain().rows.empty());
     EXPECT_EQ(panel->chain().rows.front().path, "Excavator");
 
