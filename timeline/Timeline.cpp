@@ -13,6 +13,7 @@
 #include <FL/Fl_Input_.H>
 #include <FL/Fl_Valuator.H>
 #include <FL/Fl_Window.H>
+#include <FL/gl.h>
 
 #include <algorithm>
 #include <string>
@@ -423,6 +424,11 @@ const TimelineStrip& Timeline::laidOutStrip() {
 void Timeline::draw(int width, int height) {
     layOut();
     drawOverView(width, height, [&] {
+        // Every box, line and glyph of the strip and the plot is drawn in
+        // one colour, so flat shading gives the same pixels and spares the
+        // software GL blending the bands from working the colour out pixel
+        // by pixel.
+        glShadeModel(GL_FLAT);
         strip.draw(*track, cursor(), chosen, hovered);
         if (!plotShown) return;
         const BottomLayout::Band band = host->bottom.band(plotPlace, width);
