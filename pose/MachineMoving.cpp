@@ -3,11 +3,13 @@
 #include "controls/MachinePicking.h"
 #include "edit/EditHistory.h"
 #include "geometry/MachineClearance.h"
+#include "geometry/MachineFootprint.h"
 #include "geometry/SiteGeometry.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "pose/MachineMove.h"
 #include "pose/WorldCameraView.h"
+#include "render/PlanSight.h"
 #include "render/ViewOverlay.h"
 #include "render/ViewProjection.h"
 
@@ -58,10 +60,12 @@ int MachineMoving::pointerEvent(int event) {
     case FL_PUSH: {
         if (Fl::event_button() != FL_LEFT_MOUSE || Fl::event_state(FL_CTRL | FL_ALT | FL_META))
             return 0;
-        if (host->viewpoint() != SiteState::World) return 0;
+        const bool inPlan = host->site.planSight().shown;
+        if (host->viewpoint() != SiteState::World && !inPlan) return 0;
         Machine* machine = nullptr;
         try {
-            machine = machineAt(*host, Fl::event_x(), Fl::event_y());
+            machine = inPlan ? footprintAt(Fl::event_x(), Fl::event_y())
+                             : machineAt(*host, Fl::event_x(), Fl::event_y());
         } catch (const std::exception&) {
             return 0;  // the view's own pick says why
         }
@@ -77,7 +81,8 @@ int MachineMoving::pointerEvent(int event) {
     case FL_DRAG:
         if (!pressed) return 0;
         // A viewpoint chosen during the move leaves the machine where it is.
-        if (host->viewpoint() == SiteState::World) moveTo(Fl::event_x(), Fl::event_y());
+        if (host->viewpoint() == SiteState::World || host->site.planSight().shown)
+            moveTo(Fl::event_x(), Fl::event_y());
         return 1;
     case FL_RELEASE:
         if (!pressed) return 0;
@@ -89,17 +94,29 @@ int MachineMoving::pointerEvent(int event) {
     }
 }
 
+Machine* MachineMoving::footprintAt(int x, int y) {
+    const std::optional<Point3> at = WorldCameraView::asShown(*host).groundAt(x, y);
+    if (!at) return nullptr;
+    host->makeViewCurrent();
+    const std::vector<Machine*>& machines = host->siteMachines();
+    const std::vector<PosedMachine>& posed = siteGeometry(*host).pose(machines);
+    // The later machine in the list first, as the plan draws it over.
+    for (std::size_t i = posed.size(); i-- > 0;)
+        if (MachineFootprint::of(posed[i]).holds(at->x, at->z)) return machines[i];
+    return nullptr;
+}
+
 void MachineMoving::moveTo(int x, int y) {
     if (!pressed) return;
     if (!move) {
         if (std::hypot(x - pressX, y - pressY) <= StillPixels) return;
-        const std::optional<Point3> from = WorldCameraView(*host).groundAt(pressX, pressY);
+        const std::optional<Point3> from = WorldCameraView::asShown(*host).groundAt(pressX, pressY);
         if (!from) return;
         move = std::make_unique<MachineMove>(
             *pressed, turning ? MachineMove::Turn : MachineMove::Move, *from);
         measure();
     }
-    const std::optional<Point3> ground = WorldCameraView(*host).groundAt(x, y);
+    const std::optional<Point3> ground = WorldCameraView::asShown(*host).groundAt(x, y);
     if (ground && move->follow(*ground)) {
         measure();
         host->showParameters();

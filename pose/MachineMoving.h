@@ -12,7 +12,7 @@ class MachineMove;
 class SiteHost;
 
 // Moving and turning machines on the ground with the mouse, in the world
-// view. A left press on a machine chooses it, as a click always has; once
+// view and the plan (where the press finds the machine by its footprint). A left press on a machine chooses it, as a click always has; once
 // the pointer has gone more than 4 pixels from the press, the machine's X
 // and Z follow the pointer across the floor (with Shift held at the press,
 // its Orientation turns it about its own X and Z instead). While it moves,
@@ -46,6 +46,9 @@ public:
     void moveTo(int x, int y);
 
 private:
+    // The machine whose footprint holds the floor's point under the plan's
+    // pixel (x, y), or null.
+    Machine* footprintAt(int x, int y);
     // Measures the moving machine's clearance to its nearest neighbour.
     void measure();
     // Ends the move under way, if any, recording its change as one step.

@@ -7,6 +7,7 @@
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
 #include "pose/WorldCameraView.h"
+#include "render/PlanSight.h"
 #include "render/ViewOverlay.h"
 #include "render/ViewProjection.h"
 
@@ -125,7 +126,7 @@ std::vector<Point3> MeasuringTape::snapPoints() const {
 }
 
 std::optional<Point3> MeasuringTape::groundAt(int x, int y) const {
-    const WorldCameraView view(*host);
+    const WorldCameraView view = WorldCameraView::asShown(*host);
     if (drag && drag->snaps) {
         const Point3* nearest = nullptr;
         double best = SnapPixels;
@@ -146,9 +147,9 @@ int MeasuringTape::pointerEvent(int event) {
     switch (event) {
     case FL_PUSH: {
         if (!isArmed || Fl::event_button() != FL_LEFT_MOUSE || Fl::event_state(FL_CTRL)) return 0;
-        if (host->viewpoint() != SiteState::World) return 0;
+        if (host->viewpoint() != SiteState::World && !host->site.planSight().shown) return 0;
         const std::vector<DimensionLine>& lines = host->site.plan().dimensions;
-        const WorldCameraView view(*host);
+        const WorldCameraView view = WorldCameraView::asShown(*host);
         pressX = x;
         pressY = y;
         Drag made;

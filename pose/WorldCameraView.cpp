@@ -2,6 +2,7 @@
 
 #include "host/SiteHost.h"
 #include "render/OrbitCamera.h"
+#include "render/PlanSight.h"
 
 #include <FL/gl.h>
 
@@ -22,6 +23,14 @@ WorldCameraView::WorldCameraView(SiteHost& host) {
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     glMatrixMode(GLenum(mode));
+}
+
+WorldCameraView WorldCameraView::asShown(SiteHost& host) {
+    const PlanSight& sight = host.site.planSight();
+    if (!sight.shown) return WorldCameraView(host);
+    WorldCameraView shown;
+    shown.view = sight.projection(host.viewWidth(), host.viewHeight(), host.site.plan().north);
+    return shown;
 }
 
 ViewRay WorldCameraView::rayAt(double x, double y) const {

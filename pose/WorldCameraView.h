@@ -27,6 +27,9 @@ public:
     // Reads the world camera's matrices in the view's GL context (made
     // current), leaving GL's matrices as they were.
     explicit WorldCameraView(SiteHost& host);
+    // The view as it is shown: the plan's projection straight down while
+    // the plan is shown, the world camera's otherwise.
+    static WorldCameraView asShown(SiteHost& host);
 
     // The line through the view's pixel (x, y), from the near plane on.
     ViewRay rayAt(double x, double y) const;
@@ -39,6 +42,8 @@ public:
     ViewPixel pixelOf(double x, double y, double z) const;
 
 private:
+    WorldCameraView() = default;
+
     ViewProjection view{};
 };
 

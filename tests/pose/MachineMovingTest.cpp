@@ -11,6 +11,8 @@
 #include "geometry/MachineClearance.h"
 #include "geometry/SiteGeometry.h"
 #include "machines/Machine.h"
+#include "render/PlanSight.h"
+#include "render/ViewProjection.h"
 #include "support/GlTrace.h"
 #include "support/ShownSite.h"
 #include "support/WindowProjection.h"
@@ -187,4 +189,27 @@ TEST_F(MachineMovingTest, TheClearanceToTheNearestMachineIsShownWhileMoving) {
     EXPECT_NE(moving().clearanceText().find(" m to "), std::string::npos)
         << moving().clearanceText();
     mouse(FL_RELEASE, x - 30, y + 10);
+}
+
+// In the plan (N), a drag from a machine's footprint moves it as far as the
+// pointer goes at the plan's scale, and the release is one undo step.
+TEST_F(MachineMovingTest, InThePlanADragMovesTheMachineAtThePlansScale) {
+    press('n', 0, "n");
+    const PlanSight& sight = window->site.planSight();
+    ASSERT_TRUE(sight.shown);
+    Machine& truck = *window->machines[2];
+    const std::vector<float> start = truck.parameters;
+    const int w = window->viewWidth(), h = window->viewHeight();
+    WindowPixel at{};
+    ASSERT_TRUE(
+        sight.projection(w, h, window->site.plan().north).project({start[0], 0, start[1]}, at));
+    const int x = int(at.x), y = h - int(at.y);
+    const std::size_t steps = history().undoCount();
+    mouse(FL_PUSH, x, y);
+    EXPECT_EQ(window->selectedMachine, &truck);
+    for (int dx = 10; dx <= 60; dx += 10) mouse(FL_DRAG, x + dx, y);
+    mouse(FL_RELEASE, x + 60, y);
+    EXPECT_EQ(truck.parameters[0], start[0] + std::round(60 * sight.unitsPerPixel(w, h)));
+    EXPECT_EQ(truck.parameters[1], start[1]);
+    EXPECT_EQ(history().undoCount(), steps + 1);
 }

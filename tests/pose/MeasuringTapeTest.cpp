@@ -161,3 +161,15 @@ TEST_F(MeasuringTapeTest, EscapeOrQPutsTheTapeAway) {
     EXPECT_TRUE(lines().empty());
     EXPECT_FALSE(tape().removeChosen());
 }
+
+// In the plan (N), a drag measures the ground at the plan's scale.
+TEST_F(MeasuringTapeTest, InThePlanADragMeasuresAtThePlansScale) {
+    press('n', 0, "n");
+    ASSERT_TRUE(window->site.planSight().shown);
+    press('q', 0, "q");
+    const int w = window->viewWidth(), h = window->viewHeight();
+    dragFrom(w / 2, h - 20, w / 2 + 90, h - 20);
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_NEAR(lines()[0].length(), 90 * window->site.planSight().unitsPerPixel(w, h), 1e-3);
+    EXPECT_NEAR(lines()[0].z1, lines()[0].z2, 1e-4) << "across the view is along X";
+}
