@@ -150,6 +150,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     cameraKeys.attach(*this);
     planView.attach(*this);
     clearance.attach(*this);
+    zones.attach(*this);
     recovery.attach(*this);
     siteTitle.attach(*this);
     desktopKeys.attach(*this);

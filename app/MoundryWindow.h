@@ -7,6 +7,7 @@
 #include "app/SliderKeys.h"
 #include "app/ViewpointButtons.h"
 #include "clearance/ClearanceView.h"
+#include "clearance/ZoneView.h"
 #include "controls/ControlKeys.h"
 #include "controls/HelpPanel.h"
 #include "controls/PlanSettingsEditor.h"
@@ -148,6 +149,7 @@ private:
     PlanSettingsEditor planSettings;  // the unit, the margin and the paper (U)
     ViewRecording recording;          // Ctrl+F12's recording of the keyframes
     ClearanceView clearance;          // how far apart the machines are (C, Shift+C)
+    ZoneView zones;                   // the machines' zones on the ground (Z, Shift+Z)
     SiteRecovery recovery;            // unsaved work kept for a crash or a close
     SiteTitle siteTitle;              // the title: the site's file, and whether it changed
     // The features that keep nothing but their keys, tips and listeners.

@@ -6,11 +6,7 @@
 
 #include <FL/Enumerations.H>
 
-namespace {
-
-constexpr KeyHelp ClearanceHelp{"Keys", "C, Shift+C", "clearance: chosen, every machine"};
-
-}  // namespace
+namespace {}  // namespace
 
 void bindClearanceKeys(SiteHost& host, ClearanceView& view) {
     const KeyframePlayer& player = host.services.get<KeyframePlayer>();

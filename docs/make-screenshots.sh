@@ -2,7 +2,7 @@
 # Makes the pictures of the README and the user guide from the real program:
 # the whole window at start, the help, the plan view, the true plan and an
 # undo over the quarry example, the overlays, the excavator's transform chain
-# and a step of its build,
+# and a step of its build, the zones,
 # the clearance and the timeline over the dig-and-dump example, a drag of a
 # tool point, the notice of a site kept for recovery, each machine in its
 # chase ("machine") and driver's view (written by the program's --screenshot
@@ -151,6 +151,12 @@ xdotool type '0.25 m 1 A3 landscape'
 xdotool key Return shift+c shift+e u
 sleep 1
 import -window root -crop 800x600+50+50 +repage "$out/units.png"
+# Then every machine's zones with the margin of 1 m: the entry, the
+# clearance and the envelopes put away, Shift+Z, the site fitted and looked
+# at from straight above, the view grabbed.
+xdotool key Escape shift+c shift+e shift+z shift+f v
+sleep 1
+import -window root -crop 625x590+55+55 +repage "$out/zones.png"
 kill $pid
 
 # The timeline and the excavator's plot over the dig-and-dump cycle: shown

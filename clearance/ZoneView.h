@@ -1,0 +1,77 @@
+#ifndef MOUNDRY_CLEARANCE_ZONEVIEW_H
+#define MOUNDRY_CLEARANCE_ZONEVIEW_H
+
+#include "geometry/MachineZones.h"
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+class Machine;
+class SiteHost;
+
+// The machines' zones on the ground (Z, Shift+Z): for the chosen machine,
+// or for every machine, its tail swing and its working reach as lines on
+// the ground, and round the reach, when the site keeps a margin, the
+// exclusion zone as a dashed line. Where a shown machine's exclusion zone
+// overlaps another machine's (shown or not), the ground they share is
+// shaded and a notice names the two. A machine's zones are worked out the first time they are shown and
+// kept until its joints' ranges change; they are placed again where it
+// stands whenever it moves.
+class ZoneView {
+public:
+    enum Scope { Hidden, ChosenMachine, EveryMachine };
+
+    // Z, Shift+Z and the layer over the view.
+    void attach(SiteHost& host);
+
+    // Shows the zones for `scope`, or hides them when they show that scope
+    // already; then asks the view to redraw.
+    void toggle(SiteHost& host, Scope scope);
+    bool active() const { return shown != Hidden; }
+
+    // Before a frame that shows them, outside the draw pass, a GL context
+    // current: works out the zones not worked out yet and places them where
+    // the machines stand. A machine that cannot be read hides the zones,
+    // saying why.
+    void prepare(SiteHost& host);
+    // In the draw pass, with the camera's modelview current.
+    void draw() const;
+
+    // One shown machine's zones where it stands.
+    struct Placed {
+        std::size_t machine;  // in the site's list
+        MachineZones::Placed zones;
+        GroundOutlines exclusion;  // the reach grown by the margin
+        bool margin = false;       // whether the exclusion has a margin of its own
+    };
+    // The ground two machines' exclusion zones share, one of them shown.
+    struct Overlap {
+        std::size_t first, second;  // in the site's list, first < second
+        GroundOutlines ground;
+    };
+
+    Scope shown = Hidden;
+    std::vector<Placed> placed;
+    std::vector<Overlap> overlaps;
+
+    // The zones of the machine, worked out now when they were not yet or
+    // its joints' ranges have changed since. A GL context must be current.
+    const MachineZones& zonesOf(SiteHost& host, Machine& machine);
+
+    // Whether the machine (in the site's list) has its zones shown.
+    bool showsMachine(const SiteHost& host, std::size_t machine) const;
+
+private:
+    struct Kept {
+        MachineZones zones;
+        unsigned long reading = 0;  // the pose reading `placed` is for
+        double margin = -1;
+        Placed placed;
+    };
+    std::map<const Machine*, Kept> kept;
+    std::string toldOverlaps;  // the last notice of overlaps, so it is told once
+};
+
+#endif

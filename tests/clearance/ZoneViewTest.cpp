@@ -1,0 +1,113 @@
+#include "clearance/ZoneView.h"
+
+#include "geometry/MachineFootprint.h"
+#include "machines/tracked/Bulldozer.h"
+#include "machines/tracked/Excavator.h"
+#include "machines/wheeled/DumpTruck.h"
+#include "machines/wheeled/TruckCrane.h"
+#include "picture/OffscreenContext.h"
+#include "support/FakeSiteHost.h"
+
+#include <FL/Enumerations.H>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The excavator and the truck side by side, the bulldozer and the crane
+// far from them and from each other.
+class ZoneViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        OffscreenContext::shared().makeCurrent(64, 64);
+        host.machines = {&bulldozer, &excavator, &truck, &crane};
+        host.chosen = &bulldozer;
+        zones.attach(host);
+    }
+
+    void press(int key, int state = 0) { host.pressKey(key, state, ""); }
+    // A frame of the view: what it shows worked out, then drawn.
+    void frame() {
+        host.layers.prepare(ViewLayers::Screen);
+        host.layers.draw(64, 64, ViewLayers::Screen);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    }
+
+    Bulldozer bulldozer{"Bulldozer", 400, 400, 0, 20};
+    Excavator excavator{"Excavator", 0, 0, 0, 0, 45, 100, 50};
+    DumpTruck truck{"DumpTruck", 40, 0, 90, 30};
+    TruckCrane crane{"TruckCrane", -400, -400, 0, 0, 20, 1.5f, 2.5f, 4};
+    FakeSiteHost host;
+    ZoneView zones;
+};
+
+TEST_F(ZoneViewTest, ZShowsTheChosenMachinesAndShiftZEveryMachines) {
+    frame();
+    EXPECT_FALSE(zones.active());
+
+    press('z');
+    frame();
+    ASSERT_EQ(zones.placed.size(), 1u);
+    EXPECT_EQ(zones.placed[0].machine, 0u);
+    EXPECT_TRUE(zones.placed[0].zones.tail.empty());  // the bulldozer does not turn
+    EXPECT_FALSE(zones.placed[0].zones.reach.empty());
+    EXPECT_TRUE(zones.overlaps.empty());
+    EXPECT_TRUE(host.notices.empty());
+
+    // Every machine: the excavator's and the truck's zones overlap, once told.
+    press('z', FL_SHIFT);
+    frame();
+    frame();
+    ASSERT_EQ(zones.placed.size(), 4u);
+    EXPECT_FALSE(zones.placed[1].zones.tail.empty());
+    ASSERT_EQ(zones.overlaps.size(), 1u);
+    EXPECT_EQ(zones.overlaps[0].first, 1u);
+    EXPECT_EQ(zones.overlaps[0].second, 2u);
+    EXPECT_EQ(host.notices,
+              std::vector<std::string>{"exclusion zones overlap: Excavator and DumpTruck"});
+
+    // The chosen excavator's zone is held against the truck's unshown one.
+    press('z', FL_SHIFT);
+    EXPECT_FALSE(zones.active());
+    host.chooseMachine(&excavator);
+    press('z');
+    frame();
+    ASSERT_EQ(zones.placed.size(), 1u);
+    EXPECT_EQ(zones.overlaps.size(), 1u);
+}
+
+// Without a unit there is no margin: the exclusion zone is the reach. With
+// one, the default metre grows it all round; moving a machine moves its zones.
+TEST_F(ZoneViewTest, TheMarginGrowsTheReachAndTheZonesFollowTheMachine) {
+    host.chosen = &excavator;
+    press('z');
+    frame();
+    ASSERT_EQ(zones.placed.size(), 1u);
+    EXPECT_FALSE(zones.placed[0].margin);
+    const double reachArea = MachineFootprint{zones.placed[0].zones.reach}.area();
+    EXPECT_DOUBLE_EQ(MachineFootprint{zones.placed[0].exclusion}.area(), reachArea);
+
+    host.site.plan().unit = SiteUnit("m", 0.25);  // the margin: 4 world units
+    frame();
+    EXPECT_TRUE(zones.placed[0].margin);
+    const MachineFootprint exclusion{zones.placed[0].exclusion};
+    const double reach = zones.zonesOf(host, excavator).reach;
+    EXPECT_TRUE(exclusion.holds(reach + 3.9, 0.5));
+    EXPECT_FALSE(exclusion.holds(reach + 4.1, 0.5));
+
+    const MachineZones* worked = &zones.zonesOf(host, excavator);
+    excavator.parameters[0] = 30;
+    frame();
+    EXPECT_EQ(&zones.zonesOf(host, excavator), worked);
+    EXPECT_NEAR(zones.placed[0].zones.centre.x, 30, 1e-4);
+    EXPECT_TRUE(MachineFootprint{zones.placed[0].zones.reach}.holds(30 + reach - 0.5, 0.1));
+
+    // Other ranges: worked out again.
+    excavator.parameterRanges[4] = {70, 80};  // the boom held high
+    EXPECT_LT(zones.zonesOf(host, excavator).reach, reach);
+}
+
+}  // namespace
