@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "drawing/PlanFile.h"
+#include "export/SiteExport.h"
 #include "recording/RecordTarget.h"
 
 #include <FL/Fl.H>
@@ -172,6 +173,12 @@ CommandLine CommandLine::parse(int argc, char** argv) {
                     "--record writes NAME.webp, NAME.mp4, NAME.csv or a folder NAME/ of "
                     "PNG frames, not '" +
                     command.record + "'");
+        } else if (isOption(arg, "--export")) {
+            if (!optionValue("--export", argc, argv, i, command.exportTo))
+                return wrong("--export needs the 3D file's name");
+            if (!SiteExport::knownType(command.exportTo))
+                return wrong("--export writes NAME.glb or NAME.gltf, not '" + command.exportTo +
+                             "'");
         } else if (isOption(arg, "--fps")) {
             std::string value;
             const bool given = optionValue("--fps", argc, argv, i, value);
@@ -251,6 +258,10 @@ CommandLine CommandLine::parse(int argc, char** argv) {
     } else if (command.paperGiven) {
         return wrong("--paper is for --plan");
     }
+    if (!command.exportTo.empty() &&
+        (command.action != Run || !command.screenshot.empty() || !command.record.empty()))
+        return wrong(
+            "--export goes with no --check, --chain, --zones, --plan, --screenshot or --record");
     if (!command.record.empty() && !command.screenshot.empty())
         return wrong("--record and --screenshot cannot be given together");
     if (fpsGiven && command.record.empty()) return wrong("--fps is for --record");
@@ -279,6 +290,9 @@ std::string CommandLine::usage(const std::string& program) {
            "                       and exit; OUT.webp is an animated WebP, OUT.mp4 a video,\n"
            "                       OUT.csv a table of the poses, a folder OUT/ PNG frames\n"
            "  --fps N              the recording's frames a second, 1 to 240 (default 30)\n"
+           "  --export OUT         write the site in 3D and exit: OUT.glb a binary glTF\n"
+           "                       file, OUT.gltf glTF's JSON with its data inside; each\n"
+           "                       machine a tree of its joints, the keyframes animated\n"
            "  --check FILE         print the clearance between every two machines of the\n"
            "                       site file, over its whole keyframed motion, and exit:\n"
            "                       status 0 when nothing clashes, 3 when something does\n"

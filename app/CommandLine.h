@@ -65,6 +65,7 @@ public:
     bool paperGiven = false;  // --paper A4|A3|Letter: the sheets' paper
     Paper paper;
     std::string record;    // --record OUT: the recording to write
+    std::string exportTo;  // --export OUT: the glTF file to write
     int fps = DefaultFps;  // --fps N: the recording's frames a second
     bool recover = false;  // --recover: start with the newest kept site
     int sizeWidth = 0;     // --size WxH, or N as N x 0; 0 x 0: not given

@@ -137,6 +137,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     controlKeys.attach(*this);
     siteFile.attach(*this);
     pictureCommands.attach(*this);
+    siteExport.attach(*this);
     overlays.attach(*this);
     chainPanel.attach(*this);
     chainPanel.markedChanged.connect([this] { markChainSliders(); });

@@ -12,6 +12,7 @@
 #include "controls/HelpPanel.h"
 #include "controls/PlanSettingsEditor.h"
 #include "edit/SiteEditor.h"
+#include "export/SiteExport.h"
 #include "host/SiteHost.h"
 #include "motion/KeyframePlayer.h"
 #include "motion/KeyframeTrack.h"
@@ -152,6 +153,7 @@ private:
     ZoneView zones;                   // the machines' zones on the ground (Z, Shift+Z)
     SiteRecovery recovery;            // unsaved work kept for a crash or a close
     SiteTitle siteTitle;              // the title: the site's file, and whether it changed
+    SiteExport siteExport;            // the site in 3D, a glTF file (Ctrl+E, --export)
     // The features that keep nothing but their keys, tips and listeners.
     ControlKeys controlKeys;
     PictureCommands pictureCommands;

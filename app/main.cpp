@@ -2,6 +2,7 @@
 #include "app/CheckCommand.h"
 #include "app/CommandLine.h"
 #include "app/DesktopWindow.h"
+#include "app/ExportCommand.h"
 #include "app/GlDriverPreload.h"
 #include "app/MoundryWindow.h"
 #include "app/PlanCommand.h"
@@ -46,9 +47,11 @@ int main(int argc, char** argv) {
     // another library), and without a display there is no window to show.
     std::unique_ptr<GlDriverPreload> driver;
     const char* display = std::getenv("DISPLAY");
-    if (command.screenshot.empty() && command.record.empty() && display && *display)
+    const bool noWindow =
+        !command.screenshot.empty() || !command.record.empty() || !command.exportTo.empty();
+    if (!noWindow && display && *display)
         driver = std::make_unique<GlDriverPreload>(GlDriverPreload::mesaLibraries());
-    if (!command.screenshot.empty() || !command.record.empty()) prepareScreenshot(command);
+    if (noWindow) prepareScreenshot(command);
     static MoundryWindow* window = new MoundryWindow(50, 50);
     addSiteMachines(window);
     makeDesktopWindow(window);
@@ -63,6 +66,7 @@ int main(int argc, char** argv) {
     } else if (command.recover) {
         recovery.restoreNewest();
     }
+    if (!command.exportTo.empty()) return exportSiteFile(window, command);
     if (!command.record.empty()) return recordMotion(window, command);
     if (!command.screenshot.empty()) return writeScreenshot(window, command);
     // Only a run with the window keeps unsaved work for recovery: a picture

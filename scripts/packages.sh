@@ -31,6 +31,8 @@ need_packages() {
 COLLISION_PACKAGES=(libfcl-dev)
 # Machines' footprints: the union of their triangles seen from above.
 FOOTPRINT_PACKAGES=(libpolyclipping-dev)
+# The 3D export: the glTF library, in the glTF module.
+EXPORT_PACKAGES=(libtinygltf-dev)
 # Recordings of the view (WebP pictures, video through FFmpeg; libwebp-dev
 # has the pkg-config modules libwebp, libwebpmux and libwebpdemux).
 RECORDING_PACKAGES=(pkg-config libwebp-dev libavcodec-dev libavformat-dev libswscale-dev
@@ -44,8 +46,8 @@ DRAWING_CHECK_PACKAGES=(python3-ezdxf poppler-utils)
 # Drawing with no X display: EGL's surfaceless platform (Mesa's EGL is in
 # RUN_PACKAGES).
 OFFSCREEN_PACKAGES=(libegl-dev)
-FEATURE_PACKAGES=("${COLLISION_PACKAGES[@]}" "${FOOTPRINT_PACKAGES[@]}" "${RECORDING_PACKAGES[@]}" "${OFFSCREEN_PACKAGES[@]}"
-    "${DRAWING_PACKAGES[@]}")
+FEATURE_PACKAGES=("${COLLISION_PACKAGES[@]}" "${FOOTPRINT_PACKAGES[@]}" "${EXPORT_PACKAGES[@]}" "${RECORDING_PACKAGES[@]}"
+    "${OFFSCREEN_PACKAGES[@]}" "${DRAWING_PACKAGES[@]}")
 
 # What building the program needs (libc6-dev: the C library's headers and
 # threads, which CMake's FindThreads looks for; zlib1g-dev: CMake's FindPNG

@@ -263,7 +263,8 @@ TEST_F(HelpPanelTest, FitsTheViewAtTheSmallestAndTheStartSize) {
         bool scrolls;
     } cases[] = {{400, 600, false, false, true},
                  {800, 600, false, false, false},
-                 {800, 600, true, false, false},
+                 // The strip leaves the help too short a room for every key.
+                 {800, 600, true, false, true},
                  {800, 600, true, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +

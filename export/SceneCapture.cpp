@@ -1,0 +1,561 @@
+#include "export/SceneCapture.h"
+
+#include "machines/Machine.h"
+#include "motion/KeyframeTrack.h"
+#include "render/ViewProjection.h"
+#include "scene/SceneWalk.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+using Matrix = TransformChain::Matrix;
+
+// The GL state a reading changes, put back afterwards.
+class ReadingState {
+public:
+    ReadingState() {
+        glPushAttrib(GL_ALL_ATTRIB_BITS);
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+    }
+    ~ReadingState() {
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        glPopAttrib();
+    }
+};
+
+// A rotation by 0.7 radians about (1, 2, 3) / sqrt(14), so that no face of
+// the scene is seen edge on (GL gives back nothing of such a face), and the
+// same turn with its result's axes moved round, (x, y, z) to (z, x, y), so
+// that a second reading puts the depth on window x: GL's depth is far
+// coarser than its window x and y.
+struct Turns {
+    Matrix plain, moved;
+    Turns() {
+        const double n = std::sqrt(14.0), x = 1 / n, y = 2 / n, z = 3 / n;
+        const double c = std::cos(0.7), s = std::sin(0.7), t = 1 - c;
+        plain = {t * x * x + c,
+                 t * x * y + s * z,
+                 t * x * z - s * y,
+                 0,
+                 t * x * y - s * z,
+                 t * y * y + c,
+                 t * y * z + s * x,
+                 0,
+                 t * x * z + s * y,
+                 t * y * z - s * x,
+                 t * z * z + c,
+                 0,
+                 0,
+                 0,
+                 0,
+                 1};
+        const Matrix zOnX = {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
+        moved = TransformChain::product(zOnX, plain);
+    }
+};
+const Turns TheTurns;
+
+struct FeedbackPolygon {
+    int part;
+    std::vector<std::array<float, 7>> corners;  // window x, y, z, then RGBA
+};
+
+// Draws once in feedback mode under a projection that puts eye x and y onto
+// window x and y unchanged, after `axes`.
+std::vector<FeedbackPolygon> feedbackPolygons(const std::function<void()>& draw,
+                                              const Matrix& axes) {
+    GLint most[2];
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
+    const int half = std::min(most[0], most[1]) / 2;
+    glViewport(-half, -half, 2 * half, 2 * half);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-half, half, -half, half, -half, half);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(axes.data());
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+
+    std::vector<GLfloat> buffer(1 << 16);
+    GLint used = -1;
+    while (used < 0) {
+        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
+        glRenderMode(GL_FEEDBACK);
+        draw();
+        used = glRenderMode(GL_RENDER);
+        if (used < 0) buffer.resize(buffer.size() * 4);
+    }
+    constexpr int Vertex = 7;  // x, y, z, r, g, b, a
+    std::vector<FeedbackPolygon> polygons;
+    int part = -1;
+    for (GLint i = 0; i < used;) {
+        const GLenum token = GLenum(buffer[i++]);
+        if (token == GL_PASS_THROUGH_TOKEN) {
+            part = int(buffer[i++]);
+        } else if (token == GL_POLYGON_TOKEN) {
+            const int count = int(buffer[i++]);
+            FeedbackPolygon polygon{part, std::vector<std::array<float, 7>>(std::size_t(count))};
+            for (int k = 0; k < count; ++k)
+                std::copy(&buffer[i + Vertex * k], &buffer[i + Vertex * k + Vertex],
+                          polygon.corners[std::size_t(k)].begin());
+            i += Vertex * count;
+            polygons.push_back(std::move(polygon));
+        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
+            i += 2 * Vertex;
+        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
+                   token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
+            i += Vertex;
+        } else {
+            throw std::runtime_error("GL feedback gave an unknown token");
+        }
+    }
+    return polygons;
+}
+
+// The inverse of a rotation, scale and translation (a similarity), applied.
+void toFrame(const Matrix& world, const double (&p)[3], float (&local)[3]) {
+    const double scale2 = world[0] * world[0] + world[1] * world[1] + world[2] * world[2];
+    const double d[3] = {p[0] - world[12], p[1] - world[13], p[2] - world[14]};
+    for (int column = 0; column < 3; ++column) {
+        const double* c = &world[std::size_t(4 * column)];
+        local[column] = float((c[0] * d[0] + c[1] * d[1] + c[2] * d[2]) / scale2);
+    }
+}
+
+// A rotation's unit quaternion (x, y, z, w) from the columns of `m`, which
+// are of length `scale`.
+void quaternionOf(const Matrix& m, double scale, double (&q)[4]) {
+    auto r = [&](int row, int column) { return m[std::size_t(4 * column + row)] / scale; };
+    const double trace = r(0, 0) + r(1, 1) + r(2, 2);
+    if (trace > 0) {
+        const double s = 2 * std::sqrt(trace + 1);
+        q[3] = s / 4;
+        q[0] = (r(2, 1) - r(1, 2)) / s;
+        q[1] = (r(0, 2) - r(2, 0)) / s;
+        q[2] = (r(1, 0) - r(0, 1)) / s;
+    } else if (r(0, 0) > r(1, 1) && r(0, 0) > r(2, 2)) {
+        const double s = 2 * std::sqrt(1 + r(0, 0) - r(1, 1) - r(2, 2));
+        q[3] = (r(2, 1) - r(1, 2)) / s;
+        q[0] = s / 4;
+        q[1] = (r(0, 1) + r(1, 0)) / s;
+        q[2] = (r(0, 2) + r(2, 0)) / s;
+    } else if (r(1, 1) > r(2, 2)) {
+        const double s = 2 * std::sqrt(1 + r(1, 1) - r(0, 0) - r(2, 2));
+        q[3] = (r(0, 2) - r(2, 0)) / s;
+        q[0] = (r(0, 1) + r(1, 0)) / s;
+        q[1] = s / 4;
+        q[2] = (r(1, 2) + r(2, 1)) / s;
+    } else {
+        const double s = 2 * std::sqrt(1 + r(2, 2) - r(0, 0) - r(1, 1));
+        q[3] = (r(1, 0) - r(0, 1)) / s;
+        q[0] = (r(0, 2) + r(2, 0)) / s;
+        q[1] = (r(1, 2) + r(2, 1)) / s;
+        q[2] = s / 4;
+    }
+    const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    for (double& v : q) v /= n;
+    if (q[3] < 0)
+        for (double& v : q) v = -v;
+}
+
+// A node's translation, rotation and scale from a level's matrix: the
+// drawing scales the same along every axis, so the matrix is a similarity.
+void setTransform(SceneModel::Node& node, const Matrix& m) {
+    const double scale = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    node.scale = std::fabs(scale - 1) < 1e-12 ? 1 : scale;
+    quaternionOf(m, scale, node.rotation);
+    for (int k = 0; k < 3; ++k) node.translation[k] = m[std::size_t(12 + k)];
+}
+
+// Adds the triangles to `mesh` by colour, their corners through `corner`
+// into the mesh node's frame, each with its unit normal there.
+template <class Corner>
+void addTriangle(SceneModel& model, SceneModel::Mesh& mesh, const SceneCapture::Triangle& t,
+                 Corner corner) {
+    float p[3][3];
+    for (int k = 0; k < 3; ++k) corner(t.corners[k], p[k]);
+    const double a[3] = {double(p[1][0]) - p[0][0], double(p[1][1]) - p[0][1],
+                         double(p[1][2]) - p[0][2]};
+    const double b[3] = {double(p[2][0]) - p[0][0], double(p[2][1]) - p[0][1],
+                         double(p[2][2]) - p[0][2]};
+    const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                         a[0] * b[1] - a[1] * b[0]};
+    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (!(length > 1e-10)) return;  // no area: GL fills nothing of it
+    const int material = model.materialOf(t.colour);
+    auto found =
+        std::find_if(mesh.primitives.begin(), mesh.primitives.end(),
+                     [&](const SceneModel::Primitive& q) { return q.material == material; });
+    if (found == mesh.primitives.end()) {
+        mesh.primitives.push_back({material, {}, {}});
+        found = mesh.primitives.end() - 1;
+    }
+    for (int k = 0; k < 3; ++k) {
+        found->positions.insert(found->positions.end(), p[k], p[k] + 3);
+        for (int c = 0; c < 3; ++c) found->normals.push_back(float(n[c] / length));
+    }
+}
+
+void worldCorner(const double (&p)[3], float (&to)[3]) {
+    for (int k = 0; k < 3; ++k) to[k] = float(p[k]);
+}
+
+// Draws the machine with its chain and parts recorded, through `draw`'s
+// reading, and puts its recording switches back afterwards.
+class ChainReading {
+public:
+    explicit ChainReading(Machine& machine)
+        : machine(machine),
+          chain(machine.drawing.recordChain),
+          parts(machine.drawing.readParts),
+          frames(machine.drawing.partFrames) {
+        machine.drawing.recordChain = true;
+    }
+    ~ChainReading() {
+        machine.drawing.recordChain = chain;
+        machine.drawing.readParts = parts;
+        machine.drawing.partFrames = frames;
+    }
+
+private:
+    Machine& machine;
+    bool chain;
+    DrawingRecord::PartReading parts;
+    std::vector<DrawingRecord::PartFrame> frames;
+};
+
+// The machine's chain at its current pose, drawn with nothing reaching the
+// picture: feedback into a buffer too small to hold anything.
+TransformChain chainNow(Machine& machine) {
+    const ChainReading reading(machine);
+    GLfloat none[4];
+    glFeedbackBuffer(4, GL_3D, none);
+    glRenderMode(GL_FEEDBACK);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    machine.draw();
+    glPopMatrix();
+    glRenderMode(GL_RENDER);
+    return machine.drawing.chain;
+}
+
+// The nodes of one machine: its levels, then where they sit in the model.
+struct MachineNodes {
+    Machine* machine;
+    std::vector<int> nodes;  // by level
+};
+
+void addMachine(SceneModel& model, Machine& machine, MachineNodes& placed) {
+    std::vector<SceneCapture::Triangle> triangles;
+    std::vector<DrawingRecord::PartFrame> frames;
+    TransformChain chain;
+    {
+        const ChainReading reading(machine);
+        triangles = SceneCapture::drawnTriangles([&machine] {
+            machine.drawing.partFrames.clear();
+            machine.drawing.readParts = DrawingRecord::Shapes;
+            machine.draw();
+            machine.drawing.readParts = DrawingRecord::Off;
+        });
+        frames = machine.drawing.partFrames;
+        chain = machine.drawing.chain;
+    }
+    placed.machine = &machine;
+    if (chain.levels.empty()) {
+        // A machine drawn without levels is one node in the world's frame.
+        SceneModel::Node node;
+        node.name = machine.name;
+        SceneModel::Mesh mesh{machine.name, {}};
+        for (const SceneCapture::Triangle& t : triangles) addTriangle(model, mesh, t, worldCorner);
+        node.mesh = int(model.meshes.size());
+        model.meshes.push_back(std::move(mesh));
+        placed.nodes.push_back(int(model.nodes.size()));
+        model.nodes.push_back(std::move(node));
+        return;
+    }
+    const int first = int(model.nodes.size());
+    std::vector<SceneModel::Mesh> meshes(chain.levels.size());
+    for (std::size_t l = 0; l < chain.levels.size(); ++l) {
+        const TransformChain::Level& level = chain.levels[l];
+        SceneModel::Node node;
+        node.name = level.parent < 0 ? machine.name : machine.name + "/" + level.name;
+        node.parent = level.parent < 0 ? -1 : first + level.parent;
+        setTransform(node, level.local);
+        for (const TransformChain::Step& step : chain.steps) {
+            if (step.level != int(l)) continue;
+            for (const char* driver : step.drivers)
+                if (driver && std::find(node.parameters.begin(), node.parameters.end(), driver) ==
+                                  node.parameters.end())
+                    node.parameters.push_back(driver);
+        }
+        meshes[l].name = node.name;
+        placed.nodes.push_back(int(model.nodes.size()));
+        model.nodes.push_back(std::move(node));
+    }
+    for (const SceneCapture::Triangle& t : triangles) {
+        int level = t.part >= 0 && std::size_t(t.part) < frames.size() ? frames[t.part].level : 0;
+        if (level < 0) level = 0;
+        const Matrix& world = chain.levels[std::size_t(level)].world;
+        addTriangle(model, meshes[std::size_t(level)], t,
+                    [&world](const double(&p)[3], float(&to)[3]) { toFrame(world, p, to); });
+    }
+    for (std::size_t l = 0; l < meshes.size(); ++l) {
+        if (meshes[l].primitives.empty()) continue;
+        model.nodes[std::size_t(first) + l].mesh = int(model.meshes.size());
+        model.meshes.push_back(std::move(meshes[l]));
+    }
+}
+
+// The camera of the view as a node: the inverse of the view's modelview,
+// which the view keeps rigid, and the perspective of its projection.
+void addCamera(SceneModel& model, const ViewProjection& view) {
+    const double* m = view.modelview;
+    const double* p = view.projection;
+    SceneModel::Camera camera;
+    camera.yfov = 2 * std::atan(1 / p[5]);
+    camera.aspect = p[5] / p[0];
+    camera.znear = p[14] / (p[10] - 1);
+    camera.zfar = p[14] / (p[10] + 1);
+    Matrix inverse{};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) inverse[std::size_t(4 * c + r)] = m[4 * r + c];
+    for (int r = 0; r < 3; ++r)
+        inverse[std::size_t(12 + r)] =
+            -(inverse[std::size_t(r)] * m[12] + inverse[std::size_t(4 + r)] * m[13] +
+              inverse[std::size_t(8 + r)] * m[14]);
+    inverse[15] = 1;
+    SceneModel::Node node;
+    node.name = "View";
+    setTransform(node, inverse);
+    node.scale = 1;
+    node.camera = int(model.cameras.size());
+    model.cameras.push_back(camera);
+    model.nodes.push_back(std::move(node));
+}
+
+// The times the motion is sampled at: every keyframe's, and between them
+// enough that the file's linear steps stay near the program's motion.
+std::vector<double> sampleTimes(const KeyframeTrack& track,
+                                const std::vector<MachineNodes>& machines) {
+    std::vector<double> times{track.keyframes.front().seconds};
+    std::vector<Machine*> posed;
+    for (const MachineNodes& m : machines) posed.push_back(m.machine);
+    auto rotations = [&](double t) {
+        track.pose(t, posed);
+        std::vector<std::array<double, 4>> all;
+        for (Machine* machine : posed) {
+            const TransformChain chain = chainNow(*machine);
+            for (const TransformChain::Level& level : chain.levels) {
+                SceneModel::Node node;
+                setTransform(node, level.local);
+                all.push_back(
+                    {node.rotation[0], node.rotation[1], node.rotation[2], node.rotation[3]});
+            }
+        }
+        return all;
+    };
+    for (std::size_t k = 0; k + 1 < track.keyframes.size(); ++k) {
+        const double from = track.keyframes[k].seconds, to = track.keyframes[k + 1].seconds;
+        int pieces = 1;
+        if (track.keyframes[k].ease == Easing::Smooth) {
+            pieces = std::max(SceneCapture::SmoothSamples,
+                              int(std::ceil((to - from) * SceneCapture::SamplesPerSecond)));
+        } else {
+            // A linear segment turns each joint steadily: split only where a
+            // node turns further than a viewer's shortest way would follow.
+            const auto a = rotations(from), b = rotations(to);
+            double largest = 0;
+            for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+                double dot = 0;
+                for (int c = 0; c < 4; ++c) dot += a[i][std::size_t(c)] * b[i][std::size_t(c)];
+                largest = std::max(largest, 2 * std::acos(std::min(1.0, std::fabs(dot))));
+            }
+            // The turn may exceed a half turn, which the quaternions cannot
+            // tell: a linear segment is split by its parameters' own change.
+            double turned = 0;
+            for (const MachineNodes& m : machines)
+                for (std::size_t p = 0; p < m.machine->parameterNames.size(); ++p) {
+                    const bool angle =
+                        p == 2 || (p < m.machine->parameterMeanings.size() &&
+                                   m.machine->parameterMeanings[p].unit == "degrees");
+                    if (!angle) continue;
+                    const std::string& name = m.machine->name;
+                    const std::string& label = m.machine->parameterNames[p];
+                    const float* x = track.valueIn(k, name, label);
+                    const float* y = track.valueIn(k + 1, name, label);
+                    if (x && y) turned = std::max(turned, double(std::fabs(*y - *x)));
+                }
+            const double degrees = std::max(largest * 180 / M_PI, turned);
+            pieces = std::max(1, int(std::ceil(degrees / SceneCapture::LargestTurn)));
+        }
+        for (int i = 1; i <= pieces; ++i) times.push_back(from + (to - from) * i / pieces);
+    }
+    return times;
+}
+
+void addAnimation(SceneModel& model, const KeyframeTrack& track,
+                  const std::vector<MachineNodes>& machines) {
+    const std::vector<double> times = sampleTimes(track, machines);
+    std::vector<std::vector<float>> translations(model.nodes.size()), rotations(model.nodes.size());
+    std::vector<Machine*> posed;
+    for (const MachineNodes& m : machines) posed.push_back(m.machine);
+    for (const double t : times) {
+        track.pose(t, posed);
+        model.animation.times.push_back(float(t));
+        for (const MachineNodes& m : machines) {
+            const TransformChain chain = chainNow(*m.machine);
+            if (chain.levels.size() != m.nodes.size() &&
+                !(chain.levels.empty() && m.nodes.size() == 1))
+                throw std::logic_error("a machine draws other levels at another pose");
+            for (std::size_t l = 0; l < chain.levels.size(); ++l) {
+                SceneModel::Node node;
+                setTransform(node, chain.levels[l].local);
+                std::vector<float>& r = rotations[std::size_t(m.nodes[l])];
+                // Each sample on the side of the last, so that a viewer goes
+                // the short way between them.
+                double sign = 1;
+                if (!r.empty()) {
+                    const float* last = &r[r.size() - 4];
+                    double dot = 0;
+                    for (int c = 0; c < 4; ++c) dot += last[c] * node.rotation[c];
+                    if (dot < 0) sign = -1;
+                }
+                for (int c = 0; c < 4; ++c) r.push_back(float(sign * node.rotation[c]));
+                std::vector<float>& p = translations[std::size_t(m.nodes[l])];
+                p.insert(p.end(), node.translation, node.translation + 3);
+            }
+        }
+    }
+    auto moves = [](const std::vector<float>& values, std::size_t width) {
+        for (std::size_t i = width; i < values.size(); ++i)
+            if (std::fabs(values[i] - values[i % width]) > 1e-6f) return true;
+        return false;
+    };
+    for (std::size_t n = 0; n < model.nodes.size(); ++n) {
+        if (moves(translations[n], 3))
+            model.animation.channels.push_back({int(n), false, translations[n]});
+        if (moves(rotations[n], 4))
+            model.animation.channels.push_back({int(n), true, rotations[n]});
+    }
+    if (model.animation.channels.empty()) model.animation.times.clear();
+}
+
+}  // namespace
+
+std::vector<SceneCapture::Triangle> SceneCapture::drawnTriangles(
+    const std::function<void()>& draw) {
+    std::vector<FeedbackPolygon> plain, moved;
+    {
+        const ReadingState state;
+        plain = feedbackPolygons(draw, TheTurns.plain);
+        moved = feedbackPolygons(draw, TheTurns.moved);
+    }
+    if (plain.size() != moved.size())
+        throw std::runtime_error("GL feedback gave two different streams for one drawing");
+    std::vector<Triangle> triangles;
+    const Matrix& r = TheTurns.plain;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const FeedbackPolygon& a = plain[i];
+        const FeedbackPolygon& b = moved[i];
+        if (a.part != b.part || a.corners.size() != b.corners.size())
+            throw std::runtime_error("GL feedback gave two different streams for one drawing");
+        std::vector<std::array<double, 3>> world(a.corners.size());
+        for (std::size_t k = 0; k < a.corners.size(); ++k) {
+            // The turned point; the turn's transpose takes it back.
+            const double q[3] = {a.corners[k][0], a.corners[k][1], b.corners[k][0]};
+            for (int c = 0; c < 3; ++c)
+                world[k][std::size_t(c)] = r[std::size_t(4 * c)] * q[0] +
+                                           r[std::size_t(4 * c + 1)] * q[1] +
+                                           r[std::size_t(4 * c + 2)] * q[2];
+        }
+        for (std::size_t k = 1; k + 1 < world.size(); ++k) {
+            Triangle t;
+            const std::size_t corner[3] = {0, k, k + 1};
+            for (int c = 0; c < 3; ++c)
+                std::copy(world[corner[c]].begin(), world[corner[c]].end(), t.corners[c]);
+            std::copy(a.corners[0].begin() + 3, a.corners[0].begin() + 6, t.colour);
+            t.part = a.part;
+            triangles.push_back(t);
+        }
+    }
+    return triangles;
+}
+
+SceneModel SceneCapture::capture(const std::vector<Rock>& rocks,
+                                 const std::vector<Machine*>& machines, const ViewProjection& view,
+                                 const KeyframeTrack* track, const std::string& generator,
+                                 double metres) {
+    SceneModel model;
+    model.generator = generator;
+
+    SceneVisitor drawing;
+    SceneModel::Mesh floor{"Floor", {}};
+    for (const Triangle& t : drawnTriangles([&drawing] { drawing.floor(); }))
+        addTriangle(model, floor, t, worldCorner);
+    SceneModel::Node floorNode;
+    floorNode.name = "Floor";
+    floorNode.mesh = 0;
+    model.meshes.push_back(std::move(floor));
+    model.nodes.push_back(std::move(floorNode));
+
+    // Every rock is the same cube moved to its place: one mesh, read once
+    // at the origin, shared by a node a rock.
+    if (!rocks.empty()) {
+        SceneModel::Mesh rock{"Rock", {}};
+        for (const Triangle& t : drawnTriangles([&drawing] { drawing.rock(Rock(0, 0, 0), 0); }))
+            addTriangle(model, rock, t, worldCorner);
+        const int mesh = int(model.meshes.size());
+        model.meshes.push_back(std::move(rock));
+        for (std::size_t i = 0; i < rocks.size(); ++i) {
+            SceneModel::Node node;
+            node.name = "Rock " + std::to_string(i + 1);
+            node.mesh = mesh;
+            node.translation[0] = rocks[i].x;
+            node.translation[1] = rocks[i].y;
+            node.translation[2] = rocks[i].z;
+            model.nodes.push_back(std::move(node));
+        }
+    }
+
+    std::vector<MachineNodes> placed(machines.size());
+    for (std::size_t i = 0; i < machines.size(); ++i) addMachine(model, *machines[i], placed[i]);
+    addCamera(model, view);
+
+    if (track && !track->empty()) {
+        std::vector<std::vector<float>> pose;
+        for (Machine* machine : machines) pose.push_back(machine->parameters);
+        try {
+            addAnimation(model, *track, placed);
+        } catch (...) {
+            for (std::size_t i = 0; i < machines.size(); ++i) machines[i]->parameters = pose[i];
+            throw;
+        }
+        for (std::size_t i = 0; i < machines.size(); ++i) machines[i]->parameters = pose[i];
+    }
+    if (metres != 1) {
+        SceneModel::Node site;
+        site.name = "Site";
+        site.scale = metres;
+        const int index = int(model.nodes.size());
+        for (SceneModel::Node& node : model.nodes)
+            if (node.parent < 0) node.parent = index;
+        model.nodes.push_back(std::move(site));
+    }
+    return model;
+}

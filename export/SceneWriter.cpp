@@ -1,0 +1,9 @@
+#include "export/SceneWriter.h"
+
+#include "host/ProgramModule.h"
+
+const SceneWriter& sceneWriter() {
+    static const SceneWriter* writer = reinterpret_cast<SceneWriterEntry>(
+        programModuleEntry(GltfModuleName, SceneWriterSymbol, "glTF module"))();
+    return *writer;
+}
