@@ -138,6 +138,7 @@ MoundryWindow::MoundryWindow(int x, int y)
     siteFile.attach(*this);
     pictureCommands.attach(*this);
     siteExport.attach(*this);
+    planDrawing.attach(*this);
     overlays.attach(*this);
     chainPanel.attach(*this);
     chainPanel.markedChanged.connect([this] { markChainSliders(); });

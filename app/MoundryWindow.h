@@ -11,6 +11,7 @@
 #include "controls/ControlKeys.h"
 #include "controls/HelpPanel.h"
 #include "controls/PlanSettingsEditor.h"
+#include "drawing/PlanDrawingCommand.h"
 #include "edit/SiteEditor.h"
 #include "export/SiteExport.h"
 #include "host/SiteHost.h"
@@ -157,6 +158,7 @@ private:
     // The features that keep nothing but their keys, tips and listeners.
     ControlKeys controlKeys;
     PictureCommands pictureCommands;
+    PlanDrawingCommand planDrawing;
     MotionKeys motionKeys;
     CameraKeys cameraKeys;
     PlanView planView;

@@ -8,23 +8,9 @@
 #include "motion/KeyframeTrack.h"
 #include "picture/OffscreenContext.h"
 
-#include <ctime>
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-#ifndef MOUNDRY_VERSION
-#define MOUNDRY_VERSION "unknown"
-#endif
-
-std::string drawingDate() {
-    const std::time_t now = std::time(nullptr);
-    std::tm day{};
-    gmtime_r(&now, &day);
-    char text[16];
-    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
-    return text;
-}
 
 int writePlanDrawing(const std::string& program, const std::string& out,
                      const std::string& siteFile, const Paper* paper, std::FILE* err) {
@@ -45,8 +31,7 @@ int writePlanDrawing(const std::string& program, const std::string& out,
         gl.makeCurrent(1, 1);
         SiteShapes shapes;
         PlanDrawing drawing = PlanDrawing::of(machines, shapes.pose(machines), site.rocks,
-                                              site.plan, name, drawingDate());
-        drawing.program = std::string("Moundry ") + MOUNDRY_VERSION;
+                                              site.plan, name, PlanDrawing::today());
         if (paper) drawing.setPaper(*paper);
         PlanFile::write(out, drawing);
     } catch (const std::runtime_error& error) {

@@ -14,7 +14,4 @@ struct Paper;
 int writePlanDrawing(const std::string& program, const std::string& out,
                      const std::string& siteFile, const Paper* paper, std::FILE* err);
 
-// The date a drawing is dated with: today's, as YYYY-MM-DD (UTC).
-std::string drawingDate();
-
 #endif

@@ -6,8 +6,8 @@
 # the clearance and the timeline over the dig-and-dump example, a drag of a
 # tool point, the notice of a site kept for recovery, each machine in its
 # chase ("machine") and driver's view (written by the program's --screenshot
-# from a site file that chooses them), the quarry example's picture and the
-# dig-and-dump cycle recorded.
+# from a site file that chooses them), the quarry example's picture and plan
+# drawing, and the dig-and-dump cycle recorded.
 # Usage: bash docs/make-screenshots.sh [path/to/moundry]
 # Needs xvfb, xdotool (to find the window) and imagemagick (installed when missing).
 set -euo pipefail
@@ -15,7 +15,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 source "$top/scripts/packages.sh"
 # shellcheck source=../scripts/display.sh
 source "$top/scripts/display.sh"
-need_packages "${DRIVE_PACKAGES[@]}"
+need_packages "${DRIVE_PACKAGES[@]}" poppler-utils
 
 program=${1:-$top/build/moundry}
 if [ ! -x "$program" ]; then
@@ -246,9 +246,15 @@ done
 "$program" --screenshot "$out/quarry.png" "$top/examples/quarry.moundry.json"
 # The quarry example in metres with three lengths measured with the tape.
 "$program" --screenshot "$out/tape.png" "$top/examples/measured-quarry.moundry.json"
+# The quarry example's plan drawing as --plan writes it (a PDF on A3),
+# rendered at 60 dots an inch by poppler's pdftoppm.
+"$program" --plan "$out/site-drawing.pdf" "$top/examples/quarry.moundry.json"
+pdftoppm -r 60 -png -singlefile "$out/site-drawing.pdf" "$out/site-drawing"
+rm "$out/site-drawing.pdf"
 # The dig-and-dump cycle as an animated WebP, recorded by the program
 # itself, at two thirds of the view's size and 15 frames a second.
 "$program" --record "$out/dig-and-dump.webp" --size 416x392 --fps 15 \
     "$top/examples/dig-and-dump.moundry.json"
 echo "wrote moundry.png, help.png, plan.png, site-plan.png, undo.png, overlays.png, clearance.png, units.png, timeline.png," \
-    "tool-drag.png, recovery.png, ${names[*]/%/.png}, quarry.png, tape.png and dig-and-dump.webp in $out"
+    "tool-drag.png, recovery.png, ${names[*]/%/.png}, quarry.png, tape.png, site-drawing.png and" \
+    "dig-and-dump.webp in $out"

@@ -7,6 +7,11 @@
 #include "scene/Rock.h"
 
 #include <cmath>
+#include <ctime>
+
+#ifndef MOUNDRY_VERSION
+#define MOUNDRY_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -18,6 +23,15 @@ constexpr int FloorTiles = 10;
 constexpr double RockSize = 2;
 
 }  // namespace
+
+std::string PlanDrawing::today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm day{};
+    gmtime_r(&now, &day);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y-%m-%d", &day);
+    return text;
+}
 
 Point3 PlanDrawing::placed(const PlanSettings& plan, double x, double z) {
     // On the ground, world -Z is the plan's up and +X its right; true north
@@ -44,6 +58,7 @@ PlanDrawing PlanDrawing::of(const std::vector<Machine*>& machines,
         drawing.unitNote = "units not set: 1 unit drawn as 1 m";
     }
     drawing.siteName = siteName;
+    drawing.program = std::string("Moundry ") + MOUNDRY_VERSION;
     drawing.date = date;
     drawing.setPaper(plan.paper);
 

@@ -49,7 +49,7 @@ struct PlanDrawing {
     std::string unitName = "m";
     double metresPerUnit = 1;
     // The title block: the site's name, the date, what the unit is (or that
-    // none is set) and the program with its version.
+    // none is set) and the program with its version ("Moundry 1.0").
     std::string siteName;
     std::string date;
     std::string unitNote;
@@ -71,6 +71,8 @@ struct PlanDrawing {
                           const PlanSettings& plan, const std::string& siteName,
                           const std::string& date);
 
+    // The date a drawing is dated with: today's, as YYYY-MM-DD (UTC).
+    static std::string today();
     // A world point on the ground (x, z) as an easting and northing.
     static Point3 placed(const PlanSettings& plan, double x, double z);
     // The drawing's layer for a machine's `part` ("FOOTPRINT", "ZONES"): the

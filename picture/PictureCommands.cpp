@@ -11,9 +11,9 @@
 
 #include <stdexcept>
 
-namespace {
+const KeyHelp PictureHelp{"Keys", "F12, Print, Ctrl+P", "save a picture; the plan drawing"};
 
-constexpr KeyHelp PictureHelp{"Keys", "F12, Print", "save a picture of the view"};
+namespace {
 
 bool exists(const std::string& path) {
     struct stat info;

@@ -1,11 +1,17 @@
 #ifndef MOUNDRY_PICTURE_PICTURECOMMANDS_H
 #define MOUNDRY_PICTURE_PICTURECOMMANDS_H
 
+#include "host/ShortcutKeys.h"
+
 #include <ctime>
 #include <string>
 
 class SiteDocument;
 class SiteHost;
+
+// The help's one line for the site's pictures: the view's (F12, Print) and
+// the plan drawing (Ctrl+P, bound by the drawings).
+extern const KeyHelp PictureHelp;
 
 // Binds F12 and the Print key to savePictureOfView, beside the host's
 // SiteDocument's file.

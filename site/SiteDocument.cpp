@@ -25,35 +25,6 @@ constexpr KeyHelp SaveHelp{"Keys", "Ctrl+S, Ctrl+Shift+S",
                            "save the site, save it under a new name"};
 constexpr KeyHelp OpenHelp{"Keys", "Ctrl+O", "open a site file"};
 
-// The toolkit's chooser is GTK's where GTK 2 is installed, and GTK's
-// messages are no part of the program's standard error:
-// 1. GTK keeps the files a chooser chose in the user's data folder
-//    ($XDG_DATA_HOME, else ~/.local/share) and warns when that folder is
-//    missing: it is made first, for the owner only, as the desktop makes it.
-// 2. Any other message of GTK or of GLib under it goes nowhere. The program
-//    itself never writes through GLib, so nothing of its own is lost.
-void quietNativeChooser() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    std::string folder = dataHome && dataHome[0] == '/' ? dataHome
-                         : home && home[0] == '/'       ? std::string(home) + "/.local/share"
-                                                        : "";
-    for (std::size_t slash = folder.empty() ? std::string::npos : 1; slash != std::string::npos;) {
-        slash = folder.find('/', slash + 1);
-        const std::string part = folder.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) break;
-    }
-    // GLib is there only once the toolkit has loaded GTK for its chooser.
-    using Handler = void (*)(const char*, int, const char*, void*);
-    using SetDefaultHandler = Handler (*)(Handler, void*);
-    if (void* glib = ::dlopen("libglib-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD)) {
-        if (auto setHandler =
-                reinterpret_cast<SetDefaultHandler>(::dlsym(glib, "g_log_set_default_handler")))
-            setHandler([](const char*, int, const char*, void*) {}, nullptr);
-        ::dlclose(glib);
-    }
-}
-
 // The chooser opens in the site file's folder, or in the current folder for
 // a site never saved (left to itself it may open on a list of recent files,
 // where a typed name has no folder to go to), and offers the file's own name
@@ -105,6 +76,35 @@ SiteDocument::CloseChoice askWithToolkit(const std::string& question) {
 }
 
 }  // namespace
+
+// The toolkit's chooser is GTK's where GTK 2 is installed, and GTK's
+// messages are no part of the program's standard error (see the header):
+// 1. GTK keeps the files a chooser chose in the user's data folder
+//    ($XDG_DATA_HOME, else ~/.local/share) and warns when that folder is
+//    missing: it is made first, for the owner only, as the desktop makes it.
+// 2. Any other message of GTK or of GLib under it goes nowhere. The program
+//    itself never writes through GLib, so nothing of its own is lost.
+void quietNativeChooser() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string folder = dataHome && dataHome[0] == '/' ? dataHome
+                         : home && home[0] == '/'       ? std::string(home) + "/.local/share"
+                                                        : "";
+    for (std::size_t slash = folder.empty() ? std::string::npos : 1; slash != std::string::npos;) {
+        slash = folder.find('/', slash + 1);
+        const std::string part = folder.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) break;
+    }
+    // GLib is there only once the toolkit has loaded GTK for its chooser.
+    using Handler = void (*)(const char*, int, const char*, void*);
+    using SetDefaultHandler = Handler (*)(Handler, void*);
+    if (void* glib = ::dlopen("libglib-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD)) {
+        if (auto setHandler =
+                reinterpret_cast<SetDefaultHandler>(::dlsym(glib, "g_log_set_default_handler")))
+            setHandler([](const char*, int, const char*, void*) {}, nullptr);
+        ::dlclose(glib);
+    }
+}
 
 void SiteDocument::attach(SiteHost& siteHost) {
     host = &siteHost;

@@ -11,6 +11,10 @@
 class Machine;
 class SiteHost;
 
+// Readies the toolkit's file chooser (GTK's where it is installed) so that
+// it keeps quiet on standard error; called before each chooser is shown.
+void quietNativeChooser();
+
 // The site's file: which file the site came from or was last saved to, the
 // site as it was then, and the commands Ctrl+S (save), Ctrl+Shift+S (save
 // under a new name) and Ctrl+O (open). Closing the window asks first when a
