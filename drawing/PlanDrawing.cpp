@@ -101,6 +101,9 @@ PlanDrawing PlanDrawing::of(const std::vector<Machine*>& machines,
             for (const Line& line :
                  lines(MachineZones::overlap(exclusions[a], exclusions[b]), false))
                 drawing.overlaps.push_back(line);
+    for (const DimensionLine& line : plan.dimensions)
+        drawing.dimensions.push_back({placed(plan, line.x1, line.z1),
+                                      placed(plan, line.x2, line.z2), unit.format(line.length())});
     for (const Rock& rock : rocks) drawing.rocks.push_back(placed(plan, rock.x, rock.z));
     drawing.rockSide = unit.fromWorld(RockSize);
 

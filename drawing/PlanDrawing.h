@@ -64,8 +64,8 @@ struct PlanDrawing {
 
     // The plan of the site: the machines where they stand (`posed`, in the
     // order of `machines`) with their zones worked out from their shapes
-    // (a GL context must be current), the rocks and the floor, with the plan
-    // settings' unit, origin, north and margin.
+    // (a GL context must be current), the rocks, the floor and the plan
+    // settings' dimension lines, with their unit, origin, north and margin.
     static PlanDrawing of(const std::vector<Machine*>& machines,
                           const std::vector<PosedMachine>& posed, const std::vector<Rock>& rocks,
                           const PlanSettings& plan, const std::string& siteName,

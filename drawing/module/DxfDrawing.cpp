@@ -111,6 +111,9 @@ public:
         out.dxfReal(14, d.to.x);
         out.dxfReal(24, d.to.y);
         out.dxfReal(34, 0);
+        // The direction measured: readers that measure along the
+        // dimension's angle then measure the true length too.
+        out.dxfReal(50, std::atan2(d.to.y - d.from.y, d.to.x - d.from.x) * 180 / M_PI);
     }
     // What a dimension shows: its line along the measured points, a tick
     // across each end and its length at the middle.

@@ -52,7 +52,7 @@ for e in doc.modelspace():
     if e.dxftype() == "LWPOLYLINE":
         print("polyline", e.dxf.layer, e.dxf.linetype, int(e.closed), " ".join("%.6f %.6f" % (p[0], p[1]) for p in e.get_points("xy")))
     elif e.dxftype() == "DIMENSION":
-        print("dimension", e.dxf.layer, "%.6f" % e.get_measurement())
+        print("dimension", e.dxf.layer, "%.6f" % e.get_measurement(), e.dxf.text)
     elif e.dxftype() == "TEXT":
         print("text", e.dxf.layer, e.dxf.text)
 )";
@@ -136,8 +136,8 @@ TEST_F(PlanDrawingTest, TheDxfHoldsEachMachinesFootprintOnItsLayer) {
     plan.easting = 1000;
     plan.northing = 2000;
     plan.north = 30;
-    PlanDrawing drawing = drawingWith(plan);
-    drawing.dimensions.push_back({{1000, 2000, 0}, {1012.5, 2000, 0}, "12.50 ft"});
+    plan.dimensions.push_back({-10, 5, 15, 5});  // 25 world units: 12.5 ft
+    const PlanDrawing drawing = drawingWith(plan);
     const std::string dxf = write("plan.dxf", drawingLibrary().dxf(drawing));
     const std::string script = write("read.py", ReadBack);
     std::istringstream lines(output("/usr/bin/python3 " + script + " " + dxf));
@@ -145,6 +145,7 @@ TEST_F(PlanDrawingTest, TheDxfHoldsEachMachinesFootprintOnItsLayer) {
     std::map<std::string, std::vector<std::vector<double>>> polylines;
     std::vector<std::string> layers, texts;
     std::vector<double> dimensions;
+    std::string dimensionText;
     std::string line;
     int errors = -1, insunits = -1;
     while (std::getline(lines, line)) {
@@ -157,7 +158,8 @@ TEST_F(PlanDrawingTest, TheDxfHoldsEachMachinesFootprintOnItsLayer) {
         if (kind == "text") texts.push_back(line);
         if (kind == "dimension") {
             double length;
-            words >> layer >> length;
+            words >> layer >> length >> std::ws;
+            std::getline(words, dimensionText);
             EXPECT_EQ(layer, "DIMENSIONS");
             dimensions.push_back(length);
         }
@@ -179,7 +181,8 @@ TEST_F(PlanDrawingTest, TheDxfHoldsEachMachinesFootprintOnItsLayer) {
                              "DIMENSIONS", "ROCKS", "GRID", "TITLE-BLOCK"})
         EXPECT_NE(std::find(layers.begin(), layers.end(), name), layers.end()) << name;
     ASSERT_EQ(dimensions.size(), 1u);
-    EXPECT_NEAR(dimensions[0], 12.5, 1e-9);
+    EXPECT_NEAR(dimensions[0], 12.5, 1e-6);
+    EXPECT_EQ(dimensionText, "12.50 ft");
 
     for (std::size_t i = 0; i < machines.size(); ++i) {
         const std::string layer = PlanDrawing::layerOf(machines[i]->name, "FOOTPRINT");
