@@ -18,8 +18,8 @@ build_bench_tree() {
         -DMOUNDRY_TESTS=OFF -DMOUNDRY_WERROR=ON
     cmake --build "$bench_build" -j "$(nproc)" --target moundry moundry_bench \
         moundry_site_file_bench moundry_controls_bench moundry_motion_bench moundry_pose_bench \
-        moundry_clearance_bench \
-        moundry_recording_bench \
+        moundry_clearance_bench moundry_recording_bench moundry_export_bench \
+        moundry_drawing_bench moundry_zones_bench \
         moundry_picture_watch moundry_least_window moundry_startup_watch \
         >/dev/null
 }

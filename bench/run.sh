@@ -29,7 +29,8 @@ trap 'rm -f "$log"' EXIT
 started=$(date -u '+%Y-%m-%d %H:%M')
 loadStart=$(cut -d ' ' -f 1 /proc/loadavg)
 for program in moundry_bench moundry_site_file_bench moundry_controls_bench moundry_motion_bench \
-    moundry_recording_bench moundry_pose_bench moundry_clearance_bench moundry_export_bench moundry_drawing_bench; do
+    moundry_recording_bench moundry_pose_bench moundry_clearance_bench moundry_export_bench moundry_drawing_bench \
+    moundry_zones_bench; do
     with_display "$bench_build/bench/$program" "${options[@]}" | tee -a "$log"
     echo
 done
