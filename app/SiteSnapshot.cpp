@@ -4,10 +4,6 @@
 
 #include <FL/Fl_Browser.H>
 
-SiteState captureSite(const MoundryWindow& window) {
-    return window.captureSite();
-}
-
 void restoreSite(MoundryWindow& window, const SiteState& state) {
     Site& site = window.site;
     site.setPoses(state.machines);

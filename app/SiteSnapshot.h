@@ -5,9 +5,6 @@
 
 class MoundryWindow;
 
-// The site the window shows now, as data (the window's site's state).
-SiteState captureSite(const MoundryWindow& window);
-
 // Shows `state` in the window: machines and parameters by name and label
 // (the caller has checked that they all exist), the rocks, the chosen
 // machine on the list and the sliders, the viewpoint button and the world

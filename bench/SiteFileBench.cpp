@@ -64,21 +64,21 @@ void framePass(benchmark::State& state, MoundryWindow* site, int rockCount) {
 void siteSave(benchmark::State& state, MoundryWindow* site, int rockCount) {
     useRocks(site, rockCount);
     const std::string file = temporaryName("save.json");
-    for (auto _ : state) saveSiteFile(file, captureSite(*site));
+    for (auto _ : state) saveSiteFile(file, site->site.state());
     std::remove(file.c_str());
 }
 
 void siteOpen(benchmark::State& state, MoundryWindow* site, int rockCount) {
     useRocks(site, rockCount);
     const std::string file = temporaryName("open.json");
-    saveSiteFile(file, captureSite(*site));
+    saveSiteFile(file, site->site.state());
     for (auto _ : state) site->services.get<SiteDocument>().open(file);
     std::remove(file.c_str());
 }
 
 void keyframesOpen(benchmark::State& state, MoundryWindow* site, int count) {
     useRocks(site, 0);
-    SiteState keyed = captureSite(*site);
+    SiteState keyed = site->site.state();
     for (int i = 0; i < count; ++i) keyed.keyframes.push_back({double(i), keyed.machines});
     const std::string file = temporaryName("keyframes.json");
     saveSiteFile(file, keyed);
@@ -110,7 +110,7 @@ void recoveryWrite(benchmark::State& state, MoundryWindow* site, int rockCount) 
     double captureSeconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        RecoveredSite kept{"", "2026-12-25T12:00:00", captureSite(*site)};
+        RecoveredSite kept{"", "2026-12-25T12:00:00", site->site.state()};
         captureSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         store.write(RecoveryFormat::write(kept));
@@ -145,7 +145,7 @@ void refused(benchmark::State& state, MoundryWindow* site, const std::string& ki
         }
         out << text;
     }
-    const SiteState start = captureSite(*site);
+    const SiteState start = site->site.state();
     const long before = peakKilobytes();
     for (auto _ : state) {
         try {

@@ -170,8 +170,8 @@ void ClearanceView::toggle(SiteHost& host, Scope scope) {
 bool ClearanceView::shows(const SiteHost& host, const Figure& figure) const {
     if (shown == EveryMachine) return true;
     if (shown == Hidden) return false;
-    const std::vector<Machine*>& machines = host.siteMachines();
-    const Machine* chosen = host.chosenMachine();
+    const std::vector<Machine*>& machines = host.site.machines();
+    const Machine* chosen = host.site.chosen();
     return machines[figure.first] == chosen || machines[figure.second] == chosen;
 }
 
@@ -188,7 +188,7 @@ const std::vector<ClearanceView::Figure>& ClearanceView::figures(SiteHost& host)
 
 void ClearanceView::startMeasuring(SiteHost& host) {
     finishMeasuring();
-    const std::vector<Machine*>& machines = host.siteMachines();
+    const std::vector<Machine*>& machines = host.site.machines();
     SiteGeometry& geometry = siteGeometry(host);
     posed = &geometry.pose(machines);
     const std::vector<unsigned long>& readings = geometry.poseReadings();
@@ -240,16 +240,16 @@ void ClearanceView::finishMeasuring() {
 
 std::string ClearanceView::pairLabel(const SiteHost& host, const Figure& figure) const {
     const std::string figureText = label(figure.clearance, host.site.unit());
-    const Machine* chosen = host.chosenMachine();
+    const Machine* chosen = host.site.chosen();
     if (shown != ChosenMachine || !chosen) return figureText;
-    const std::vector<Machine*>& machines = host.siteMachines();
+    const std::vector<Machine*>& machines = host.site.machines();
     const Machine* other =
         machines[figure.first] == chosen ? machines[figure.second] : machines[figure.first];
     return figureText + (figure.clearance.clash ? " with " : " to ") + other->name;
 }
 
 void ClearanceView::tellClashes(SiteHost& host, const std::vector<bool>& clashedBefore) {
-    const std::vector<Machine*>& machines = host.siteMachines();
+    const std::vector<Machine*>& machines = host.site.machines();
     std::string told;
     for (std::size_t k = 0; k < worked.size(); ++k) {
         const Figure& figure = worked[k];

@@ -74,7 +74,7 @@ void ZoneView::toggle(SiteHost& host, Scope scope) {
 const MachineZones& ZoneView::zonesOf(SiteHost& host, Machine& machine) {
     Kept& k = kept[&machine];
     if (k.zones.ranges != machine.parameterRanges || k.zones.ranges.empty()) {
-        const std::vector<Machine*>& machines = host.siteMachines();
+        const std::vector<Machine*>& machines = host.site.machines();
         const std::vector<PosedMachine>& posed = siteGeometry(host).pose(machines);
         for (std::size_t i = 0; i < machines.size(); ++i)
             if (machines[i] == &machine) k.zones = MachineZones::of(machine, *posed[i].shape);
@@ -86,7 +86,7 @@ const MachineZones& ZoneView::zonesOf(SiteHost& host, Machine& machine) {
 void ZoneView::prepare(SiteHost& host) {
     placed.clear();
     overlaps.clear();
-    const std::vector<Machine*>& machines = host.siteMachines();
+    const std::vector<Machine*>& machines = host.site.machines();
     const double margin = host.site.plan().marginWorld();
     try {
         SiteGeometry& geometry = siteGeometry(host);
@@ -136,7 +136,7 @@ void ZoneView::prepare(SiteHost& host) {
 
 bool ZoneView::showsMachine(const SiteHost& host, std::size_t machine) const {
     return shown == EveryMachine ||
-           (shown == ChosenMachine && host.siteMachines()[machine] == host.chosenMachine());
+           (shown == ChosenMachine && host.site.machines()[machine] == host.site.chosen());
 }
 
 void ZoneView::draw() const {

@@ -29,7 +29,7 @@ constexpr KeyHelp RedoHelp{"Keys", "Ctrl+Shift+Z, Ctrl+Y", "redo"};
 }  // namespace
 
 void chooseListLine(SiteHost& host, int line) {
-    const auto& machines = host.siteMachines();
+    const auto& machines = host.site.machines();
     if (line < 1 || line > int(machines.size())) return;
     host.chooseMachine(machines[std::size_t(line - 1)]);
 }
@@ -50,7 +50,7 @@ void ControlKeys::attach(SiteHost& host) {
     keys.add(FL_Delete, 0, RockHelp, [&host] { host.clearRocks(); });
 
     keys.add('h', 0, HomeHelp, [&host, &editor] {
-        if (host.chosenMachine()) editor.homeMachine(host.chosenMachine());
+        if (host.site.chosen()) editor.homeMachine(host.site.chosen());
     });
     keys.add('h', FL_SHIFT, ResetSiteHelp, [&editor] { editor.resetSite(); });
     keys.add('z', FL_CTRL, UndoHelp, [&editor] { editor.undo(); });

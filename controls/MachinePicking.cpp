@@ -277,7 +277,7 @@ bool rockNearer(const PickVolume& volume, const std::vector<Rock>& rocks, double
 Machine* machineAt(SiteHost& host, int x, int y) {
     host.makeViewCurrent();
     const PickVolume volume(host, x, y);
-    const std::vector<Machine*>& machines = host.siteMachines();
+    const std::vector<Machine*>& machines = host.site.machines();
     const std::vector<PosedMachine>& posed = siteGeometry(host).pose(machines);
 
     // 1. The nearest machine under the click; of two at the same depth the
@@ -295,7 +295,7 @@ Machine* machineAt(SiteHost& host, int x, int y) {
     // 2. The floor and the rocks, drawn before the machines, hide it only
     // when they are strictly nearer.
     if (floorDepth(volume) < nearestDepth) return nullptr;
-    if (rockNearer(volume, host.siteRocks(), nearestDepth)) return nullptr;
+    if (rockNearer(volume, host.site.rocks(), nearestDepth)) return nullptr;
     return nearest;
 }
 

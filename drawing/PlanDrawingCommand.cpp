@@ -72,7 +72,7 @@ std::string PlanDrawingCommand::save(const std::string& path) {
     const std::string& siteFile = host->services.get<SiteDocument>().fileName();
     try {
         host->makeViewCurrent();
-        const std::vector<Machine*>& machines = host->siteMachines();
+        const std::vector<Machine*>& machines = host->site.machines();
         const std::vector<PosedMachine>& posed = siteGeometry(*host).pose(machines);
         const std::string name =
             siteFile.empty() ? "start site" : siteFile.substr(siteFile.rfind('/') + 1);

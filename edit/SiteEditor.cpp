@@ -39,14 +39,14 @@ void SiteEditor::slidersMoved(Machine* machine, std::vector<float> before, const
 
 void SiteEditor::rockAdded() {
     EditStep step;
-    std::vector<Rock>& rocks = host.siteRocks();
+    std::vector<Rock>& rocks = host.site.rocks();
     step.rocks.at = rocks.size() - 1;
     step.rocks.added.push_back(rocks.back());
     history.record(std::move(step));
 }
 
 void SiteEditor::clearRocks() {
-    std::vector<Rock>& rocks = host.siteRocks();
+    std::vector<Rock>& rocks = host.site.rocks();
     if (rocks.empty()) return;
     EditStep step;
     // The rocks move into the step: the history keeps the only copy.
@@ -82,7 +82,7 @@ void SiteEditor::resetSite() {
         step.parameters.push_back({machine, machine->parameters, start});
         machine->parameters = start;
     }
-    std::vector<Rock>& rocks = host.siteRocks();
+    std::vector<Rock>& rocks = host.site.rocks();
     if (!rocks.empty()) {
         step.rocks.removed = std::move(rocks);
         rocks.clear();

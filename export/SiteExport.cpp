@@ -55,7 +55,7 @@ ViewProjection viewCamera(SiteHost& host) {
         chosen->setupMachineView(aspect);
         machineCamera = true;
     }
-    if (!machineCamera) host.worldCamera().setProjection(true);
+    if (!machineCamera) host.site.camera().setProjection(true);
     const ViewProjection view = ViewProjection::current(width, height);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();

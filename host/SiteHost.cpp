@@ -14,7 +14,7 @@ void SiteHost::loadWorldView(bool loadIdentity) {
     if (plan.shown)
         plan.load(viewWidth(), viewHeight(), site.plan().north, loadIdentity);
     else
-        worldCamera().setProjection(loadIdentity);
+        site.camera().setProjection(loadIdentity);
 }
 
 void SiteHost::addCloseCheck(std::function<bool()> mayClose) {
@@ -38,5 +38,5 @@ void SiteHost::bindEscapeKey(const KeyHelp& help) {
 }
 
 void SiteHost::walkScene(SceneVisitor& visitor) {
-    ::walkScene(siteRocks(), siteMachines(), visitor);
+    ::walkScene(site.rocks(), site.machines(), visitor);
 }

@@ -30,11 +30,6 @@ class SiteHost {
 public:
     virtual ~SiteHost();
 
-    // The site's machines in list order, its rocks and its chosen machine, as
-    // `site` keeps them.
-    const std::vector<Machine*>& siteMachines() const { return site.machines(); }
-    std::vector<Rock>& siteRocks() { return site.rocks(); }
-    Machine* chosenMachine() const { return site.chosen(); }
     // Chooses the machine exactly as a click on its list line does (its line
     // is printed); a machine not on the list changes nothing.
     virtual void chooseMachine(Machine* machine) = 0;
@@ -42,11 +37,9 @@ public:
     virtual void addRock() = 0;
     virtual void clearRocks() = 0;
 
-    // How the site is viewed: the chosen viewpoint (choosing one as a click
-    // on its button does), the world camera and its "reset".
-    SiteState::Viewpoint viewpoint() const { return site.viewpoint(); }
+    // How the site is viewed: a viewpoint chosen as a click on its button
+    // does it, and the world camera's "reset".
     virtual void setViewpoint(SiteState::Viewpoint viewpoint) = 0;
-    OrbitCamera& worldCamera() { return site.camera(); }
     // Loads what the world view is seen through: the plan while it is
     // shown, else the world camera (as OrbitCamera::setProjection does, with
     // `loadIdentity` alike). Leaves GL in modelview mode.
@@ -81,10 +74,8 @@ public:
     // key or a mouse button, or half a minute passes.
     virtual void showLastingNotice(const std::string& text) = 0;
 
-    // The site as data, and the site replaced by data in one step (machines
-    // and parameters by name and label, the caller having checked them),
-    // shown at once.
-    SiteState captureSite() const { return site.state(); }
+    // The site replaced by data in one step (machines and parameters by name
+    // and label, the caller having checked them), shown at once.
     virtual void restoreSite(const SiteState& state) = 0;
 
     // The toolkit's own close of the window, with no question asked.

@@ -85,6 +85,6 @@ void KeyframePlayer::step() {
 
 void KeyframePlayer::show(double seconds) {
     position = seconds;
-    track.pose(seconds, host.siteMachines());
+    track.pose(seconds, host.site.machines());
     host.showParameters();  // the sliders follow, and a redraw
 }

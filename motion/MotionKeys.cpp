@@ -48,7 +48,7 @@ void MotionKeys::attach(SiteHost& host) {
     KeyframePlayer& player = host.services.get<KeyframePlayer>();
     host.shortcuts.add('k', 0, KeyframeHelp, [&] {
         KeyframeTrack added = track;
-        added.add(host.siteMachines());
+        added.add(host.site.machines());
         replaceKeyframes(history, track, player, std::move(added.keyframes), "keyframe");
         // The machines stand in the added keyframe's pose: the time shown is
         // its time, while the next play still starts from the first.
@@ -69,7 +69,7 @@ void MotionKeys::attach(SiteHost& host) {
     auto play = [&host, &player, before](bool looping) {
         if (!player.playing()) {
             before->clear();
-            for (const Machine* machine : host.siteMachines())
+            for (const Machine* machine : host.site.machines())
                 before->push_back(machine->parameters);
         }
         player.playOrPause(looping);
@@ -77,7 +77,7 @@ void MotionKeys::attach(SiteHost& host) {
     host.shortcuts.add(PlayKey, 0, PlayHelp, [play] { play(false); });
     host.shortcuts.add(PlayKey, FL_SHIFT, PlayHelp, [play] { play(true); });
     player.ended = [&host, &history, before] {
-        const std::vector<Machine*>& machines = host.siteMachines();
+        const std::vector<Machine*>& machines = host.site.machines();
         EditStep step;
         for (std::size_t i = 0; i < before->size() && i < machines.size(); ++i)
             if ((*before)[i] != machines[i]->parameters)

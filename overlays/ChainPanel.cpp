@@ -76,14 +76,14 @@ void ChainPanel::attach(SiteHost& siteHost) {
     host->site.changed.connect([this](const SiteChange& change) {
         if (change.parts & SiteChange::Chosen) {
             chosenRow = 0;
-            if (visible && !host->chosenMachine()) toggle();
+            if (visible && !host->site.chosen()) toggle();
         }
     });
     siteHost.services.offer(*this);
 }
 
 void ChainPanel::toggle() {
-    if (!visible && !host->chosenMachine()) return;
+    if (!visible && !host->site.chosen()) return;
     visible = !visible;
     stepping = false;
     if (!visible) {
@@ -108,7 +108,7 @@ void ChainPanel::moveChoice(int by) {
 }
 
 void ChainPanel::prepare() {
-    Machine* chosen = host->chosenMachine();
+    Machine* chosen = host->site.chosen();
     if (recording && recording != chosen) stopRecording();
     recording = chosen;
     if (!chosen) return;
@@ -145,7 +145,7 @@ WorldFrame frameOf(const MachineChain::Row& row) {
 }  // namespace
 
 void ChainPanel::drawChosenFrame() {
-    Machine* machine = host->chosenMachine();
+    Machine* machine = host->site.chosen();
     if (!machine) return;
     shown = MachineChain::recorded(*machine);
     chosenRow = std::clamp(chosenRow, 0, std::max(0, int(shown.rows.size()) - 1));
@@ -207,7 +207,7 @@ void ChainPanel::mark(std::vector<std::string> parameters) {
 }
 
 void ChainPanel::drawPanel(int width, int height) {
-    Machine* machine = host->chosenMachine();
+    Machine* machine = host->site.chosen();
     if (!machine) return;
     rowBoxes.clear();
 

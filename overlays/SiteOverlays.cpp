@@ -12,7 +12,7 @@ namespace {
 // Whether an overlay shown for `scope` is drawn for the machine.
 bool shows(SiteOverlays::Scope scope, const SiteHost& host, const Machine* machine) {
     return scope == SiteOverlays::EveryMachine ||
-           (scope == SiteOverlays::ChosenMachine && machine == host.chosenMachine());
+           (scope == SiteOverlays::ChosenMachine && machine == host.site.chosen());
 }
 
 }  // namespace
@@ -34,13 +34,13 @@ void SiteOverlays::toggleEnvelopes(SiteHost& host, Scope scope) {
     envelopesShown = envelopesShown == scope ? Hidden : scope;
     if (envelopesShown == Hidden && written) written->boxes.clear();
     // Worked out now rather than in the next draw pass.
-    for (Machine* machine : host.siteMachines())
+    for (Machine* machine : host.site.machines())
         if (shows(envelopesShown, host, machine)) envelopeOf(*machine);
     host.redrawView();
 }
 
 void SiteOverlays::recordJoints(SiteHost& host) {
-    for (Machine* machine : host.siteMachines()) {
+    for (Machine* machine : host.site.machines()) {
         machine->drawing.recordJoints = jointFramesShown != Hidden;
         if (jointFramesShown == Hidden) machine->drawing.jointFrames.clear();
     }
@@ -57,7 +57,7 @@ void SiteOverlays::draw(SiteHost& host) {
     // 1. Envelopes, each at its machine's base as it stands now; their
     // labels are written after every outline, over the view.
     pass.setUnit(host.site.unit());
-    for (Machine* machine : host.siteMachines()) {
+    for (Machine* machine : host.site.machines()) {
         if (!shows(envelopesShown, host, machine)) continue;
         if (const ReachEnvelope* envelope = envelopeOf(*machine))
             pass.addEnvelope(*envelope, machine->parameters[0], machine->parameters[1],
@@ -70,7 +70,7 @@ void SiteOverlays::draw(SiteHost& host) {
         recordJoints(host);
         float camera[16];
         glGetFloatv(GL_MODELVIEW_MATRIX, camera);
-        for (Machine* machine : host.siteMachines()) {
+        for (Machine* machine : host.site.machines()) {
             // A machine whose draw marks no joints shows no frames.
             if (!shows(jointFramesShown, host, machine) || machine->drawing.jointFrames.empty())
                 continue;

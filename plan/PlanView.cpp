@@ -73,7 +73,7 @@ double PlanView::north() const {
 }
 
 void PlanView::prepare() {
-    const std::vector<Machine*>& machines = host->siteMachines();
+    const std::vector<Machine*>& machines = host->site.machines();
     try {
         SiteGeometry& geometry = siteGeometry(*host);
         const std::vector<PosedMachine>& posed = geometry.pose(machines);
@@ -114,7 +114,7 @@ int PlanView::handle(int event) {
             // The machine whose footprint is under the pointer; nearest the
             // end of the list first, as the later one is drawn over.
             const Point3 at = sight.ground(x, y, width, height, north());
-            const std::vector<Machine*>& machines = host->siteMachines();
+            const std::vector<Machine*>& machines = host->site.machines();
             for (std::size_t i = std::min(kept.size(), machines.size()); i-- > 0;)
                 if (kept[i].holds(at.x, at.z)) {
                     host->chooseMachine(machines[i]);
@@ -159,7 +159,7 @@ void PlanView::draw(int width, int height) const {
     // Each footprint's corners in the view's pixels, and where its name goes.
     std::vector<std::vector<float>> outlines;
     std::vector<PlacedWords> names;
-    const std::vector<Machine*>& machines = host->siteMachines();
+    const std::vector<Machine*>& machines = host->site.machines();
     for (std::size_t i = 0; i < std::min(kept.size(), machines.size()); ++i) {
         double largest = -1;
         float labelX = 0, labelY = 0;

@@ -61,7 +61,7 @@ int MachineMoving::pointerEvent(int event) {
         if (Fl::event_button() != FL_LEFT_MOUSE || Fl::event_state(FL_CTRL | FL_ALT | FL_META))
             return 0;
         const bool inPlan = host->site.planSight().shown;
-        if (host->viewpoint() != SiteState::World && !inPlan) return 0;
+        if (host->site.viewpoint() != SiteState::World && !inPlan) return 0;
         Machine* machine = nullptr;
         try {
             machine = inPlan ? footprintAt(Fl::event_x(), Fl::event_y())
@@ -81,7 +81,7 @@ int MachineMoving::pointerEvent(int event) {
     case FL_DRAG:
         if (!pressed) return 0;
         // A viewpoint chosen during the move leaves the machine where it is.
-        if (host->viewpoint() == SiteState::World || host->site.planSight().shown)
+        if (host->site.viewpoint() == SiteState::World || host->site.planSight().shown)
             moveTo(Fl::event_x(), Fl::event_y());
         return 1;
     case FL_RELEASE:
@@ -98,7 +98,7 @@ Machine* MachineMoving::footprintAt(int x, int y) {
     const std::optional<Point3> at = WorldCameraView::asShown(*host).groundAt(x, y);
     if (!at) return nullptr;
     host->makeViewCurrent();
-    const std::vector<Machine*>& machines = host->siteMachines();
+    const std::vector<Machine*>& machines = host->site.machines();
     const std::vector<PosedMachine>& posed = siteGeometry(*host).pose(machines);
     // The later machine in the list first, as the plan draws it over.
     for (std::size_t i = posed.size(); i-- > 0;)
@@ -127,7 +127,7 @@ void MachineMoving::moveTo(int x, int y) {
 
 void MachineMoving::measure() {
     clearance.clear();
-    const std::vector<Machine*>& machines = host->siteMachines();
+    const std::vector<Machine*>& machines = host->site.machines();
     try {
         const std::vector<PosedMachine>& posed = siteGeometry(*host).pose(machines);
         std::size_t self = 0;

@@ -111,7 +111,7 @@ void MeasuringTape::clearAll() {
 
 std::vector<Point3> MeasuringTape::snapPoints() const {
     std::vector<Point3> points;
-    const std::vector<Machine*>& machines = host->siteMachines();
+    const std::vector<Machine*>& machines = host->site.machines();
     for (const Machine* machine : machines)
         points.push_back({machine->parameters[0], 0, machine->parameters[1]});
     // The footprints' corners, where the machines' shapes can be read.
@@ -147,7 +147,7 @@ int MeasuringTape::pointerEvent(int event) {
     switch (event) {
     case FL_PUSH: {
         if (!isArmed || Fl::event_button() != FL_LEFT_MOUSE || Fl::event_state(FL_CTRL)) return 0;
-        if (host->viewpoint() != SiteState::World && !host->site.planSight().shown) return 0;
+        if (host->site.viewpoint() != SiteState::World && !host->site.planSight().shown) return 0;
         const std::vector<DimensionLine>& lines = host->site.plan().dimensions;
         const WorldCameraView view = WorldCameraView::asShown(*host);
         pressX = x;

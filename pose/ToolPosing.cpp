@@ -52,7 +52,7 @@ void ToolPosing::attach(SiteHost& onHost) {
 }
 
 void ToolPosing::openEntry() {
-    Machine* machine = host->chosenMachine();
+    Machine* machine = host->site.chosen();
     if (!machine) return;
     const std::optional<ToolPoint> tool =
         ToolPoseSolver::toolPointAt(*machine, machine->parameters);
@@ -89,8 +89,8 @@ int ToolPosing::pointerEvent(int event) {
     switch (event) {
     case FL_PUSH: {
         if (Fl::event_button() != FL_LEFT_MOUSE || !Fl::event_state(FL_CTRL)) return 0;
-        Machine* machine = host->chosenMachine();
-        if (!machine || host->viewpoint() != SiteState::World) return 0;
+        Machine* machine = host->site.chosen();
+        if (!machine || host->site.viewpoint() != SiteState::World) return 0;
         const std::optional<ToolPoint> tool =
             ToolPoseSolver::toolPointAt(*machine, machine->parameters);
         if (!tool) return 0;
@@ -105,7 +105,7 @@ int ToolPosing::pointerEvent(int event) {
         if (!drag) return 0;
         // The world camera's line: a viewpoint pressed during the drag
         // leaves the tool where it is.
-        if (host->viewpoint() == SiteState::World &&
+        if (host->site.viewpoint() == SiteState::World &&
             drag->moveTo(WorldCameraView(*host).rayAt(x, y)))
             host->showParameters();
         else

@@ -43,7 +43,7 @@ bool ViewRecording::start(const std::string& name) {
         // Each frame's picture is taken with the machines posed at its time;
         // the machines are put back right after (see stepPutBack()).
         recording = std::make_unique<MotionRecording>(
-            recorded, host->siteMachines(), Fps,
+            recorded, host->site.machines(), Fps,
             [this] { return ViewPicture::take(*host, ViewLayers::Recording); },
             std::make_unique<WebpWriter>(name, Fps));
     } catch (const std::runtime_error& error) {
@@ -114,7 +114,7 @@ bool ViewRecording::stepPutBack() {
         ~PutBack() {
             for (std::size_t i = 0; i < machines.size(); ++i) machines[i]->parameters = poses[i];
         }
-    } putBack{host->siteMachines(), {}};
+    } putBack{host->site.machines(), {}};
     for (const Machine* machine : putBack.machines) putBack.poses.push_back(machine->parameters);
     return recording->step();
 }

@@ -159,7 +159,7 @@ void SiteRecovery::keepOrDiscard() {
 }
 
 RecoveredSite SiteRecovery::current() const {
-    return {fromTheRoot(document->fileName()), localTimeNow(), host->captureSite()};
+    return {fromTheRoot(document->fileName()), localTimeNow(), host->site.state()};
 }
 
 bool SiteRecovery::restoreNewest() {
@@ -209,7 +209,7 @@ bool SiteRecovery::restoreNewest() {
 void SiteRecovery::restore(const RecoveredSite& kept) {
     // A playback under way ends first, as a step of its own.
     player->stop();
-    const SiteState before = host->captureSite();
+    const SiteState before = host->site.state();
     const SiteDocument::Saved documentBefore = document->savedState();
     host->restoreSite(kept.site);
     document->adoptRestored(kept.file);

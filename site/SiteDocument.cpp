@@ -112,7 +112,7 @@ void SiteDocument::attach(SiteHost& siteHost) {
     report = alertWithToolkit;
     warn = [](const std::string& line) { std::fprintf(stderr, "moundry: %s\n", line.c_str()); };
     askBeforeClosing = [this] { return askWithToolkit(question()); };
-    start = host->captureSite();
+    start = host->site.state();
     start.rocks.clear();
     start.selected.clear();
     start.viewpoint = SiteState::World;
@@ -125,7 +125,7 @@ void SiteDocument::attach(SiteHost& siteHost) {
 }
 
 void SiteDocument::restart() {
-    start = host->captureSite();
+    start = host->site.state();
     saved = SiteState();
     path.clear();
     nextStep = "closing";
@@ -141,7 +141,7 @@ void SiteDocument::open(const std::string& fileName) {
     const SiteState site = loadSiteFile(fileName, start, &limits, &clamped);
     host->restoreSite(site);
     path = fileName;
-    saved = host->captureSite();
+    saved = host->site.state();
     host->site.replaced.emit();
     for (const std::string& line : clamped.lines()) warn(line);
     if (clamped.count > 0) host->showNotice(clamped.notice());
@@ -193,7 +193,7 @@ bool SiteDocument::savedOrReported(const std::string& fileName) {
 }
 
 void SiteDocument::saveTo(const std::string& fileName) {
-    const SiteState site = host->captureSite();
+    const SiteState site = host->site.state();
     saveSiteFile(fileName, site);
     path = fileName;
     saved = site;
@@ -201,11 +201,11 @@ void SiteDocument::saveTo(const std::string& fileName) {
 }
 
 bool SiteDocument::changedSinceSaved() const {
-    return !path.empty() && host->captureSite() != saved;
+    return !path.empty() && host->site.state() != saved;
 }
 
 bool SiteDocument::hasUnsavedWork() const {
-    return host->captureSite() != (path.empty() ? start : saved);
+    return host->site.state() != (path.empty() ? start : saved);
 }
 
 void SiteDocument::setSavedState(const Saved& state) {

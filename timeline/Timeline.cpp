@@ -167,7 +167,7 @@ void Timeline::scrubTo(double seconds) {
     // keyframe's pose there.
     seconds = std::clamp(seconds, TimelineStrip::spanStart(*track), TimelineStrip::spanEnd(*track));
     player->seek(seconds);
-    const std::vector<Machine*>& machines = host->siteMachines();
+    const std::vector<Machine*>& machines = host->site.machines();
     if (!scrub) {
         scrub = std::make_shared<Scrub>();
         scrub->machines = machines;
@@ -251,7 +251,7 @@ void Timeline::removeChosen() {
 void Timeline::putAtCursor() {
     std::vector<Keyframe> before = track->keyframes;
     const bool replacing = track->keyframeAt(cursor()) != KeyframeTrack::None;
-    const std::size_t put = track->put(cursor(), host->siteMachines());
+    const std::size_t put = track->put(cursor(), host->site.machines());
     if (put == KeyframeTrack::None) return;
     chosen = put;
     host->showNotice(
@@ -409,7 +409,7 @@ int Timeline::handle(int event, int x, int y) {
 }
 
 std::size_t Timeline::curveAt(int x, int up) {
-    const Machine* machine = host->chosenMachine();
+    const Machine* machine = host->site.chosen();
     if (!plotShown || !machine) return ParameterPlot::None;
     const int bottom = host->bottom.band(plotPlace, host->viewWidth()).y;
     if (up < bottom || up >= bottom + ParameterPlot::Height) return ParameterPlot::None;
@@ -432,7 +432,7 @@ void Timeline::draw(int width, int height) {
         strip.draw(*track, cursor(), chosen, hovered);
         if (!plotShown) return;
         const BottomLayout::Band band = host->bottom.band(plotPlace, width);
-        if (Machine* machine = host->chosenMachine())
+        if (Machine* machine = host->site.chosen())
             plot.draw(*track, *machine, strip, band.y, cursor());
         else
             plot.drawWithoutMachine(strip, band.y);

@@ -17,8 +17,8 @@ constexpr KeyHelp MiddleHelp{"Mouse (world view only)", "middle-drag", "pan the 
 // Shows the world camera, moved by `move`, and redraws.
 template <typename Move>
 void moveWorldCamera(SiteHost& host, Move move) {
-    if (host.viewpoint() != SiteState::World) host.setViewpoint(SiteState::World);
-    move(host.worldCamera());
+    if (host.site.viewpoint() != SiteState::World) host.setViewpoint(SiteState::World);
+    move(host.site.camera());
     host.redrawView();
 }
 
@@ -36,19 +36,19 @@ void frameBox(SiteHost& host, const SceneBox& box) {
 // Gives the level orbit's wheel the site as it stands now, to keep inside
 // the far plane.
 void measureSite(SiteHost& host) {
-    OrbitCamera& camera = host.worldCamera();
+    OrbitCamera& camera = host.site.camera();
     if (camera.levelOrbit && host.viewShown()) camera.site = siteBox(host);
 }
 
 }  // namespace
 
 void CameraKeys::attach(SiteHost& host) {
-    host.worldCamera().middleButtonPans = true;
+    host.site.camera().middleButtonPans = true;
     host.site.whenEdited([&host] { measureSite(host); });
     host.site.replaced.connect([&host] { measureSite(host); });
     host.shortcuts.describe(MiddleHelp);
     host.shortcuts.add('f', 0, FrameHelp, [&host] {
-        Machine* machine = host.chosenMachine();
+        Machine* machine = host.site.chosen();
         if (!machine) {
             host.showNotice("F frames the chosen machine: choose one first (Shift+F: the site)");
             return;
@@ -61,7 +61,7 @@ void CameraKeys::attach(SiteHost& host) {
     host.shortcuts.add('v', FL_SHIFT, PlanHelp,
                        [&host] { moveWorldCamera(host, [](OrbitCamera& c) { c.sideView(); }); });
     host.shortcuts.add('o', 0, OrbitHelp, [&host] {
-        OrbitCamera& camera = host.worldCamera();
+        OrbitCamera& camera = host.site.camera();
         camera.levelOrbit = !camera.levelOrbit;
         measureSite(host);
         host.showNotice(

@@ -192,9 +192,9 @@ TEST_F(MoundryWindowTest, ControlsStartWithTheirTypesColoursAndCallbacks) {
           static_cast<Fl_Widget*>(window->driverButton)})
         EXPECT_EQ(widget->user_data(), window);
 
-    EXPECT_EQ(window->chosenMachine(), nullptr);
-    EXPECT_TRUE(window->siteMachines().empty());
-    EXPECT_TRUE(window->siteRocks().empty());
+    EXPECT_EQ(window->site.chosen(), nullptr);
+    EXPECT_TRUE(window->site.machines().empty());
+    EXPECT_TRUE(window->site.rocks().empty());
 }
 
 TEST_F(MoundryWindowTest, WindowKeepsItsSize) {
@@ -222,7 +222,7 @@ TEST_F(MoundryWindowTest, AddMachineListsItInOrderAndSelectsNothing) {
         window->addMachine(&cube);
         window->addMachine(&probe);
     }));
-    EXPECT_EQ(window->siteMachines(), (std::vector<Machine*>{&cube, &probe}));
+    EXPECT_EQ(window->site.machines(), (std::vector<Machine*>{&cube, &probe}));
     ASSERT_EQ(window->machineList->size(), 2);
     EXPECT_STREQ(window->machineList->text(1), "cube");
     EXPECT_STREQ(window->machineList->text(2), "probe");
@@ -231,7 +231,7 @@ TEST_F(MoundryWindowTest, AddMachineListsItInOrderAndSelectsNothing) {
     EXPECT_EQ(cube.owner, window);
     EXPECT_EQ(probe.owner, window);
     EXPECT_EQ(window->machineList->value(), 0);
-    EXPECT_EQ(window->chosenMachine(), nullptr);
+    EXPECT_EQ(window->site.chosen(), nullptr);
     for (Fl_Valuator* slider : window->sliders) EXPECT_FALSE(slider->active());
 }
 
@@ -244,7 +244,7 @@ TEST_F(MoundryWindowTest, SelectingBindsAsManySlidersAsTheMachineHasParameters) 
     };
     for (const Case& c : {Case{&cube, 4}, Case{&big, 10}, Case{&cube, 4}}) {
         EXPECT_TRUE(redraws([&] { window->selectMachine(c.machine); }));
-        EXPECT_EQ(window->chosenMachine(), c.machine);
+        EXPECT_EQ(window->site.chosen(), c.machine);
         for (int i = 0; i < 10; ++i) {
             Fl_Valuator* slider = window->sliders[i];
             if (i < c.bound) {
@@ -297,7 +297,7 @@ TEST_F(MoundryWindowTest, SliderOfAShortMachineWritesOnlyItsOwnParameters) {
 
 TEST_F(MoundryWindowTest, SliderWithNoMachineChangesNothing) {
     EXPECT_FALSE(redraws([&] { moveSlider(0, 30); }));
-    EXPECT_EQ(window->chosenMachine(), nullptr);
+    EXPECT_EQ(window->site.chosen(), nullptr);
 }
 
 TEST_F(MoundryWindowTest, ChoosingALinePrintsItAtOnceAndBindsTheMachine) {
@@ -312,7 +312,7 @@ TEST_F(MoundryWindowTest, ChoosingALinePrintsItAtOnceAndBindsTheMachine) {
         printed = out.available();  // the line must be there before anything else happens
     }
     EXPECT_EQ(printed, "Selected Machine 2 'Excavator'\n");
-    EXPECT_EQ(window->chosenMachine(), &probe);
+    EXPECT_EQ(window->site.chosen(), &probe);
     EXPECT_TRUE(window->sliders[6]->active());
     EXPECT_FALSE(window->sliders[7]->active());
 
@@ -322,7 +322,7 @@ TEST_F(MoundryWindowTest, ChoosingALinePrintsItAtOnceAndBindsTheMachine) {
         printed = out.available();
     }
     EXPECT_EQ(printed, "Selected Machine 1 'cube'\n");
-    EXPECT_EQ(window->chosenMachine(), &cube);
+    EXPECT_EQ(window->site.chosen(), &cube);
 }
 
 TEST_F(MoundryWindowTest, ClearedSelectionUnbindsTheSlidersButKeepsTheirLabelsAndValues) {
@@ -339,7 +339,7 @@ TEST_F(MoundryWindowTest, ClearedSelectionUnbindsTheSlidersButKeepsTheirLabelsAn
     }
     EXPECT_EQ(printed, "") << "nothing is printed";
     EXPECT_TRUE(redrew);
-    EXPECT_EQ(window->chosenMachine(), nullptr);
+    EXPECT_EQ(window->site.chosen(), nullptr);
     for (int i = 0; i < 10; ++i) EXPECT_FALSE(window->sliders[i]->active()) << i;
     EXPECT_STREQ(window->sliders[0]->label(), "X");
     EXPECT_STREQ(window->sliders[4]->label(), "joint 4");
@@ -348,7 +348,7 @@ TEST_F(MoundryWindowTest, ClearedSelectionUnbindsTheSlidersButKeepsTheirLabelsAn
     EXPECT_EQ(window->sliders[4]->minimum(), -40);
 
     window->addRockButton->do_callback();
-    EXPECT_TRUE(window->siteRocks().empty()) << "no machine, no rock";
+    EXPECT_TRUE(window->site.rocks().empty()) << "no machine, no rock";
 }
 
 TEST_F(MoundryWindowTest, AddRockDropsARockAtTheToolAndClearRocksRemovesThemAll) {
@@ -363,15 +363,15 @@ TEST_F(MoundryWindowTest, AddRockDropsARockAtTheToolAndClearRocksRemovesThemAll)
     EXPECT_TRUE(redraws([&] { window->addRockButton->do_callback(); }));
     loader.tool[1] = 40;  // a tool held high: the rock hangs where it is dropped
     window->addRockButton->do_callback();
-    ASSERT_EQ(window->siteRocks().size(), 2u);
-    EXPECT_EQ(window->siteRocks()[0].x, 1.5f);
-    EXPECT_EQ(window->siteRocks()[0].y, 2.5f);
-    EXPECT_EQ(window->siteRocks()[0].z, -3.5f);
-    EXPECT_EQ(window->siteRocks()[1].y, 40);
+    ASSERT_EQ(window->site.rocks().size(), 2u);
+    EXPECT_EQ(window->site.rocks()[0].x, 1.5f);
+    EXPECT_EQ(window->site.rocks()[0].y, 2.5f);
+    EXPECT_EQ(window->site.rocks()[0].z, -3.5f);
+    EXPECT_EQ(window->site.rocks()[1].y, 40);
 
     window->selectMachine(nullptr);
     EXPECT_TRUE(redraws([&] { window->clearRocksButton->do_callback(); }));
-    EXPECT_TRUE(window->siteRocks().empty());
+    EXPECT_TRUE(window->site.rocks().empty());
     EXPECT_TRUE(redraws([&] { window->clearRocksButton->do_callback(); }))
         << "redraws even when already empty";
 }
@@ -382,7 +382,7 @@ TEST_F(MoundryWindowTest, AddRockDoesNothingWithoutAMachineOrWithAMachineWithout
     EXPECT_FALSE(redraws([&] { window->addRockButton->do_callback(); }));
     window->selectMachine(&cube);
     EXPECT_FALSE(redraws([&] { window->addRockButton->do_callback(); }));
-    EXPECT_TRUE(window->siteRocks().empty());
+    EXPECT_TRUE(window->site.rocks().empty());
 }
 
 TEST_F(MoundryWindowTest, ViewpointButtonsAskForARedraw) {
@@ -415,7 +415,7 @@ TEST_F(MoundryWindowTest, TheSiteTellsOfAChoiceAndAViewpointButNotAsEdits) {
 }
 
 TEST_F(MoundryWindowTest, ResetReturnsTheWorldCameraToItsStartPoseWhateverTheViewpoint) {
-    OrbitCamera& camera = window->worldCamera();
+    OrbitCamera& camera = window->site.camera();
     camera.rotation = Quaternion(0, 0, 1, 0);
     camera.distance = 17;
     camera.panX = 9;

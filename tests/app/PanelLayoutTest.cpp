@@ -107,23 +107,23 @@ TEST_F(PanelLayoutTest, WindowAndViewAreWhereTheScriptLooks) {
 TEST_F(PanelLayoutTest, RosterIsTheSitesWithTheSlidersEachMachineBinds) {
     const std::vector<std::string>& names = layout["machineNames"];
     const std::vector<int> sliders = numbers("machineSliders");
-    ASSERT_EQ(names.size(), window->siteMachines().size());
-    ASSERT_EQ(sliders.size(), window->siteMachines().size());
+    ASSERT_EQ(names.size(), window->site.machines().size());
+    ASSERT_EQ(sliders.size(), window->site.machines().size());
     for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(names[i], window->siteMachines()[i]->name);
+        EXPECT_EQ(names[i], window->site.machines()[i]->name);
         EXPECT_EQ(sliders[i], std::min<int>(MoundryWindow::SliderCount,
-                                            int(window->siteMachines()[i]->parameters.size())));
+                                            int(window->site.machines()[i]->parameters.size())));
     }
 }
 
 TEST_F(PanelLayoutTest, ClickOnEachListLineChoosesThatLine) {
     const int x = number("listX");
     const std::vector<int> lineY = numbers("listLineY");
-    ASSERT_EQ(lineY.size(), window->siteMachines().size());
+    ASSERT_EQ(lineY.size(), window->site.machines().size());
     for (int line : {2, 1, 4, 3}) {
         click(x, lineY[std::size_t(line - 1)]);
         EXPECT_EQ(window->machineList->value(), line) << "line " << line;
-        EXPECT_EQ(window->chosenMachine(), window->siteMachines()[std::size_t(line - 1)]);
+        EXPECT_EQ(window->site.chosen(), window->site.machines()[std::size_t(line - 1)]);
     }
 }
 
@@ -143,20 +143,20 @@ TEST_F(PanelLayoutTest, ClickOnEachButtonPointPressesThatButton) {
         const std::vector<int> at = numbers(c.name);
         ASSERT_EQ(at.size(), 2u) << c.name;
         EXPECT_EQ(widgetsAt(at[0], at[1]), std::vector<Fl_Widget*>{c.button}) << c.name;
-        window->worldCamera().distance = 99;
-        const std::size_t rocks = window->siteRocks().size();
+        window->site.camera().distance = 99;
+        const std::size_t rocks = window->site.rocks().size();
         click(at[0], at[1]);
         if (c.button->type() == FL_RADIO_BUTTON) {
             EXPECT_EQ(c.button->value(), 1) << c.name;
         }
         if (c.button == window->addRockButton) {
-            EXPECT_EQ(window->siteRocks().size(), rocks + 1);
+            EXPECT_EQ(window->site.rocks().size(), rocks + 1);
         }
         if (c.button == window->clearRocksButton) {
-            EXPECT_TRUE(window->siteRocks().empty());
+            EXPECT_TRUE(window->site.rocks().empty());
         }
         if (c.button == reset) {
-            EXPECT_EQ(window->worldCamera().distance, 250);
+            EXPECT_EQ(window->site.camera().distance, 250);
         }
     }
 }

@@ -128,7 +128,7 @@ TEST(SiteDisplay, ConstructorAsksForStencilDepthAlphaAndDoubleBufferingAndTheSta
 }
 
 TEST_F(SiteDisplayTest, ResetCameraReturnsToTheTiltedStartPoseWithoutRedrawing) {
-    OrbitCamera& camera = window->worldCamera();
+    OrbitCamera& camera = window->site.camera();
     camera.rotation = Quaternion(1, 0, 0, 0);
     camera.dragRotation = Quaternion(0, 1, 0, 0);
     camera.panX = 12;
@@ -198,7 +198,7 @@ TEST_F(SiteDisplayTest, DrawPassRunsItsStepsInOrder) {
         expectCall(calls[i], expected[i].name, expected[i].args, expected[i].step);
 
     float rotation[16];
-    window->worldCamera().rotationMatrix(rotation);
+    window->site.camera().rotationMatrix(rotation);
     const std::vector<GlCall> turns = callsNamed(calls, "glMultMatrixf");
     ASSERT_EQ(turns.size(), 1u);
     for (int i = 0; i < 16; ++i) EXPECT_EQ(turns[0].args[i], rotation[i]);
@@ -244,7 +244,7 @@ TEST_F(SiteDisplayTest, LightsStandInTheWorldAndKeepTheirOtherDefaults) {
 }
 
 TEST_F(SiteDisplayTest, PictureShowsDarkBlueSkyLitGreyTilesAndABrownRock) {
-    window->siteRocks().push_back(Rock(30, 1, 30));
+    window->site.rocks().push_back(Rock(30, 1, 30));
     drawView();
 
     for (const Pixel& corner : {pixel(0, 589), pixel(624, 589), pixel(0, 0)}) {
@@ -288,8 +288,8 @@ TEST_F(SiteDisplayTest,
     window->addMachine(&second);
     window->addMachine(&first);
     select(&first);
-    window->siteRocks().push_back(Rock(5, 0, -5));
-    window->siteRocks().push_back(Rock(-20, 30, 40));  // hangs in the air
+    window->site.rocks().push_back(Rock(5, 0, -5));
+    window->site.rocks().push_back(Rock(-20, 30, 40));  // hangs in the air
 
     const std::vector<GlCall> calls = outline(drawTraced());
     std::vector<std::string> order;
@@ -317,7 +317,7 @@ TEST_F(SiteDisplayTest, MachinesDrawUnderTheWorldCameraWithLightsDepthAndStencil
     ProbeMachine probe("probe", 4);
     window->addMachine(&probe);
     drawView();
-    window->worldCamera().setProjection(true);
+    window->site.camera().setProjection(true);
     EXPECT_EQ(probe.matrixModeAtDraw, GL_MODELVIEW);
     EXPECT_EQ(std::vector<GLfloat>(probe.modelviewAtDraw, probe.modelviewAtDraw + 16),
               matrix(GL_MODELVIEW_MATRIX));

@@ -32,12 +32,12 @@ TEST(SiteRoster, ListsTheFourMachinesInOrderWithTheirStartPoses) {
     MoundryWindow& window = *site;
     addSiteMachines(&window);
 
-    ASSERT_EQ(window.siteMachines().size(), std::size(roster));
+    ASSERT_EQ(window.site.machines().size(), std::size(roster));
     ASSERT_EQ(window.machineList->size(), int(std::size(roster)));
-    EXPECT_EQ(window.chosenMachine(), nullptr);
+    EXPECT_EQ(window.site.chosen(), nullptr);
     for (std::size_t i = 0; i < std::size(roster); ++i) {
         const Row& row = roster[i];
-        Machine* machine = window.siteMachines()[i];
+        Machine* machine = window.site.machines()[i];
         const int line = int(i) + 1;
         EXPECT_EQ(machine->name, row.name);
         EXPECT_STREQ(window.machineList->text(line), row.name);

@@ -93,7 +93,7 @@ int showSiteAndChoose(const std::vector<int>& lines) {
     // A round trip: a connection that received foreign bytes is broken by now.
     XSync(fl_display, False);
     Fl::check();
-    if (window->chosenMachine() != window->siteMachines()[std::size_t(lines.back() - 1)]) return 11;
+    if (window->site.chosen() != window->site.machines()[std::size_t(lines.back() - 1)]) return 11;
     return 0;
 }
 

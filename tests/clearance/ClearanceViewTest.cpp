@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         ShownSiteTest::SetUp();
         press('2');
-        ASSERT_EQ(window->chosenMachine(), window->siteMachines()[1]);
+        ASSERT_EQ(window->site.chosen(), window->site.machines()[1]);
     }
 
     std::vector<GlCall> drawTraced() { return tracedPass(window); }
@@ -52,8 +52,8 @@ protected:
         for (const ClearanceView::Figure& figure :
              window->services.get<ClearanceView>().figures(*window))
             if (window->services.get<ClearanceView>().shows(*window, figure))
-                shown.push_back(window->siteMachines()[figure.first]->name + "-" +
-                                window->siteMachines()[figure.second]->name + " " +
+                shown.push_back(window->site.machines()[figure.first]->name + "-" +
+                                window->site.machines()[figure.second]->name + " " +
                                 ClearanceView::label(figure.clearance, window->site.unit()));
         return shown;
     }
@@ -63,8 +63,8 @@ protected:
         window->makeViewCurrent();
         SiteShapes shapes;
         std::vector<std::string> lines;
-        for (const PairCheck& check : checkSite(window->siteMachines(), {}, shapes)) {
-            const std::string line = checkLine(check, window->siteMachines(), false);
+        for (const PairCheck& check : checkSite(window->site.machines(), {}, shapes)) {
+            const std::string line = checkLine(check, window->site.machines(), false);
             const std::size_t names = line.find(' ') + 1;
             const std::size_t between = line.find(' ', names);
             const std::size_t figure = line.find(' ', between + 1);
@@ -87,7 +87,7 @@ protected:
         return count / 2;
     }
 
-    Machine& machine(int index) { return *window->siteMachines()[std::size_t(index)]; }
+    Machine& machine(int index) { return *window->site.machines()[std::size_t(index)]; }
 };
 
 }  // namespace
@@ -195,7 +195,7 @@ TEST_F(ClearanceViewTest, HiddenItLeavesTheDrawPassAsItWas) {
         EXPECT_EQ(hidden[i].name, plain[i].name) << i;
         EXPECT_EQ(hidden[i].args, plain[i].args) << i;
     }
-    for (Machine* m : window->siteMachines()) EXPECT_EQ(m->drawing.readParts, DrawingRecord::Off);
+    for (Machine* m : window->site.machines()) EXPECT_EQ(m->drawing.readParts, DrawingRecord::Off);
 }
 
 // During playback a clash that begins leaves a notice naming the machines,

@@ -26,7 +26,7 @@ enum Focus { NoFocus, OrientationSlider, MachineList };
 
 class ControlKeysTest : public ShownSiteTest {
 protected:
-    Machine* excavator() { return window->siteMachines()[1]; }
+    Machine* excavator() { return window->site.machines()[1]; }
     void moveSlider(int i, double value) {
         window->sliders[std::size_t(i)]->value(value);
         window->sliders[std::size_t(i)]->do_callback();
@@ -55,17 +55,17 @@ TEST_F(ControlKeysTest, EachKeyDoesItsControlsActionWhereverTheFocusIs) {
         Check setup;
         Check check;
     };
-    const auto start = [&](int i) { return window->siteMachines()[std::size_t(i)]->parameters; };
+    const auto start = [&](int i) { return window->site.machines()[std::size_t(i)]->parameters; };
     const std::vector<Case> cases = {
         {"3 chooses line 3", '3', 0, "3", NoFocus, nullptr,
          [&] {
              EXPECT_EQ(window->machineList->value(), 3);
-             EXPECT_EQ(window->chosenMachine(), window->siteMachines()[2]);
+             EXPECT_EQ(window->site.chosen(), window->site.machines()[2]);
          }},
         {"a focused slider passes digits on", '4', 0, "4", OrientationSlider, nullptr,
-         [&] { EXPECT_EQ(window->chosenMachine(), window->siteMachines()[3]); }},
+         [&] { EXPECT_EQ(window->site.chosen(), window->site.machines()[3]); }},
         {"a line the list lacks changes nothing", '9', 0, "9", NoFocus, nullptr,
-         [&] { EXPECT_EQ(window->chosenMachine(), excavator()); }},
+         [&] { EXPECT_EQ(window->site.chosen(), excavator()); }},
         {"D the driver viewpoint", 'd', 0, "d", MachineList, nullptr,
          [&] {
              EXPECT_EQ(window->driverButton->value(), 1);
@@ -79,13 +79,13 @@ TEST_F(ControlKeysTest, EachKeyDoesItsControlsActionWhereverTheFocusIs) {
              EXPECT_EQ(window->driverButton->value(), 0);
          }},
         {"R resets the world camera", 'r', 0, "r", NoFocus,
-         [&] { window->worldCamera().distance = 17; },
-         [&] { EXPECT_EQ(window->worldCamera().distance, 250); }},
+         [&] { window->site.camera().distance = 17; },
+         [&] { EXPECT_EQ(window->site.camera().distance, 250); }},
         {"A adds a rock", 'a', 0, "a", OrientationSlider, nullptr,
-         [&] { EXPECT_EQ(window->siteRocks().size(), 1u); }},
+         [&] { EXPECT_EQ(window->site.rocks().size(), 1u); }},
         {"Delete clears the rocks", FL_Delete, 0, "", MachineList,
          [&] { window->addRockButton->do_callback(); },
-         [&] { EXPECT_TRUE(window->siteRocks().empty()); }},
+         [&] { EXPECT_TRUE(window->site.rocks().empty()); }},
         {"H the chosen machine's start pose", 'h', 0, "h", NoFocus, [&] { moveSlider(4, 12.25); },
          [&] {
              EXPECT_EQ(excavator()->parameters, (std::vector<float>{70, 10, 180, 0, 45, 100, 50}));
@@ -101,25 +101,25 @@ TEST_F(ControlKeysTest, EachKeyDoesItsControlsActionWhereverTheFocusIs) {
          [&] {
              EXPECT_EQ(start(1)[0], 70);
              EXPECT_EQ(start(2)[3], 0) << "the start value below the slider's range";
-             EXPECT_TRUE(window->siteRocks().empty());
+             EXPECT_TRUE(window->site.rocks().empty());
          }},
         {"Ctrl+H is not H", 'h', FL_CTRL, "\b", NoFocus, [&] { moveSlider(4, 12); },
          [&] { EXPECT_EQ(excavator()->parameters[4], 12); }},
         {"Ctrl+Z undoes", 'z', FL_CTRL, "\x1a", NoFocus,
          [&] { window->addRockButton->do_callback(); },
-         [&] { EXPECT_TRUE(window->siteRocks().empty()); }},
+         [&] { EXPECT_TRUE(window->site.rocks().empty()); }},
         {"Ctrl+Shift+Z redoes", 'z', FL_CTRL | FL_SHIFT, "\x1a", OrientationSlider,
          [&] {
              window->addRockButton->do_callback();
              window->services.get<SiteEditor>().undo();
          },
-         [&] { EXPECT_EQ(window->siteRocks().size(), 1u); }},
+         [&] { EXPECT_EQ(window->site.rocks().size(), 1u); }},
         {"Ctrl+Y redoes", 'y', FL_CTRL, "\x19", MachineList,
          [&] {
              window->addRockButton->do_callback();
              window->services.get<SiteEditor>().undo();
          },
-         [&] { EXPECT_EQ(window->siteRocks().size(), 1u); }},
+         [&] { EXPECT_EQ(window->site.rocks().size(), 1u); }},
         {"F1 shows the help", FL_F + 1, 0, "", OrientationSlider, nullptr,
          [&] { EXPECT_TRUE(window->services.get<HelpPanel>().visible); }},
         {"? shows the help", '/', FL_SHIFT, "?", MachineList, nullptr,
@@ -211,7 +211,7 @@ TEST(ValueEntry, TakesOnlyANumberWithinTheRange) {
 // drag, and a bad value changes nothing and says why.
 TEST_F(ControlKeysTest, TypedValueReachesTheMachineUnroundedAndABadOneChangesNothing) {
     chooseListLine(*window, 4);
-    Machine* crane = window->siteMachines()[3];
+    Machine* crane = window->site.machines()[3];
     moveSlider(5, 3);
     Fl::focus(window->sliders[5]);
     press(FL_Enter, 0, "\r");

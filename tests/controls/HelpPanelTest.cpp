@@ -324,7 +324,7 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
     ASSERT_TRUE(window->services.get<HelpPanel>().visible);
     window->makeViewCurrent();
     window->view->draw();
-    const float distance = window->worldCamera().distance;
+    const float distance = window->site.camera().distance;
     auto wheelAt = [&](int x, int y, int dy) {
         Fl::e_x = x;
         Fl::e_y = y;
@@ -357,7 +357,7 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
     }
     EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows, layout.rows - layout.shownRows)
         << "stops at the last row";
-    EXPECT_EQ(window->worldCamera().distance, distance);
+    EXPECT_EQ(window->site.camera().distance, distance);
 
     for (int i = 0; i < 300; ++i) wheelAt(40, 40, -1);
     EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows, 0);
@@ -365,7 +365,7 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
 
     // Below the help's box, at the view's bottom edge, the wheel zooms.
     wheelAt(40, window->viewHeight() - 3, 1);
-    EXPECT_NE(window->worldCamera().distance, distance);
+    EXPECT_NE(window->site.camera().distance, distance);
     EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows, 0);
     press(FL_F + 1);
 }

@@ -36,7 +36,7 @@ namespace {
 Machine* selectedBySelectionMode(SiteHost& host, int x, int y) {
     host.makeViewCurrent();
     const int width = host.viewWidth(), height = host.viewHeight();
-    const std::vector<Machine*>& machines = host.siteMachines();
+    const std::vector<Machine*>& machines = host.site.machines();
     std::vector<GLuint> hits(64 + 4 * machines.size());
     glSelectBuffer(GLsizei(hits.size()), hits.data());
     glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -50,7 +50,7 @@ Machine* selectedBySelectionMode(SiteHost& host, int x, int y) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPickMatrix(x, height - y, 3, 3, viewport);
-    host.worldCamera().setProjection(false);
+    host.site.camera().setProjection(false);
     struct Named : SceneVisitor {
         void machine(Machine& machine, std::size_t index) override {
             glLoadName(GLuint(index + 1));
@@ -139,7 +139,7 @@ protected:
     void eye(double point[3]) {
         GLdouble modelview[16];
         window->makeViewCurrent();
-        window->worldCamera().setProjection(true);
+        window->site.camera().setProjection(true);
         glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
         // The eye is at -R^T t for the modelview's rotation R and offset t.
         for (int i = 0; i < 3; ++i)
@@ -151,22 +151,22 @@ protected:
     void rockOnSight(const double point[3], double share) {
         double from[3];
         eye(from);
-        window->siteRocks().emplace_back(float(from[0] + share * (point[0] - from[0])),
-                                         float(from[1] + share * (point[1] - from[1])),
-                                         float(from[2] + share * (point[2] - from[2])));
+        window->site.rocks().emplace_back(float(from[0] + share * (point[0] - from[0])),
+                                          float(from[1] + share * (point[1] - from[1])),
+                                          float(from[2] + share * (point[2] - from[2])));
     }
 };
 
 }  // namespace
 
 TEST_F(MachinePickingTest, LeftClickOnEachMachinesDrawnCentreChoosesIt) {
-    for (std::size_t i = 0; i < window->siteMachines().size(); ++i) {
-        Machine* machine = window->siteMachines()[i];
+    for (std::size_t i = 0; i < window->site.machines().size(); ++i) {
+        Machine* machine = window->site.machines()[i];
         SCOPED_TRACE(machine->name);
         int x = 0, y = 0;
         drawnCentre(machine, x, y);
         clickView(x, y, FL_LEFT_MOUSE);
-        EXPECT_EQ(window->chosenMachine(), machine);
+        EXPECT_EQ(window->site.chosen(), machine);
         EXPECT_EQ(window->machineList->value(), int(i) + 1) << "its list line is chosen";
     }
 }
@@ -184,21 +184,21 @@ TEST_F(MachinePickingTest, ClicksOnTheGroundTheSkyOrOutsideTheWorldViewChooseNot
     }
     ASSERT_GE(skyX, 0) << "no sky in the top row";
     clickView(skyX, 0, FL_LEFT_MOUSE);
-    EXPECT_EQ(window->chosenMachine(), nullptr) << "the sky";
+    EXPECT_EQ(window->site.chosen(), nullptr) << "the sky";
 
     // The ground at the site's centre, clear of every machine.
     const WindowPoint centre = projectToWindow(0, 0, 0);
     clickView(int(centre.x), h - 1 - int(centre.y), FL_LEFT_MOUSE);
-    EXPECT_EQ(window->chosenMachine(), nullptr) << "the ground";
+    EXPECT_EQ(window->site.chosen(), nullptr) << "the ground";
 
     // A machine under the click, but the right button or another viewpoint.
     int x = 0, y = 0;
-    drawnCentre(window->siteMachines()[1], x, y);
+    drawnCentre(window->site.machines()[1], x, y);
     clickView(x, y, FL_RIGHT_MOUSE);
-    EXPECT_EQ(window->chosenMachine(), nullptr) << "the right button";
+    EXPECT_EQ(window->site.chosen(), nullptr) << "the right button";
     window->driverButton->setonly();
     clickView(x, y, FL_LEFT_MOUSE);
-    EXPECT_EQ(window->chosenMachine(), nullptr) << "the driver's view";
+    EXPECT_EQ(window->site.chosen(), nullptr) << "the driver's view";
 }
 
 // When the machines' shapes cannot be read, a click chooses nothing and the
@@ -207,9 +207,9 @@ TEST_F(MachinePickingTest, AShapeThatCannotBeReadChoosesNothingAndSaysWhy) {
     static FlickeringMachine flicker;  // lives as long as the program, as machines do
     window->addMachine(&flicker);
     int x = 0, y = 0;
-    drawnCentre(window->siteMachines()[1], x, y);
+    drawnCentre(window->site.machines()[1], x, y);
     clickView(x, y, FL_LEFT_MOUSE);
-    EXPECT_EQ(window->chosenMachine(), nullptr);
+    EXPECT_EQ(window->site.chosen(), nullptr);
     EXPECT_NE(window->services.get<ViewNotice>().text.find("cannot pick: "), std::string::npos)
         << window->services.get<ViewNotice>().text;
 }
@@ -224,10 +224,10 @@ TEST_F(MachinePickingTest, APickLeavesThePictureAndTheNextFrameAsTheyWere) {
     const std::vector<GLubyte> picture = backBufferPicture(window->view);
 
     int x = 0, y = 0;
-    drawnCentre(window->siteMachines()[2], x, y);
+    drawnCentre(window->site.machines()[2], x, y);
     window->makeViewCurrent();
     window->view->draw();
-    EXPECT_EQ(machineAt(*window, x, y), window->siteMachines()[2]);
+    EXPECT_EQ(machineAt(*window, x, y), window->site.machines()[2]);
     EXPECT_TRUE(backBufferPicture(window->view) == picture);
 
     window->makeViewCurrent();
@@ -245,7 +245,7 @@ TEST_F(MachinePickingTest, APickLeavesThePictureAndTheNextFrameAsTheyWere) {
 // machine with a rock behind it and with one in front. The pick chooses what
 // selection mode chose, and what the user sees under the pointer.
 TEST_F(MachinePickingTest, ATableOfClicksChoosesWhatSelectionModeChose) {
-    const std::vector<Machine*>& machines = window->siteMachines();
+    const std::vector<Machine*>& machines = window->site.machines();
     struct Click {
         std::string what;
         int x, y;
@@ -286,7 +286,7 @@ TEST_F(MachinePickingTest, ATableOfClicksChoosesWhatSelectionModeChose) {
 // Where a machine stands is read again once it moved: a click where it was
 // finds what is there now, a click where it now stands finds it.
 TEST_F(MachinePickingTest, AMachineIsPickedWhereItNowStands) {
-    Machine* excavator = window->siteMachines()[1];
+    Machine* excavator = window->site.machines()[1];
     int x = 0, y = 0;
     drawnCentre(excavator, x, y);
     ASSERT_EQ(machineAt(*window, x, y), excavator);

@@ -27,7 +27,7 @@ protected:
 
     // The bound sliders show the chosen machine's parameters.
     void expectSlidersShowTheChosenMachine() {
-        const Machine* machine = window->chosenMachine();
+        const Machine* machine = window->site.chosen();
         if (!machine) return;
         for (std::size_t i = 0; i < machine->parameters.size(); ++i)
             EXPECT_EQ(window->sliders[i]->value(), double(machine->parameters[i])) << i;
@@ -65,8 +65,8 @@ TEST_F(EditHistoryTest, UndoingEverythingGivesTheStartAndRedoingEverythingTheEnd
         auto below = [&](int n) { return int(random() % unsigned(n)); };
         const SiteSnapshot start = snapshot();
         for (int action = 0; action < 120; ++action) {
-            if (!window->chosenMachine() || below(8) == 0) chooseListLine(*window, 1 + below(4));
-            Machine* machine = window->chosenMachine();
+            if (!window->site.chosen() || below(8) == 0) chooseListLine(*window, 1 + below(4));
+            Machine* machine = window->site.chosen();
             const int slider = below(int(machine->parameters.size()));
             Fl_Valuator* s = window->sliders[std::size_t(slider)];
             const auto& range = machine->parameterRanges[std::size_t(slider)];
@@ -124,7 +124,7 @@ TEST_F(EditHistoryTest, AGestureIsOneStep) {
     EXPECT_EQ(history().undoCount(), 1u) << "one drag";
     drag(orientation, {0.6, 0.4});
     EXPECT_EQ(history().undoCount(), 2u) << "a second drag";
-    const float afterDrags = window->siteMachines()[1]->parameters[2];
+    const float afterDrags = window->site.machines()[1]->parameters[2];
 
     Fl::focus(orientation);
     for (int key : {FL_Left, FL_Left, FL_Page_Up, FL_Home, FL_Right}) press(key);
@@ -144,13 +144,13 @@ TEST_F(EditHistoryTest, AGestureIsOneStep) {
 
     window->services.get<SiteEditor>().undo();
     window->services.get<SiteEditor>().undo();
-    EXPECT_EQ(window->chosenMachine(), window->siteMachines()[2]) << "undo keeps the selection";
-    EXPECT_EQ(window->siteMachines()[1]->parameters[3], 2) << "the run before the rock stays";
+    EXPECT_EQ(window->site.chosen(), window->site.machines()[2]) << "undo keeps the selection";
+    EXPECT_EQ(window->site.machines()[1]->parameters[3], 2) << "the run before the rock stays";
     window->services.get<SiteEditor>().undo();
-    EXPECT_EQ(window->siteMachines()[1]->parameters[3], 0) << "the whole run taken back";
-    EXPECT_EQ(window->siteMachines()[1]->parameters[2], 1) << "Home, then Right";
+    EXPECT_EQ(window->site.machines()[1]->parameters[3], 0) << "the whole run taken back";
+    EXPECT_EQ(window->site.machines()[1]->parameters[2], 1) << "Home, then Right";
     window->services.get<SiteEditor>().undo();
-    EXPECT_EQ(window->siteMachines()[1]->parameters[2], afterDrags) << "the key run taken back";
+    EXPECT_EQ(window->site.machines()[1]->parameters[2], afterDrags) << "the key run taken back";
 }
 
 TEST_F(EditHistoryTest, ClearRocksUndoneBringsEveryRockBackInOrderAndANewChangeDropsRedo) {
@@ -162,7 +162,7 @@ TEST_F(EditHistoryTest, ClearRocksUndoneBringsEveryRockBackInOrderAndANewChangeD
     }
     const SiteSnapshot withRocks = snapshot();
     press(FL_Delete);
-    EXPECT_TRUE(window->siteRocks().empty());
+    EXPECT_TRUE(window->site.rocks().empty());
     press(FL_Delete);
     const std::size_t steps = history().undoCount();
     press('z', FL_CTRL, "\x1a");

@@ -58,17 +58,17 @@ TEST(DialogKeys, HoldsFromTheOpeningToAMomentAfterTheClosing) {
 // 1 chooses the first machine: held back while a dialog is open and just
 // after, it chooses it once the moment has passed.
 TEST_F(DialogKeysTest, TheWindowsKeysDoNothingWhileADialogIsOpenAndJustAfter) {
-    ASSERT_EQ(window->chosenMachine(), nullptr);
+    ASSERT_EQ(window->site.chosen(), nullptr);
     {
         const DialogKeys::Open open;
         EXPECT_FALSE(press('1', 0, "1"));
-        EXPECT_EQ(window->chosenMachine(), nullptr) << "while the dialog is open";
+        EXPECT_EQ(window->site.chosen(), nullptr) << "while the dialog is open";
     }
     EXPECT_FALSE(press('1', 0, "1"));
-    EXPECT_EQ(window->chosenMachine(), nullptr) << "just after it closed";
+    EXPECT_EQ(window->site.chosen(), nullptr) << "just after it closed";
     pause(DialogKeys::QuietSeconds + 0.05);
     EXPECT_TRUE(press('1', 0, "1"));
-    EXPECT_EQ(window->chosenMachine(), window->siteMachines()[0]);
+    EXPECT_EQ(window->site.chosen(), window->site.machines()[0]);
 }
 
 // The close's question on a changed site file, under the window manager: a

@@ -278,7 +278,7 @@ class SiteOverlayTest : public ShownSiteTest {
 protected:
     void SetUp() override {
         ShownSiteTest::SetUp();
-        window->selectMachine(window->siteMachines()[1]);
+        window->selectMachine(window->site.machines()[1]);
     }
 
     std::vector<GlCall> drawTraced() {

@@ -37,7 +37,7 @@ Keyframe keyframeAt(double seconds, std::vector<MachinePose> machines) {
 
 // The machine of the window with this name.
 Machine& machineNamed(MoundryWindow* window, const std::string& name) {
-    for (Machine* machine : window->siteMachines())
+    for (Machine* machine : window->site.machines())
         if (machine->name == name) return *machine;
     throw std::runtime_error("no machine " + name);
 }
@@ -101,9 +101,9 @@ protected:
         ShownSiteTest::SetUp();
         excavator = &machineNamed(window, "Excavator");
         excavator->parameters[4] = 0;
-        window->services.get<KeyframeTrack>().add(window->siteMachines());
+        window->services.get<KeyframeTrack>().add(window->site.machines());
         excavator->parameters[4] = 80;
-        window->services.get<KeyframeTrack>().add(window->siteMachines());
+        window->services.get<KeyframeTrack>().add(window->site.machines());
         window->services.get<KeyframeTrack>().keyframes[1].seconds = 2;
         window->machineList->select(2);
         window->selectMachine(excavator);
@@ -293,7 +293,7 @@ const std::string Head = "{\"format\": \"moundry-site\", \"version\": 1, ";
 
 // The site the window shows at start, as files start from it.
 SiteState startSite(const MoundryWindow& window) {
-    return SiteFormat::read(Head + "\"machines\": []}", captureSite(window));
+    return SiteFormat::read(Head + "\"machines\": []}", window.site.state());
 }
 
 }  // namespace
@@ -322,7 +322,7 @@ TEST_F(KeyframeFile, KeyframesFillInWhatTheyLeaveOutAndSurviveSaveAndOpen) {
                     if (p.first == label) return p.second;
         return -999.0f;
     };
-    EXPECT_EQ(site.keyframes[0].machines.size(), window->siteMachines().size());
+    EXPECT_EQ(site.keyframes[0].machines.size(), window->site.machines().size());
     EXPECT_EQ(value(0, "Elbow"), 33) << "the site's value";
     EXPECT_EQ(value(1, "Elbow"), 33);
     EXPECT_EQ(value(1, "Spin"), 90);
@@ -335,7 +335,7 @@ TEST_F(KeyframeFile, KeyframesFillInWhatTheyLeaveOutAndSurviveSaveAndOpen) {
     window->services.get<SiteDocument>().saveTo(file.string());
     window->services.get<KeyframeTrack>().clear();
     window->services.get<SiteDocument>().open(file.string());
-    EXPECT_TRUE(captureSite(*window) == site);
+    EXPECT_TRUE(window->site.state() == site);
     EXPECT_EQ(window->services.get<KeyframeTrack>().keyframes.size(), 3u);
     fs::remove(file);
 }
@@ -390,7 +390,7 @@ TEST_F(KeyframeFile, ExampleCycleEmptiesTheBucketOverTheBedThenTipsIt) {
     Machine& excavator = machineNamed(window, "Excavator");
     Machine& truck = machineNamed(window, "DumpTruck");
 
-    track.pose(5.5, window->siteMachines());  // the bucket opened
+    track.pose(5.5, window->site.machines());  // the bucket opened
     float x, y, z;
     ASSERT_TRUE(excavator.getToolPosition(x, y, z));
     const double heading = truck.parameters[2] * Pi / 180;
@@ -403,16 +403,16 @@ TEST_F(KeyframeFile, ExampleCycleEmptiesTheBucketOverTheBedThenTipsIt) {
     EXPECT_GT(y, 7 * 4) << "above the bed's walls";
     EXPECT_LT(truck.parameters[3], 2) << "the bed down while it fills";
 
-    track.pose(1.5, window->siteMachines());  // digging
+    track.pose(1.5, window->site.machines());  // digging
     ASSERT_TRUE(excavator.getToolPosition(x, y, z));
     EXPECT_LT(y, 2);
 
-    track.pose(8.5, window->siteMachines());
+    track.pose(8.5, window->site.machines());
     EXPECT_GT(truck.parameters[3], 45) << "tipped";
 
-    track.pose(0, window->siteMachines());
+    track.pose(0, window->site.machines());
     const std::vector<float> first = excavator.parameters;
-    track.pose(10, window->siteMachines());
+    track.pose(10, window->site.machines());
     EXPECT_EQ(excavator.parameters, first);
     EXPECT_EQ(truck.parameters[3], 1);
 }

@@ -29,7 +29,7 @@ protected:
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         view->camera.setProjection(true);
-        for (Machine* machine : window->siteMachines())
+        for (Machine* machine : window->site.machines())
             if (const ReachEnvelope* envelope = overlays.envelopeOf(*machine))
                 drawReachEnvelope(*envelope, machine->parameters[0], machine->parameters[1],
                                   machine->parameters[2], tolerancePixels);
@@ -64,7 +64,7 @@ protected:
 TEST_F(EnvelopePictureTest, FewerPointsLookTheSameWithinAPixel) {
     for (float distance : {0.0f, -150.0f}) {  // the start view, then zoomed in
         SCOPED_TRACE(distance);
-        window->worldCamera().distance += distance;
+        window->site.camera().distance += distance;
         const std::vector<unsigned char> every = envelopes(0);
         const std::vector<unsigned char> lean = envelopes(EnvelopeTolerancePixels);
         EXPECT_EQ(litWithoutMatchNearby(every, lean), 0);
@@ -80,11 +80,11 @@ TEST_F(EnvelopePictureTest, FewerPointsLookTheSameWithinAPixel) {
 // thousand times closer in, and with no tolerance, every block keeps every
 // point.
 TEST_F(EnvelopePictureTest, EachBlockKeepsThePointsItsPlaceNeeds) {
-    Machine* crane = window->siteMachines()[3];
+    Machine* crane = window->site.machines()[3];
     const ReachEnvelope* envelope = overlays.envelopeOf(*crane);
     ASSERT_NE(envelope, nullptr);
     window->makeViewCurrent();
-    window->worldCamera().setProjection(true);
+    window->site.camera().setProjection(true);
     glTranslatef(crane->parameters[0], 0, crane->parameters[1]);
     glRotatef(crane->parameters[2], 0, 1, 0);
     GLdouble m[16], p[16];

@@ -47,7 +47,7 @@ protected:
 // N shows the plan with the floor filling the view's narrower side, and N
 // again the world camera exactly as it was; the plan is no viewpoint button.
 TEST_F(PlanViewTest, NShowsThePlanAndNAgainTheCameraAsItWas) {
-    const SiteState before = window->captureSite();
+    const SiteState before = window->site.state();
     ASSERT_TRUE(press('n', 0, "n"));
     EXPECT_TRUE(sight().shown);
     EXPECT_EQ(window->site.viewpoint(), SiteState::World);
@@ -56,7 +56,7 @@ TEST_F(PlanViewTest, NShowsThePlanAndNAgainTheCameraAsItWas) {
     EXPECT_NEAR(std::fabs(low.z), 100, 1e-9);
     ASSERT_TRUE(press('n', 0, "n"));
     EXPECT_FALSE(sight().shown);
-    EXPECT_TRUE(window->captureSite() == before);
+    EXPECT_TRUE(window->site.state() == before);
 
     // A viewpoint chosen with its key or button leaves the plan.
     press('n', 0, "n");

@@ -39,7 +39,7 @@ protected:
 
     Machine& choose(int line) {
         chooseListLine(*window, line);
-        return *window->siteMachines()[std::size_t(line - 1)];
+        return *window->site.machines()[std::size_t(line - 1)];
     }
     ToolPoint toolOf(Machine& machine) {
         return *ToolPoseSolver::toolPointAt(machine, machine.parameters);
@@ -423,14 +423,14 @@ TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
     // nothing chosen.
     window->machineList->deselect();
     window->machineList->do_callback();
-    ASSERT_EQ(window->chosenMachine(), nullptr);
+    ASSERT_EQ(window->site.chosen(), nullptr);
     for (int state : {0, FL_CTRL}) {
         window->machineList->deselect();
         window->machineList->do_callback();
         const WindowPoint body = onScreen({excavator.parameters[0], 4, excavator.parameters[1]});
         mouse(FL_PUSH, body.x, body.y, state);
         mouse(FL_RELEASE, body.x, body.y, state);
-        EXPECT_EQ(window->chosenMachine(), &excavator) << state;
+        EXPECT_EQ(window->site.chosen(), &excavator) << state;
         EXPECT_FALSE(posing().dragging());
     }
 }

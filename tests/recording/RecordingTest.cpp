@@ -1,6 +1,5 @@
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
-#include "app/SiteSnapshot.h"
 #include "machines/Machine.h"
 #include "motion/KeyframeTrack.h"
 #include "picture/ViewPicture.h"
@@ -120,7 +119,7 @@ protected:
 
 TEST_F(Recording, TableHasAFrameAStepReadingBackToThePosesExactly) {
     MoundryWindow* window = movingSite();
-    const std::vector<std::string> columns = MotionRecording::columns(window->siteMachines());
+    const std::vector<std::string> columns = MotionRecording::columns(window->site.machines());
     ASSERT_EQ(columns.size(), 23u + 12u) << "every parameter, then four tool points";
     EXPECT_EQ(columns[21], "TruckCrane.Extention 2");
     EXPECT_EQ(columns[26], "Excavator.tool.x");
@@ -143,15 +142,15 @@ TEST_F(Recording, TableHasAFrameAStepReadingBackToThePosesExactly) {
         EXPECT_EQ(splitLine(rows[0]), header);
         for (int k = 0; k < c.frames; ++k) {
             const double seconds = FirstSeconds + double(k) / c.fps;
-            window->services.get<KeyframeTrack>().pose(seconds, window->siteMachines());
+            window->services.get<KeyframeTrack>().pose(seconds, window->site.machines());
             const std::vector<std::string> fields = splitLine(rows[std::size_t(k) + 1]);
             ASSERT_EQ(fields.size(), header.size());
             EXPECT_EQ(std::strtod(fields[0].c_str(), nullptr), seconds) << "frame " << k;
             std::vector<float> expected;
-            for (const Machine* machine : window->siteMachines())
+            for (const Machine* machine : window->site.machines())
                 expected.insert(expected.end(), machine->parameters.begin(),
                                 machine->parameters.end());
-            for (Machine* machine : window->siteMachines()) {
+            for (Machine* machine : window->site.machines()) {
                 float x, y, z;
                 if (machine->getToolPosition(x, y, z)) expected.insert(expected.end(), {x, y, z});
             }
@@ -194,7 +193,7 @@ TEST_F(Recording, PngFramesAreTheScreenshotAndThePlaybackOfThePosedSite) {
         EXPECT_TRUE(played.rgb == frame.rgb);
 
         // --screenshot of a site file holding that pose.
-        SiteState posed = captureSite(*window);
+        SiteState posed = window->site.state();
         posed.keyframes.clear();
         const fs::path posedSite = folder / "posed.json", shot = folder / "posed.png";
         std::ofstream(posedSite) << SiteFormat::write(posed);
@@ -221,8 +220,8 @@ TEST_F(Recording, SizedFramesWithNoDisplayAreTheSizedScreenshot) {
     EXPECT_EQ(frame.height, 90);
 
     MoundryWindow* window = movingSite();
-    window->services.get<KeyframeTrack>().pose(FirstSeconds + 0.5, window->siteMachines());
-    SiteState posed = captureSite(*window);
+    window->services.get<KeyframeTrack>().pose(FirstSeconds + 0.5, window->site.machines());
+    SiteState posed = window->site.state();
     posed.keyframes.clear();
     const fs::path posedSite = folder / "posed.json", shot = folder / "posed.png";
     std::ofstream(posedSite) << SiteFormat::write(posed);
@@ -268,7 +267,7 @@ TEST_F(Recording, AnimatedWebpHasEveryFrameAtItsTime) {
         EXPECT_EQ(endMilliseconds, (k + 1) * 100);
         if (k == 4) {
             auto difference = [&](double seconds) {
-                window->services.get<KeyframeTrack>().pose(seconds, window->siteMachines());
+                window->services.get<KeyframeTrack>().pose(seconds, window->site.machines());
                 const ViewPicture drawn = drawnPicture(*window->view);
                 double sum = 0;
                 for (std::size_t i = 0; i < drawn.rgb.size(); ++i)
@@ -413,11 +412,11 @@ TEST_F(Recording, FailedRecordingLeavesNoFile) {
             };
             const std::string path = (folder / target).string();
             auto writer = makeFrameWriter(recordFormOf(path), path, Fps,
-                                          MotionRecording::columns(window->siteMachines()));
+                                          MotionRecording::columns(window->site.machines()));
             bool failed = false;
             try {
                 MotionRecording recording(window->services.get<KeyframeTrack>(),
-                                          window->siteMachines(), Fps, draw, std::move(writer));
+                                          window->site.machines(), Fps, draw, std::move(writer));
                 while (recording.step()) {
                 }
                 recording.finish();
@@ -442,7 +441,7 @@ protected:
         Recording::SetUp();
         // The site's own poses lie away from every keyframe's.
         window = movingSite();
-        before = captureSite(*window);
+        before = window->site.state();
     }
 
     // Runs the toolkit's loop until the notice starts with `text`.
@@ -481,7 +480,7 @@ TEST_F(WindowRecording, CtrlF12RecordsTheViewBesideTheSiteAndChangesNothing) {
     const std::vector<std::string> written = leftBehind();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0].substr(written[0].size() - 5), ".webp");
-    EXPECT_TRUE(captureSite(*window) == before) << "every machine back where it was";
+    EXPECT_TRUE(window->site.state() == before) << "every machine back where it was";
     EXPECT_FALSE(window->services.get<SiteDocument>().changedSinceSaved());
 
     const fs::path command = folder / "command.webp";
@@ -523,9 +522,9 @@ TEST_F(WindowRecording, ControlsOverTheViewAreLeftOutOfTheFramesButNotThePicture
 // history and its changed mark are as they were, between frames too. With
 // no keyframes a notice says there is nothing to record.
 TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
-    window->chooseMachine(window->siteMachines()[1]);
+    window->chooseMachine(window->site.machines()[1]);
     window->addRock();  // a change of the site, not saved
-    before = captureSite(*window);
+    before = window->site.state();
     const std::size_t steps = window->services.get<SiteEditor>().history.undoCount();
     ASSERT_TRUE(window->services.get<SiteDocument>().changedSinceSaved());
 
@@ -539,14 +538,14 @@ TEST_F(WindowRecording, EscapeCancelsLeavingNoFileAndNothingToRecordSaysSo) {
         Fl::wait(0);
     ASSERT_TRUE(window->services.get<ViewRecording>().running());
     EXPECT_GE(turns, 3);
-    EXPECT_TRUE(captureSite(*window) == before) << "put back between frames";
+    EXPECT_TRUE(window->site.state() == before) << "put back between frames";
     EXPECT_TRUE(window->pressKey(FL_Escape, 0, ""));
     EXPECT_FALSE(window->services.get<ViewRecording>().running());
     EXPECT_TRUE(window->shown()) << "Escape closed the recording, not the window";
     EXPECT_EQ(window->services.get<ViewNotice>().text, "Recording cancelled, nothing saved");
     for (int i = 0; i < 20; ++i) Fl::wait(0.01);
     EXPECT_EQ(leftBehind(), std::vector<std::string>{});
-    EXPECT_TRUE(captureSite(*window) == before);
+    EXPECT_TRUE(window->site.state() == before);
     EXPECT_TRUE(window->services.get<SiteDocument>().changedSinceSaved());
     EXPECT_EQ(window->services.get<SiteEditor>().history.undoCount(), steps);
 
@@ -575,7 +574,7 @@ TEST_F(WindowRecording, FailureOrAnotherSiteLeavesNoFile) {
     EXPECT_FALSE(window->services.get<ViewRecording>().running());
     EXPECT_EQ(leftBehind(), std::vector<std::string>{"taken.webp"}) << "only the folder";
     EXPECT_TRUE(fs::is_directory(target / "inside"));
-    EXPECT_TRUE(captureSite(*window) == before);
+    EXPECT_TRUE(window->site.state() == before);
 
     // Another site opened while recording ends the recording of this one.
     fs::remove_all(target);

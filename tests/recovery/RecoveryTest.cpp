@@ -5,7 +5,6 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
-#include "app/SiteSnapshot.h"
 #include "host/ViewNotice.h"
 #include "site/SiteFile.h"
 #include "site/SiteFileError.h"
@@ -259,36 +258,36 @@ TEST_F(SiteRecoveryTest, ChangesAreKeptWithinTheDelayAndASaveRemovesThem) {
 }
 
 TEST_F(SiteRecoveryTest, CtrlRRestoresTheNewestAsOneUndoableStep) {
-    SiteState kept = captureSite(*window);
+    SiteState kept = window->site.state();
     kept.rocks = {Rock(5, 1, 5), Rock(6, 1, 6)};
     fs::create_directories(folder);
     const fs::path older = folder / "site-20260101-000000-1.json";
     const fs::path newest = folder / "site-20260102-000000-2.json";
     const fs::path broken = folder / "site-20260103-000000-3.json";
-    writeFileText(older, RecoveryFormat::write({"", "2026-01-01T09:00:00", captureSite(*window)}));
+    writeFileText(older, RecoveryFormat::write({"", "2026-01-01T09:00:00", window->site.state()}));
     writeFileText(newest,
                   RecoveryFormat::write({"/tmp/quarry.moundry.json", "2026-01-02T14:32:00", kept}));
     writeFileText(broken, "{\"format\": \"moundry-recovery\"");
     age(older, 300);
     age(newest, 200);
     age(broken, 100);
-    const SiteState before = captureSite(*window);
+    const SiteState before = window->site.state();
 
     testing::internal::CaptureStderr();
     press('r', FL_CTRL);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(broken.string() + " cannot be read"), std::string::npos) << err;
     EXPECT_TRUE(fs::exists(broken.string() + ".unreadable"));
-    EXPECT_EQ(window->siteRocks().size(), 2u);
+    EXPECT_EQ(window->site.rocks().size(), 2u);
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "/tmp/quarry.moundry.json");
     EXPECT_TRUE(window->services.get<SiteDocument>().changedSinceSaved());
     EXPECT_EQ(notice().text, "restored the site from 14:32");
 
     press('z', FL_CTRL);
-    EXPECT_TRUE(captureSite(*window) == before);
+    EXPECT_TRUE(window->site.state() == before);
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "");
     press('z', FL_CTRL | FL_SHIFT);
-    EXPECT_EQ(window->siteRocks().size(), 2u);
+    EXPECT_EQ(window->site.rocks().size(), 2u);
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), "/tmp/quarry.moundry.json");
 
     // Closing with the restored site unsaved keeps it.
@@ -309,7 +308,7 @@ TEST_F(SiteRecoveryTest, AnUncleanEndIsNamedInANoticeAtTheStart) {
     notice().clear();
     const fs::path stem = folder / "site-20260101-000000-7";
     writeFileText(stem.string() + ".json",
-                  RecoveryFormat::write({"", "2026-01-01T14:32:05", captureSite(*window)}));
+                  RecoveryFormat::write({"", "2026-01-01T14:32:05", window->site.state()}));
     age(stem.string() + ".json", 60);
     ASSERT_TRUE(siteRecovery().start(folder.string()));
     EXPECT_FALSE(notice().shown()) << "a file without a left lock: a clean close";
@@ -335,7 +334,7 @@ TEST_F(SiteRecoveryTest, TheStartOffersNoSiteRestoredBeforeIt) {
     ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
     const fs::path recovery = RecoveryStore::defaultFolder();
     fs::create_directories(recovery);
-    SiteState kept = captureSite(*window);
+    SiteState kept = window->site.state();
     kept.rocks = {Rock(1, 1, 1)};
     const fs::path stem = recovery / "site-20260101-000000-7";
     writeFileText(stem.string() + ".json",
@@ -367,7 +366,7 @@ TEST_F(SiteRecoveryTest, ACloseThatKeptWorkIsNamedAtTheNextStart) {
     notice().clear();
     press('2');
     press('a');  // a rock added at the excavator's bucket: the site differs from its file
-    ASSERT_EQ(window->siteRocks().size(), 1u);
+    ASSERT_EQ(window->site.rocks().size(), 1u);
     siteRecovery().finish();
     ASSERT_TRUE(siteRecovery().start(folder.string()));
     ASSERT_TRUE(notice().shown()) << "nothing said of the kept site";
@@ -403,8 +402,8 @@ TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
     const fs::path mine = folder / "mydig.moundry.json";
     const fs::path theirs = folder / "other.moundry.json";
     fs::create_directories(folder);
-    saveSiteFile(mine.string(), captureSite(*window));
-    SiteState own = captureSite(*window), other = own;
+    saveSiteFile(mine.string(), window->site.state());
+    SiteState own = window->site.state(), other = own;
     own.rocks = {Rock(1, 1, 1)};
     other.rocks = {Rock(2, 1, 2), Rock(3, 1, 3), Rock(4, 1, 4)};
     const fs::path ownKept = folder / "site-20260101-000000-1";
@@ -431,7 +430,7 @@ TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
         return false;
     };
     press('r', FL_CTRL);
-    EXPECT_EQ(window->siteRocks().size(), 1u) << "not the open file's kept site";
+    EXPECT_EQ(window->site.rocks().size(), 1u) << "not the open file's kept site";
     EXPECT_TRUE(asked.empty());
     EXPECT_TRUE(fs::equivalent(window->services.get<SiteDocument>().fileName(), mine));
 
@@ -443,10 +442,10 @@ TEST_F(SiteRecoveryTest, CtrlRTakesTheOpenFilesKeptSite) {
     EXPECT_EQ(asked[0],
               "No unsaved work on mydig.moundry.json was kept. Restore the unsaved "
               "other.moundry.json from 09:11 in its place?");
-    EXPECT_EQ(window->siteRocks().size(), 0u);
+    EXPECT_EQ(window->site.rocks().size(), 0u);
     siteRecovery().askToRestoreOther = [](const std::string&) { return true; };
     press('r', FL_CTRL);
-    EXPECT_EQ(window->siteRocks().size(), 3u);
+    EXPECT_EQ(window->site.rocks().size(), 3u);
     EXPECT_EQ(window->services.get<SiteDocument>().fileName(), theirs.string());
 }
 

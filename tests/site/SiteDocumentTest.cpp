@@ -95,10 +95,10 @@ TEST_F(SiteDocumentTest, OpeningAFileReplacesTheSiteAndStartsANewHistory) {
     EXPECT_EQ(host.rocks.size(), 5u);
 
     // Saved and opened again, the site comes back as it was.
-    const SiteState opened = host.captureSite();
+    const SiteState opened = host.site.state();
     siteFile.saveTo(folder / "copy.moundry.json");
     host.rocks.clear();
     siteFile.open((folder / "copy.moundry.json").string());
-    EXPECT_EQ(host.captureSite(), opened);
+    EXPECT_EQ(host.site.state(), opened);
     EXPECT_EQ(replaced, 2);
 }

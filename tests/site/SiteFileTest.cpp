@@ -63,7 +63,7 @@ const SiteState& startSite() {
     static const SiteState start = [] {
         MoundryWindow& window = siteWindow();
         return SiteFormat::read("{\"format\": \"moundry-site\", \"version\": 1}",
-                                captureSite(window));
+                                window.site.state());
     }();
     return start;
 }
@@ -172,7 +172,7 @@ TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
         const std::string name = entry.path().filename().string();
         EXPECT_EQ(name.substr(name.size() - 13), ".moundry.json");
         siteFile().open(entry.path());
-        const SiteState opened = captureSite(window);
+        const SiteState opened = window.site.state();
         EXPECT_EQ(opened, loadSiteFile(entry.path(), startSite()));
         ParameterLimits::ClampedList clamped;
         loadSiteFile(entry.path(), startSite(), &siteLimits(), &clamped);
@@ -183,7 +183,7 @@ TEST_F(SiteFileTest, EveryExampleOpensAndSurvivesASaveThroughTheWindow) {
         EXPECT_FALSE(siteFile().changedSinceSaved());
         restoreSite(window, startSite());
         siteFile().open(copy);
-        EXPECT_EQ(captureSite(window), opened);
+        EXPECT_EQ(window.site.state(), opened);
     }
     EXPECT_GE(examples, 2);
 }
@@ -217,28 +217,28 @@ TEST_F(SiteFileTest, AUnitAndThePlanSettingsOpenAndSaveThroughTheWindow) {
 
 TEST_F(SiteFileTest, OpeningShowsTheFileOnTheListSlidersButtonsAndCamera) {
     siteFile().open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
-    ASSERT_NE(window.chosenMachine(), nullptr);
-    EXPECT_EQ(window.chosenMachine()->name, "Excavator");
+    ASSERT_NE(window.site.chosen(), nullptr);
+    EXPECT_EQ(window.site.chosen()->name, "Excavator");
     EXPECT_EQ(window.machineList->value(), 2);
-    EXPECT_EQ(window.sliders[3]->value(), -40);                // "Spin"
-    EXPECT_EQ(window.siteMachines()[3]->parameters[5], 6.0f);  // "Extention 1"
-    EXPECT_EQ(window.siteRocks().size(), 5u);
-    EXPECT_EQ(window.siteRocks()[0].z, 30.25f);
+    EXPECT_EQ(window.sliders[3]->value(), -40);                 // "Spin"
+    EXPECT_EQ(window.site.machines()[3]->parameters[5], 6.0f);  // "Extention 1"
+    EXPECT_EQ(window.site.rocks().size(), 5u);
+    EXPECT_EQ(window.site.rocks()[0].z, 30.25f);
     EXPECT_TRUE(window.worldButton->value());
-    EXPECT_EQ(window.worldCamera().distance, 220.0f);
-    EXPECT_EQ(window.worldCamera().rotation.w, 0.927f);
-    EXPECT_EQ(window.worldCamera().panY, 10.0f);
+    EXPECT_EQ(window.site.camera().distance, 220.0f);
+    EXPECT_EQ(window.site.camera().rotation.w, 0.927f);
+    EXPECT_EQ(window.site.camera().panY, 10.0f);
 
     // What a file leaves out keeps its start value: the crane file gives
     // only the crane's joints and the viewpoint.
     siteFile().open(fs::path(MOUNDRY_EXAMPLES_DIR) / "crane-chase.moundry.json");
-    EXPECT_EQ(window.siteMachines()[0]->parameters, (std::vector<float>{10, -70, 90, 0}));
-    EXPECT_EQ(window.siteMachines()[3]->parameters,
+    EXPECT_EQ(window.site.machines()[0]->parameters, (std::vector<float>{10, -70, 90, 0}));
+    EXPECT_EQ(window.site.machines()[3]->parameters,
               (std::vector<float>{0, 70, 180, -30, 65, 9, 8, 20}));
-    EXPECT_TRUE(window.siteRocks().empty());
+    EXPECT_TRUE(window.site.rocks().empty());
     EXPECT_TRUE(window.machineButton->value());
     EXPECT_FALSE(window.worldButton->value());
-    EXPECT_EQ(window.worldCamera().distance, 250.0f);
+    EXPECT_EQ(window.site.camera().distance, 250.0f);
 }
 
 // A value beyond its slider's range opens clamped to the range, in the
@@ -257,12 +257,12 @@ TEST_F(SiteFileTest, ParametersBeyondTheirRangesOpenClampedAndSaySo) {
   {"seconds": 1, "machines": [{"name": "Excavator", "parameters": {"Bucket": 1e5}}]}]})");
     siteFile().open(file);
 
-    EXPECT_EQ(window.siteMachines()[0]->parameters[3], 0.0f) << "the blade's start value";
-    EXPECT_EQ(window.siteMachines()[1]->parameters,
+    EXPECT_EQ(window.site.machines()[0]->parameters[3], 0.0f) << "the blade's start value";
+    EXPECT_EQ(window.site.machines()[1]->parameters,
               (std::vector<float>{70, 10, 180, 90, 80, -60, 50}));
-    EXPECT_EQ(window.siteMachines()[2]->parameters[3], 1.0f) << "near the start value is not it";
-    EXPECT_EQ(window.siteMachines()[3]->parameters[0], -100.0f) << "given before the name";
-    const SiteState site = captureSite(window);
+    EXPECT_EQ(window.site.machines()[2]->parameters[3], 1.0f) << "near the start value is not it";
+    EXPECT_EQ(window.site.machines()[3]->parameters[0], -100.0f) << "given before the name";
+    const SiteState site = window.site.state();
     ASSERT_EQ(site.keyframes.size(), 2u);
     EXPECT_EQ(site.keyframes[0].machines[1].parameters[3].second, 90.0f) << "from the site";
     EXPECT_EQ(site.keyframes[1].machines[1].parameters[6].second, 140.0f);
@@ -383,7 +383,7 @@ TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
     };
 
     siteFile().open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
-    const SiteState before = captureSite(window);
+    const SiteState before = window.site.state();
     const fs::path file = folder / "bad.json";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -394,7 +394,7 @@ TEST_F(SiteFileTest, BadFilesAreRefusedWithWhereAndWhatAndChangeNothing) {
         } catch (const SiteFileError& error) {
             EXPECT_EQ(std::string(error.what()), file.string() + ": " + c.message);
         }
-        EXPECT_EQ(captureSite(window), before);
+        EXPECT_EQ(window.site.state(), before);
         EXPECT_EQ(siteFile().fileName(), fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     }
 }
@@ -501,14 +501,14 @@ TEST_F(SiteFileTest, MutatedFilesOpenWholeOrNotAtAll) {
     int opened = 0;
     for (const std::string& text : mutants) {
         restoreSite(window, startSite());
-        const SiteState before = captureSite(window);
+        const SiteState before = window.site.state();
         writeFile(file, text);
         try {
             siteFile().open(file);
             ++opened;
-            EXPECT_EQ(captureSite(window), SiteFormat::read(text, startSite(), &siteLimits()));
+            EXPECT_EQ(window.site.state(), SiteFormat::read(text, startSite(), &siteLimits()));
         } catch (const SiteFileError&) {
-            ASSERT_EQ(captureSite(window), before) << text.substr(0, 300);
+            ASSERT_EQ(window.site.state(), before) << text.substr(0, 300);
         }
     }
     // Some mutations (a changed digit) still give a good file.
@@ -521,8 +521,8 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
     siteFile().open(fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json");
     siteFile().saveTo(file);
     const std::string old = readFile(file);
-    window.siteRocks().clear();
-    const SiteState changed = captureSite(window);
+    window.site.rocks().clear();
+    const SiteState changed = window.site.state();
 
     // A full disk: writes past a small size limit fail as they do on one.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -562,7 +562,7 @@ TEST_F(SiteFileTest, FailedSavesLeaveTheOldFileAndTheSite) {
               0);
 
     EXPECT_EQ(readFile(file), old);
-    EXPECT_EQ(captureSite(window), changed);
+    EXPECT_EQ(window.site.state(), changed);
     EXPECT_EQ(siteFile().fileName(), file);
     EXPECT_TRUE(siteFile().changedSinceSaved());
     // Nothing is left behind in the folder but the file itself and "sub".
@@ -578,30 +578,30 @@ TEST_F(SiteFileTest, ASiteOutsideWhatFilesHoldIsNotSaved) {
     const fs::path file = folder / "site.json";
     siteFile().saveTo(file);
     const std::string old = readFile(file);
-    window.worldCamera().distance = std::numeric_limits<float>::infinity();
+    window.site.camera().distance = std::numeric_limits<float>::infinity();
     EXPECT_FALSE(siteFile().save());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0], "The site was not saved.\n" + file.string() +
                               ": camera.distance: cannot be saved: expected a finite number");
     EXPECT_EQ(readFile(file), old);
-    window.worldCamera().distance = 250;
+    window.site.camera().distance = 250;
 }
 
 // "Add Rock" on a site that holds as many rocks as a file may says so and
 // adds none, so the site still saves.
 TEST_F(SiteFileTest, AddRockStopsAtWhatAFileHolds) {
-    window.selectMachine(window.siteMachines()[1]);
-    window.siteRocks().assign(SiteFormat::MaxRocks, Rock(1, 2, 3));
+    window.selectMachine(window.site.machines()[1]);
+    window.site.rocks().assign(SiteFormat::MaxRocks, Rock(1, 2, 3));
     window.addRockButton->do_callback();
-    EXPECT_EQ(window.siteRocks().size(), SiteFormat::MaxRocks);
+    EXPECT_EQ(window.site.rocks().size(), SiteFormat::MaxRocks);
     EXPECT_EQ(window.services.get<ViewNotice>().text,
               "No rock added: a site holds at most 1000000 rocks");
     const fs::path file = folder / "full.json";
     EXPECT_NO_THROW(siteFile().saveTo(file.string()));
-    window.siteRocks().pop_back();
+    window.site.rocks().pop_back();
     window.addRockButton->do_callback();
-    EXPECT_EQ(window.siteRocks().size(), SiteFormat::MaxRocks);
-    window.siteRocks().clear();
+    EXPECT_EQ(window.site.rocks().size(), SiteFormat::MaxRocks);
+    window.site.rocks().clear();
     window.services.get<ViewNotice>().clear();
     window.selectMachine(nullptr);
 }
@@ -708,7 +708,7 @@ TEST_F(SiteFileTest, SaveAsksForANameOnceThenKeepsIt) {
     chosenName = (folder / "first.json").string();
     EXPECT_TRUE(siteFile().save());
     chosenName = (folder / "never-asked.json").string();
-    window.siteRocks().emplace_back(1, 2, 3);
+    window.site.rocks().emplace_back(1, 2, 3);
     EXPECT_TRUE(siteFile().save());
     EXPECT_FALSE(fs::exists(chosenName));
     EXPECT_EQ(loadSiteFile(folder / "first.json", startSite()).rocks.size(), 1u);
@@ -720,17 +720,17 @@ TEST_F(SiteFileTest, SaveAsksForANameOnceThenKeepsIt) {
 
 TEST_F(SiteFileTest, KeysSaveAndOpen) {
     chosenName = (folder / "keys.json").string();
-    window.siteRocks().emplace_back(1, 2, 3);
+    window.site.rocks().emplace_back(1, 2, 3);
     EXPECT_TRUE(window.shortcuts.run('s', FL_CTRL));
     EXPECT_TRUE(fs::exists(chosenName));
 
     int opens = 0;
     const auto counting = window.site.replaced.connect([&] { ++opens; });
-    window.siteRocks().clear();
+    window.site.rocks().clear();
     siteFile().saveTo(chosenName);
     chosenName = (fs::path(MOUNDRY_EXAMPLES_DIR) / "quarry.moundry.json").string();
     EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
-    EXPECT_EQ(window.siteRocks().size(), 5u);
+    EXPECT_EQ(window.site.rocks().size(), 5u);
     EXPECT_EQ(opens, 1);
 
     chosenName = (folder / "copy.json").string();
@@ -746,7 +746,7 @@ TEST_F(SiteFileTest, KeysSaveAndOpen) {
                   "The site file was not opened.\n" + chosenName + ": line 1, column 2: ", 0),
               0u)
         << reports[0];
-    EXPECT_EQ(window.siteRocks().size(), 5u);
+    EXPECT_EQ(window.site.rocks().size(), 5u);
     EXPECT_EQ(opens, 1);
     window.site.replaced.disconnect(counting);
 }
@@ -772,11 +772,11 @@ TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
         restoreSite(window, startSite());
         siteFile().restart();
         if (c.everSaved) siteFile().saveTo(folder / "site.json");
-        window.siteRocks().emplace_back(4, 5, 6);  // a change
+        window.site.rocks().emplace_back(4, 5, 6);  // a change
         answer = c.answer;
         EXPECT_TRUE(window.shortcuts.run('o', FL_CTRL));
         EXPECT_EQ(siteFile().fileName() == quarry, c.opens) << c.everSaved << c.answer;
-        EXPECT_EQ(window.siteRocks().size(), c.opens ? 5u : 1u);
+        EXPECT_EQ(window.site.rocks().size(), c.opens ? 5u : 1u);
     }
     EXPECT_EQ(asked, (std::vector<std::string>{
                          "The site has changes that were never saved. Save it before opening "
@@ -803,7 +803,7 @@ TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
 
     window.services.get<SiteTitle>().update();
     EXPECT_STREQ(window.label(), "Moundry");
-    window.siteRocks().emplace_back(4, 5, 6);
+    window.site.rocks().emplace_back(4, 5, 6);
     window.services.get<SiteEditor>().rockAdded();  // a step: the title looks again soon after
     Fl::wait(SiteTitle::ChangeDelay + 0.1);
     EXPECT_STREQ(window.label(), "Moundry");
@@ -811,7 +811,7 @@ TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
     const fs::path file = folder / "pit.moundry.json";
     siteFile().saveTo(file);
     EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
-    window.siteRocks().emplace_back(7, 8, 9);
+    window.site.rocks().emplace_back(7, 8, 9);
     window.services.get<SiteEditor>().rockAdded();
     // The title looks again a moment after a step; a loaded machine may take
     // longer to run the toolkit's timer.
@@ -885,14 +885,14 @@ TEST_F(SiteFileTest, ClosingAsksOnlyForAChangedSiteFromAFile) {
          {Case{SiteDocument::Cancel, false, false}, Case{SiteDocument::Discard, true, false},
           Case{SiteDocument::Save, true, true}}) {
         siteFile().saveTo(file);
-        window.siteRocks().emplace_back(4, 5, 6);  // a change
+        window.site.rocks().emplace_back(4, 5, 6);  // a change
         window.show();
         answer = c.answer;
         window.do_callback();  // the title bar's close, or Escape
         EXPECT_EQ(!window.shown(), c.closes) << c.answer;
-        EXPECT_EQ(loadSiteFile(file, startSite()).rocks.size() == window.siteRocks().size(),
+        EXPECT_EQ(loadSiteFile(file, startSite()).rocks.size() == window.site.rocks().size(),
                   c.savedRock);
-        window.siteRocks().clear();
+        window.site.rocks().clear();
     }
     EXPECT_EQ(questions, 3);
     window.hide();

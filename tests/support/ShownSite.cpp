@@ -27,8 +27,8 @@ std::vector<Machine*>& keptMachines() {
 
 void addSite(MoundryWindow* window) {
     addSiteMachines(window);
-    keptMachines().insert(keptMachines().end(), window->siteMachines().begin(),
-                          window->siteMachines().end());
+    keptMachines().insert(keptMachines().end(), window->site.machines().begin(),
+                          window->site.machines().end());
 }
 
 bool sameFloats(const std::vector<float>& a, const std::vector<float>& b) {
@@ -134,7 +134,7 @@ void ShownSiteTest::worldCameraLoaded(bool loaded) {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glViewport(0, 0, window->viewWidth(), window->viewHeight());
-        window->worldCamera().setProjection(true);
+        window->site.camera().setProjection(true);
     } else {
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
@@ -145,9 +145,9 @@ void ShownSiteTest::worldCameraLoaded(bool loaded) {
 
 SiteSnapshot ShownSiteTest::snapshot() const {
     SiteSnapshot shot;
-    for (const Machine* machine : window->siteMachines())
+    for (const Machine* machine : window->site.machines())
         shot.parameters.push_back(machine->parameters);
-    for (const Rock& rock : window->siteRocks())
+    for (const Rock& rock : window->site.rocks())
         shot.rocks.insert(shot.rocks.end(), {rock.x, rock.y, rock.z});
     return shot;
 }

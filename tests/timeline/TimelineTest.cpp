@@ -104,11 +104,11 @@ class TimelineTest : public ShownSiteTest {
 protected:
     void SetUp() override {
         ShownSiteTest::SetUp();
-        truck = window->siteMachines()[2];
+        truck = window->site.machines()[2];
         start = truck->parameters[Bed];
         for (const auto& [seconds, bed] : {std::pair{0.0, 10.0f}, {1.0, 40.0f}, {3.0, 20.0f}}) {
             truck->parameters[Bed] = bed;
-            window->services.get<KeyframeTrack>().put(seconds, window->siteMachines());
+            window->services.get<KeyframeTrack>().put(seconds, window->site.machines());
         }
         truck->parameters[Bed] = start;
         window->machineList->select(3);
@@ -277,7 +277,7 @@ TEST_F(TimelineTest, TicksAreChosenMovedAndDeletedEachAsOneStep) {
 
     window->addRock();
     press(FL_Delete);
-    EXPECT_TRUE(window->siteRocks().empty()) << "with no keyframe chosen Delete clears the rocks";
+    EXPECT_TRUE(window->site.rocks().empty()) << "with no keyframe chosen Delete clears the rocks";
     EXPECT_EQ(keyframes().size(), 3u);
 
     // A chosen keyframe that Shift+K took away is chosen no more.
@@ -286,7 +286,7 @@ TEST_F(TimelineTest, TicksAreChosenMovedAndDeletedEachAsOneStep) {
     press('k', FL_SHIFT);
     window->addRock();
     press(FL_Delete);
-    EXPECT_TRUE(window->siteRocks().empty());
+    EXPECT_TRUE(window->site.rocks().empty());
     press('i');
     EXPECT_TRUE(keyframes().empty());
 }
@@ -446,7 +446,7 @@ TEST_F(TimelineTest, TheRulerMarksWholeStepsOfSecondsAlongTheSpan) {
     // The fixture's keyframes end at 3 s; a later one stretches the span.
     for (const double last : {3.0, 60.0, 1000.0}) {
         SCOPED_TRACE(last);
-        if (last > 3) window->services.get<KeyframeTrack>().put(last, window->siteMachines());
+        if (last > 3) window->services.get<KeyframeTrack>().put(last, window->site.machines());
         std::vector<double> marks;
         for (const TracedPrimitive& primitive : tracedPrimitives(drawTraced()))
             for (std::size_t i = 0; i + 3 < primitive.vertices.size(); i += 4) {
@@ -640,7 +640,7 @@ TEST_F(TimelineTest, ThePlotDrawsTheInterpolatedValuesThroughEveryKeyframe) {
     const float peak = truck->parameterRanges[Bed].second;
     for (const auto& [seconds, value] : {std::pair{2.0, 30.0f}, {2.002, peak}, {2.004, 29.98f}}) {
         truck->parameters[Bed] = value;
-        window->services.get<KeyframeTrack>().put(seconds, window->siteMachines());
+        window->services.get<KeyframeTrack>().put(seconds, window->site.machines());
     }
     truck->parameters[Bed] = start;
     window->services.get<KeyframeTrack>().toggleEasing(1);
@@ -797,7 +797,7 @@ TEST_F(TimelineTest, HiddenTimelineLeavesTheFrameAndTheMouseAsWithoutIt) {
     Fl::e_x = 300;
     Fl::e_y = window->viewHeight() - 20;
     EXPECT_EQ(window->view->handle(FL_PUSH), 1);
-    EXPECT_EQ(window->worldCamera().dragMode, OrbitCamera::Rotating);
+    EXPECT_EQ(window->site.camera().dragMode, OrbitCamera::Rotating);
     Fl::e_state = 0;
     window->view->handle(FL_RELEASE);
 }

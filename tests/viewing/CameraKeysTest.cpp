@@ -23,7 +23,7 @@ namespace {
 
 class CameraKeysTest : public ShownSiteTest {
 protected:
-    OrbitCamera& camera() { return window->worldCamera(); }
+    OrbitCamera& camera() { return window->site.camera(); }
 
     // A drag in the view through the given pixels with `button`, `state`
     // held, sent to the view as the toolkit sends it.
@@ -123,12 +123,13 @@ TEST_F(CameraKeysTest, FFramesTheChosenMachineAndShiftFTheSite) {
     window->setViewpoint(SiteState::Driver);
     press('f');
     EXPECT_NE(notice().find("choose one first"), std::string::npos) << notice();
-    EXPECT_EQ(window->viewpoint(), SiteState::Driver) << "F with nothing to frame moves nothing";
+    EXPECT_EQ(window->site.viewpoint(), SiteState::Driver)
+        << "F with nothing to frame moves nothing";
 
-    Machine* machine = window->siteMachines()[2];
+    Machine* machine = window->site.machines()[2];
     window->chooseMachine(machine);
     press('f');
-    EXPECT_EQ(window->viewpoint(), SiteState::World);
+    EXPECT_EQ(window->site.viewpoint(), SiteState::World);
     expectFramed(machineBox(*window, *machine), 1);
     // Fitted, not merely inside: the machine spans a good part of the view.
     const double fitted = camera().distance;
