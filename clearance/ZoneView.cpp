@@ -2,6 +2,7 @@
 
 #include "clearance/ClearanceKeys.h"
 #include "geometry/MachineFootprint.h"
+#include "geometry/MovedMachine.h"
 #include "geometry/SiteGeometry.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
@@ -17,6 +18,8 @@ namespace {
 constexpr float TailColour[3] = {1, 0.55f, 0.1f};
 constexpr float ReachColour[3] = {1, 0.9f, 0.2f};
 constexpr float OverlapColour[4] = {1, 0.1f, 0.1f, 0.3f};
+// A moved machine's footprint, in the plan's colour for footprints.
+constexpr float FootprintColour[3] = {1, 0.85f, 0.2f};
 constexpr float LineWidth = 2;
 // Just above the ground, so the floor does not hide the lines.
 constexpr double Lift = 0.05;
@@ -62,7 +65,12 @@ void ZoneView::attach(SiteHost& host) {
     host.layers.add(
         ViewLayers::World, [this] { return active(); }, [this](int, int) { draw(); }, true,
         [this, &host] { prepare(host); });
+    moved = &host.services.shared<MovedMachine>();
     host.services.offer(*this);
+}
+
+bool ZoneView::active() const {
+    return shown != Hidden || moved->machine;
 }
 
 void ZoneView::toggle(SiteHost& host, Scope scope) {
@@ -101,16 +109,23 @@ void ZoneView::prepare(SiteHost& host) {
                 k.placed.zones = zones.place(machine, MachineFootprint::of(posed[i]));
                 k.placed.exclusion = MachineZones::grown(k.placed.zones.reach, margin);
                 k.placed.margin = margin > 0;
+                k.placed.footprint = MachineFootprint::of(posed[i]).outlines;
                 k.reading = reading;
                 k.margin = margin;
             }
             placed.push_back(k.placed);
+            placed.back().moved = &machine == moved->machine;
         }
     } catch (const std::exception& error) {
         placed.clear();
         shown = Hidden;
         host.showNotice(std::string("cannot show the zones: ") + error.what());
         return;
+    }
+    // Each move with Z off tells its overlaps afresh, as Z shown again does.
+    if (shown == Hidden && toldInMove != moved->moves) {
+        toldOverlaps.clear();
+        toldInMove = moved->moves;
     }
     // Every pair with a shown machine in it: the chosen machine's zones are
     // held against every other machine's, shown or not.
@@ -136,6 +151,7 @@ void ZoneView::prepare(SiteHost& host) {
 
 bool ZoneView::showsMachine(const SiteHost& host, std::size_t machine) const {
     return shown == EveryMachine ||
+           (moved->machine && host.site.machines()[machine] == moved->machine) ||
            (shown == ChosenMachine && host.site.machines()[machine] == host.site.chosen());
 }
 
@@ -154,6 +170,10 @@ void ZoneView::draw() const {
     glDisable(GL_BLEND);
     glLineWidth(LineWidth);
     for (const Placed& p : placed) {
+        if (p.moved) {
+            glColor3fv(FootprintColour);
+            outline(p.footprint);
+        }
         glColor3fv(TailColour);
         outline(p.zones.tail);
         glColor3fv(ReachColour);

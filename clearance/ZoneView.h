@@ -10,15 +10,18 @@
 
 class Machine;
 class SiteHost;
+struct MovedMachine;
 
 // The machines' zones on the ground (Z, Shift+Z): for the chosen machine,
 // or for every machine, its tail swing and its working reach as lines on
 // the ground, and round the reach, when the site keeps a margin, the
 // exclusion zone as a dashed line. Where a shown machine's exclusion zone
 // overlaps another machine's (shown or not), the ground they share is
-// shaded and a notice names the two. A machine's zones are worked out the first time they are shown and
-// kept until its joints' ranges change; they are placed again where it
-// stands whenever it moves.
+// shaded and a notice names the two. While a machine is moved by a drag
+// (MovedMachine), its footprint and its zones show as well, and go with
+// the drag's end. A machine's zones are worked out the first time they are
+// shown and kept until its joints' ranges change; they are placed again
+// where it stands whenever it moves.
 class ZoneView {
 public:
     enum Scope { Hidden, ChosenMachine, EveryMachine };
@@ -29,7 +32,8 @@ public:
     // Shows the zones for `scope`, or hides them when they show that scope
     // already; then asks the view to redraw.
     void toggle(SiteHost& host, Scope scope);
-    bool active() const { return shown != Hidden; }
+    // Whether the layer draws: zones shown by Z or a machine being moved.
+    bool active() const;
 
     // Before a frame that shows them, outside the draw pass, a GL context
     // current: works out the zones not worked out yet and places them where
@@ -45,6 +49,8 @@ public:
         MachineZones::Placed zones;
         GroundOutlines exclusion;  // the reach grown by the margin
         bool margin = false;       // whether the exclusion has a margin of its own
+        GroundOutlines footprint;  // where it stands, drawn while it is moved
+        bool moved = false;        // the machine a drag is moving
     };
     // The ground two machines' exclusion zones share, one of them shown.
     struct Overlap {
@@ -60,7 +66,8 @@ public:
     // its joints' ranges have changed since. A GL context must be current.
     const MachineZones& zonesOf(SiteHost& host, Machine& machine);
 
-    // Whether the machine (in the site's list) has its zones shown.
+    // Whether the machine (in the site's list) has its zones shown: by Z,
+    // or while a drag moves it.
     bool showsMachine(const SiteHost& host, std::size_t machine) const;
 
 private:
@@ -71,7 +78,9 @@ private:
         Placed placed;
     };
     std::map<const Machine*, Kept> kept;
-    std::string toldOverlaps;  // the last notice of overlaps, so it is told once
+    const MovedMachine* moved = nullptr;
+    std::string toldOverlaps;      // the last notice of overlaps, so it is told once
+    unsigned long toldInMove = 0;  // the move whose overlaps were told, with Z off
 };
 
 #endif

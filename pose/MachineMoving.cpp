@@ -4,6 +4,7 @@
 #include "edit/EditHistory.h"
 #include "geometry/MachineClearance.h"
 #include "geometry/MachineFootprint.h"
+#include "geometry/MovedMachine.h"
 #include "geometry/SiteGeometry.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
@@ -38,6 +39,7 @@ MachineMoving::~MachineMoving() = default;
 void MachineMoving::attach(SiteHost& onHost) {
     host = &onHost;
     history = &onHost.services.get<EditHistory>();
+    moved = &onHost.services.shared<MovedMachine>();
     host->shortcuts.describe(MoveHelp);
     host->pointer.add([this](int event) { return pointerEvent(event); });
     host->escape.add(
@@ -47,6 +49,7 @@ void MachineMoving::attach(SiteHost& onHost) {
     host->site.aboutToChange.connect([this] { endMove(); });
     host->site.replaced.connect([this] {
         move.reset();
+        moved->machine = nullptr;
         pressed = nullptr;
     });
     host->layers.add(
@@ -112,9 +115,7 @@ void MachineMoving::moveTo(int x, int y) {
         if (std::hypot(x - pressX, y - pressY) <= StillPixels) return;
         const std::optional<Point3> from = WorldCameraView::asShown(*host).groundAt(pressX, pressY);
         if (!from) return;
-        move = std::make_unique<MachineMove>(
-            *pressed, turning ? MachineMove::Turn : MachineMove::Move, *from);
-        measure();
+        startMove(*from);
     }
     const std::optional<Point3> ground = WorldCameraView::asShown(*host).groundAt(x, y);
     if (ground && move->follow(*ground)) {
@@ -156,11 +157,20 @@ void MachineMoving::measure() {
     }
 }
 
+void MachineMoving::startMove(const Point3& from) {
+    move = std::make_unique<MachineMove>(*pressed, turning ? MachineMove::Turn : MachineMove::Move,
+                                         from);
+    moved->machine = pressed;
+    ++moved->moves;
+    measure();
+}
+
 void MachineMoving::endMove() {
     if (!move) return;
     // Out of `move` first: the step recorded below is itself a change of
     // the site, which calls this again.
     const std::unique_ptr<MachineMove> ended = std::move(move);
+    moved->machine = nullptr;
     if (ended->machine.parameters == ended->before) return;
     history->endGesture();
     EditStep step;
@@ -172,6 +182,7 @@ void MachineMoving::putBack() {
     if (!move) return;
     move->putBack();
     move.reset();
+    moved->machine = nullptr;
     // The rest of the drag moves nothing.
     pressed = nullptr;
     host->showParameters();

@@ -10,13 +10,15 @@ class EditHistory;
 class Machine;
 class MachineMove;
 class SiteHost;
+struct MovedMachine;
 
 // Moving and turning machines on the ground with the mouse, in the world
 // view and the plan (where the press finds the machine by its footprint). A left press on a machine chooses it, as a click always has; once
 // the pointer has gone more than 4 pixels from the press, the machine's X
 // and Z follow the pointer across the floor (with Shift held at the press,
 // its Orientation turns it about its own X and Z instead). While it moves,
-// its clearance to the nearest other machine is written beside it. The
+// its clearance to the nearest other machine is written beside it, and the
+// zones' layer shows its footprint and zones (told through MovedMachine). The
 // release is one undo step; Escape during the move puts the machine back.
 class MachineMoving {
 public:
@@ -51,6 +53,8 @@ private:
     Machine* footprintAt(int x, int y);
     // Measures the moving machine's clearance to its nearest neighbour.
     void measure();
+    // Starts the move of the pressed machine from the floor's point `from`.
+    void startMove(const Point3& from);
     // Ends the move under way, if any, recording its change as one step.
     void endMove();
     // Puts the moving machine back and drops the move (Escape).
@@ -59,6 +63,7 @@ private:
 
     SiteHost* host = nullptr;
     EditHistory* history = nullptr;
+    MovedMachine* moved = nullptr;  // what the zones' layer is told
     std::unique_ptr<MachineMove> move;
     Machine* pressed = nullptr;  // the machine pressed on, until the release
     bool turning = false;        // Shift was held at the press

@@ -6,10 +6,13 @@
 
 #include "app/MoundryWindow.h"
 #include "app/SiteDisplay.h"
+#include "clearance/ZoneView.h"
 #include "controls/HelpPanel.h"
 #include "edit/SiteEditor.h"
 #include "geometry/MachineClearance.h"
+#include "geometry/MachineFootprint.h"
 #include "geometry/SiteGeometry.h"
+#include "host/ViewNotice.h"
 #include "machines/Machine.h"
 #include "render/PlanSight.h"
 #include "render/ViewProjection.h"
@@ -189,6 +192,66 @@ TEST_F(MachineMovingTest, TheClearanceToTheNearestMachineIsShownWhileMoving) {
     EXPECT_NE(moving().clearanceText().find(" m to "), std::string::npos)
         << moving().clearanceText();
     mouse(FL_RELEASE, x - 30, y + 10);
+}
+
+// While a machine moves, its footprint and its zones show on the ground
+// with Z never pressed, and go when the drag ends, by its release or by
+// Escape: the pass is then call for call the one before the press. Zones
+// that Shift+Z showed before the drag stay after it.
+TEST_F(MachineMovingTest, TheMovedMachinesFootprintAndZonesShowUntilTheDragEnds) {
+    const ZoneView& zones = window->services.get<ZoneView>();
+    Machine& excavator = *window->machines[1];
+    window->chooseMachine(&excavator);  // the press chooses it anyway
+    int x = 0, y = 0;
+    pixelOn(excavator, x, y);
+    const std::vector<GlCall> plain = drawTraced();
+    for (const bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "release");
+        mouse(FL_PUSH, x, y);
+        mouse(FL_DRAG, x + 30, y + 10);
+        ASSERT_TRUE(moving().moving());
+        const std::vector<GlCall> during = drawTraced();
+        ASSERT_EQ(zones.placed.size(), 1u);
+        EXPECT_EQ(zones.placed[0].machine, 1u);
+        EXPECT_TRUE(zones.placed[0].moved);
+        EXPECT_FALSE(zones.placed[0].zones.tail.empty());
+        EXPECT_FALSE(zones.placed[0].zones.reach.empty());
+        // The footprint drawn is the machine's where it stands now.
+        const std::vector<PosedMachine>& posed = siteGeometry(*window).pose(window->machines);
+        const std::vector<Point3> corners = MachineFootprint::of(posed[1]).outlines.at(0);
+        bool drawn = false;
+        for (const TracedPrimitive& loop : tracedPrimitives(during)) {
+            if (loop.mode != GL_LINE_LOOP || loop.vertices.size() != corners.size()) continue;
+            bool same = true;
+            for (std::size_t k = 0; k < corners.size(); ++k)
+                same = same && loop.vertices[k].x == corners[k].x &&
+                       loop.vertices[k].z == corners[k].z;
+            drawn = drawn || same;
+        }
+        EXPECT_TRUE(drawn) << "the moved machine's footprint is outlined";
+        if (escape) {
+            press(FL_Escape, FL_BUTTON1);
+            mouse(FL_RELEASE, x + 30, y + 10);
+        } else {
+            mouse(FL_RELEASE, x + 30, y + 10);
+            window->services.get<SiteEditor>().undo();
+        }
+        EXPECT_FALSE(zones.active());
+        // The notice (the undo's, the zones' overlap) is drawn over the site.
+        window->services.get<ViewNotice>().clear();
+        EXPECT_TRUE(sameCalls(drawTraced(), plain)) << "nothing of the move is left drawn";
+    }
+
+    press('z', FL_SHIFT, "Z");
+    mouse(FL_PUSH, x, y);
+    mouse(FL_DRAG, x + 30, y + 10);
+    drawTraced();
+    EXPECT_EQ(zones.placed.size(), window->machines.size());
+    mouse(FL_RELEASE, x + 30, y + 10);
+    drawTraced();
+    EXPECT_TRUE(zones.active()) << "Shift+Z had them shown";
+    ASSERT_EQ(zones.placed.size(), window->machines.size());
+    for (const ZoneView::Placed& p : zones.placed) EXPECT_FALSE(p.moved);
 }
 
 // In the plan (N), a drag from a machine's footprint moves it as far as the
