@@ -2,6 +2,7 @@
 
 #include "site/SiteFileError.h"
 #include "site/SiteReader.h"
+#include "site/ValuePlace.h"
 
 #include <algorithm>
 #include <cctype>
@@ -43,6 +44,19 @@ std::string syntaxProblem(std::string text) {
     const std::size_t colon = text.find(": ", column == std::string::npos ? 0 : column);
     if (colon != std::string::npos) text = text.substr(colon + 2);
     return text;
+}
+
+// The plan's members, whose bad values are told by their line and column
+// in the file as well as by their path.
+bool inPlanMember(const std::string& path) {
+    for (const char* member :
+         {"unit", "origin", "north", "margin", "paper", "dimensions", "planView"}) {
+        const std::size_t length = std::char_traits<char>::length(member);
+        if (path.compare(0, length, member) == 0 &&
+            (path.size() == length || path[length] == '.' || path[length] == '['))
+            return true;
+    }
+    return false;
 }
 
 void appendText(std::string& out, const std::string& text) {
@@ -277,7 +291,16 @@ std::string write(const SiteState& site) {
 SiteState read(const std::string& text, const SiteState& start, const ParameterLimits* limits,
                ParameterLimits::ClampedList* clamped) {
     SiteReader reader(start, "", limits);
-    if (!json::sax_parse(text, &reader)) {
+    bool parsed = false;
+    try {
+        parsed = json::sax_parse(text, &reader);
+    } catch (const SiteFileError& error) {
+        if (!inPlanMember(error.location)) throw;
+        const std::size_t at = ValuePlace::find(text, error.location);
+        if (at == ValuePlace::None) throw;
+        throw SiteFileError(lineAndColumn(text, at + 1) + ": " + error.location, error.problem);
+    }
+    if (!parsed) {
         const SiteReader::SyntaxError& error = reader.syntaxError();
         if (error.tooLarge) {
             // A number too large for any double, named where it starts.

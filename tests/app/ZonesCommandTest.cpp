@@ -71,7 +71,7 @@ TEST_F(ZonesCommandTest, BadUsageAndBadFiles) {
         {{"--zones", site, "--check", site},
          2,
          "moundry: --zones goes with no --check, --chain, --screenshot or --record\n" + tryHelp},
-        {{"--zones", bad}, 1, "moundry: " + bad + ": unit"},
+        {{"--zones", bad}, 1, "moundry: " + bad + ": line 1, column 50: unit: the unit has no"},
         {{"--zones", (folder / "missing.json").string()}, 1, "moundry: "},
     };
     for (const Case& c : cases) {

@@ -219,40 +219,54 @@ TEST(SiteReaderTest, UnitOriginNorthMarginAndPaperSurviveASave) {
     EXPECT_EQ(SiteFormat::write(back), text);
 }
 
-// A malformed unit, origin, north, margin or paper is refused where it
-// stands, and the message says what was wanted.
+// A malformed unit, origin, north, margin, paper or plan view is refused
+// with the value's line and column in the file (a member given twice: the
+// second) and its path, and the message says what was wanted. Other
+// members, "units" among them, are told by their path alone, as before.
 TEST(SiteReaderTest, BadUnitsAndPlacesAreRefused) {
     const struct {
         std::string members;
         std::string message;
     } cases[] = {
-        {"\"unit\": {\"name\": \"m\", \"length\": 0}", "unit.length: expected a length above 0"},
-        {"\"unit\": {\"name\": \"m\", \"length\": -2}", "unit.length: expected a length above 0"},
+        {"\"unit\": {\"name\": \"m\", \"length\": 0}",
+         "line 2, column 35: unit.length: expected a length above 0"},
+        {"\"unit\": {\"name\": \"m\", \"length\": -2}",
+         "line 2, column 35: unit.length: expected a length above 0"},
         {"\"unit\": {\"name\": \"m\", \"length\": \"2\"}",
-         "unit.length: expected a number, found a string"},
+         "line 2, column 35: unit.length: expected a number, found a string"},
         {"\"unit\": {\"name\": \"m\", \"length\": 1e7}",
-         "unit.length: the number is too large (at most 1000000.0 here)"},
+         "line 2, column 35: unit.length: the number is too large (at most 1000000.0 here)"},
         {"\"unit\": {\"name\": \"\", \"length\": 1}",
-         "unit.name: expected m, cm, mm, ft or in, found \"\""},
+         "line 2, column 20: unit.name: expected m, cm, mm, ft or in, found \"\""},
         {"\"unit\": {\"name\": \"yd\", \"length\": 1}",
-         "unit.name: expected m, cm, mm, ft or in, found \"yd\""},
-        {"\"unit\": {\"name\": \"m\"}", "unit: the unit has no \"length\""},
-        {"\"unit\": {\"length\": 1}", "unit: the unit has no \"name\""},
-        {"\"unit\": {\"name\": \"m\", \"length\": 1, \"size\": 2}", "unit.size: unknown member"},
-        {"\"unit\": \"m\"", "unit: expected an object, found a string"},
-        {"\"origin\": [1]", "origin: expected 2 numbers, found 1"},
-        {"\"origin\": [1, 2, 3]", "origin: expected 2 numbers, found more"},
-        {"\"origin\": [1, null]", "origin[1]: expected a number, found null"},
-        {"\"north\": 400", "north: the number is too large (at most 360.0 here)"},
-        {"\"margin\": -0.5", "margin: expected a margin of 0 or more"},
+         "line 2, column 20: unit.name: expected m, cm, mm, ft or in, found \"yd\""},
+        {"\"unit\": {\"name\": \"m\"}", "line 2, column 11: unit: the unit has no \"length\""},
+        {"\"unit\": {\"length\": 1}", "line 2, column 11: unit: the unit has no \"name\""},
+        {"\"unit\": {\"name\": \"m\", \"length\": 1, \"size\": 2}",
+         "line 2, column 46: unit.size: unknown member"},
+        {"\"unit\": \"m\"", "line 2, column 11: unit: expected an object, found a string"},
+        {"\"origin\": [1]", "line 2, column 13: origin: expected 2 numbers, found 1"},
+        {"\"origin\": [1, 2, 3]", "line 2, column 13: origin: expected 2 numbers, found more"},
+        {"\"origin\": [1, null]", "line 2, column 17: origin[1]: expected a number, found null"},
+        {"\"north\": 400",
+         "line 2, column 12: north: the number is too large (at most 360.0 here)"},
+        {"\"margin\": -0.5", "line 2, column 13: margin: expected a margin of 0 or more"},
         {"\"paper\": \"A5\"",
-         "paper: expected A4, A3 or Letter, then landscape or portrait, found \"A5\""},
+         "line 2, column 12: paper: expected A4, A3 or Letter, then landscape or portrait, found "
+         "\"A5\""},
         {"\"paper\": \"A4 sideways\"",
-         "paper: expected A4, A3 or Letter, then landscape or portrait, found \"A4 sideways\""},
+         "line 2, column 12: paper: expected A4, A3 or Letter, then landscape or portrait, found "
+         "\"A4 sideways\""},
+        {"\"planView\": [0, 0, 0]",
+         "line 2, column 22: planView[2]: expected a span from 0.5 to 20000.0, found 0"},
+        {"\"margin\": 1, \"margin\": 2", "line 2, column 26: margin: the member is given twice"},
+        {"\"unit\": {\n    \"name\": \"m\",\n    \"length\": 0\n  }",
+         "line 4, column 15: unit.length: expected a length above 0"},
+        {"\"units\": {}", "units: unknown member"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.members);
-        EXPECT_EQ(refuse(Head + c.members + "}").message, c.message);
+        EXPECT_EQ(refuse(Head + "\n  " + c.members + "\n}").message, c.message);
     }
 }
 
@@ -282,17 +296,20 @@ TEST(SiteReaderTest, BadDimensionLinesAreRefused) {
         std::string members;
         std::string message;
     } cases[] = {
-        {"\"dimensions\": [[1, 2, 3]]", "dimensions[0]: expected 4 numbers, found 3"},
-        {"\"dimensions\": [[1, 2, 3, 4, 5]]", "dimensions[0]: expected 4 numbers, found more"},
+        {"\"dimensions\": [[1, 2, 3]]",
+         "line 2, column 18: dimensions[0]: expected 4 numbers, found 3"},
+        {"\"dimensions\": [[1, 2, 3, 4, 5]]",
+         "line 2, column 18: dimensions[0]: expected 4 numbers, found more"},
         {"\"dimensions\": [[1, 2, 3, 4], [1, \"2\", 3, 4]]",
-         "dimensions[1][1]: expected a number, found a string"},
+         "line 2, column 36: dimensions[1][1]: expected a number, found a string"},
         {"\"dimensions\": [[1, 2, 3, 4e7]]",
-         "dimensions[0][3]: the number is too large (at most 10000000.0 here)"},
-        {"\"dimensions\": [{}]", "dimensions[0]: expected an array, found an object"},
-        {"\"dimensions\": 3", "dimensions: expected an array, found a number"},
+         "line 2, column 28: dimensions[0][3]: the number is too large (at most 10000000.0 here)"},
+        {"\"dimensions\": [{}]",
+         "line 2, column 18: dimensions[0]: expected an array, found an object"},
+        {"\"dimensions\": 3", "line 2, column 17: dimensions: expected an array, found a number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.members);
-        EXPECT_EQ(refuse(Head + c.members + "}").message, c.message);
+        EXPECT_EQ(refuse(Head + "\n  " + c.members + "\n}").message, c.message);
     }
 }
