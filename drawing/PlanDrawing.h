@@ -36,7 +36,7 @@ struct PlanDrawing {
 
     std::vector<MachinePlan> machines;
     // Where two machines' exclusion zones (their reach grown by the margin)
-    // overlap: shaded on the sheets, outlined in the DXF.
+    // overlap: shaded and outlined, in the DXF as solid hatches.
     std::vector<Line> overlaps;
     std::vector<Point3> rocks;  // each rock's centre
     double rockSide = 0;        // a rock's edge, in the unit

@@ -43,6 +43,12 @@ RECORDING_CHECK_PACKAGES=(webp ffmpeg)
 DRAWING_PACKAGES=(libdxflib-dev libcairo2-dev)
 # What the drawing tests read the files back with (ezdxf's audit, pdftotext).
 DRAWING_CHECK_PACKAGES=(python3-ezdxf poppler-utils)
+# The tools users open the drawings with, which the drawing tests run:
+# LibreCAD prints the DXF (its dxf2pdf command, on Qt's offscreen platform).
+DRAWING_VIEWER_PACKAGES=(librecad)
+# A browser for the tests that look at what the program writes as a web page
+# shows it: headless Chromium, on its software renderer.
+BROWSER_PACKAGES=(chromium)
 # Drawing with no X display: EGL's surfaceless platform (Mesa's EGL is in
 # RUN_PACKAGES).
 OFFSCREEN_PACKAGES=(libegl-dev)

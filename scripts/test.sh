@@ -9,7 +9,8 @@ source "$top/scripts/display.sh"
 # shellcheck source=sanitizers.sh
 source "$top/scripts/sanitizers.sh"
 need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
-    "${SANITIZER_PACKAGES[@]}" "${RECORDING_CHECK_PACKAGES[@]}" "${DRAWING_CHECK_PACKAGES[@]}"
+    "${SANITIZER_PACKAGES[@]}" "${RECORDING_CHECK_PACKAGES[@]}" "${DRAWING_CHECK_PACKAGES[@]}" \
+    "${DRAWING_VIEWER_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}"
 
 # The code keeps the layout .clang-format describes, as one named version of
 # clang-format lays it out: another version would move other lines.

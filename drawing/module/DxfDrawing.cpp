@@ -34,6 +34,9 @@ enum Colour {
     Grey = 8
 };
 
+// The overlaps' shade as 0xRRGGBB: the sheets fill them with it too.
+constexpr int OverlapShade = 0xffb3b3;
+
 // $INSUNITS's code for a unit's name.
 int insertionUnits(const std::string& name) {
     if (name == "mm") return 4;
@@ -73,6 +76,24 @@ public:
                           attributes(layer, line.dashed));
         for (const Point3& p : line.points) dxf.writeVertex(out, DL_VertexData(p.x, p.y, 0, 0));
         dxf.writePolylineEnd(out);
+    }
+    // A closed outline filled solid, in the sheets' shade of the overlaps
+    // (a true colour, which readers without one draw in the layer's red).
+    void hatch(const std::string& layer, const PlanDrawing::Line& outline) {
+        const std::size_t corners = outline.points.size();
+        if (corners < 3) return;
+        const DL_HatchData data(1, true, 1, 0, "SOLID");
+        DL_Attributes shade = attributes(layer);
+        shade.setColor24(OverlapShade);
+        dxf.writeHatch1(out, data, shade);
+        dxf.writeHatchLoop1(out, DL_HatchLoopData(int(corners)));
+        for (std::size_t i = 0; i < corners; ++i) {
+            const Point3& a = outline.points[i];
+            const Point3& b = outline.points[(i + 1) % corners];
+            dxf.writeHatchEdge(out, DL_HatchEdgeData(a.x, a.y, b.x, b.y));
+        }
+        dxf.writeHatchLoop2(out, DL_HatchLoopData(int(corners)));
+        dxf.writeHatch2(out, data, shade);
     }
     void line(const std::string& layer, double x1, double y1, double x2, double y2) {
         dxf.writeLine(out, DL_LineData(x1, y1, 0, x2, y2, 0), attributes(layer));
@@ -225,6 +246,12 @@ void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const PlanDrawing& drawing) {
     DxfEntities entities(dxf, out);
     entities.polyline(GridLayer, drawing.floor);
     for (const PlanDrawing::Line& line : drawing.grid) entities.polyline(GridLayer, line);
+    // The overlaps filled and outlined before the machines, which are drawn
+    // over them, as on the sheets.
+    for (const PlanDrawing::Line& line : drawing.overlaps) {
+        entities.hatch(OverlapsLayer, line);
+        entities.polyline(OverlapsLayer, line);
+    }
     for (const PlanDrawing::MachinePlan& machine : drawing.machines) {
         const std::string footprint = PlanDrawing::layerOf(machine.name, "FOOTPRINT");
         for (const PlanDrawing::Line& line : machine.footprint) entities.polyline(footprint, line);
@@ -237,7 +264,6 @@ void writeEntities(DL_Dxf& dxf, DL_WriterA& out, const PlanDrawing& drawing) {
         const std::string zones = PlanDrawing::layerOf(machine.name, "ZONES");
         for (const PlanDrawing::Line& line : machine.zones) entities.polyline(zones, line);
     }
-    for (const PlanDrawing::Line& line : drawing.overlaps) entities.polyline(OverlapsLayer, line);
     for (std::size_t i = 0; i < drawing.dimensions.size(); ++i)
         entities.dimension(drawing.dimensions[i], dimensionBlock(i), height);
     const double half = drawing.rockSide / 2;
@@ -294,6 +320,16 @@ std::string dxfDrawing(const PlanDrawing& drawing) {
     dxf.writeHeader(*out);
     out->dxfString(9, "$INSUNITS");
     out->dxfInt(70, insertionUnits(drawing.unitName));
+    // The paper's limits, in the drawing's unit: CAD programs take their
+    // page from them when they print (without them LibreCAD makes a metre
+    // drawing's page a thousand times its paper).
+    const double paperUnits = 1 / (1000 * drawing.metresPerUnit);
+    out->dxfString(9, "$PLIMMIN");
+    out->dxfReal(10, 0);
+    out->dxfReal(20, 0);
+    out->dxfString(9, "$PLIMMAX");
+    out->dxfReal(10, drawing.paperWidth * paperUnits);
+    out->dxfReal(20, drawing.paperHeight * paperUnits);
     out->dxfString(9, "$TEXTSTYLE");
     out->dxfString(7, "Standard");
     out->sectionEnd();

@@ -102,10 +102,14 @@ private:
             cairo_set_source_rgb(cr, 0.45, 0.3, 0.15);
             cairo_fill(cr);
         }
+        // The overlaps shaded and outlined in red, as the DXF has them.
         for (const PlanDrawing::Line& overlap : drawing.overlaps) {
             path(overlap);
-            cairo_set_source_rgb(cr, 1, 0.7, 0.7);
-            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 1, 0xb3 / 255.0, 0xb3 / 255.0);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, 0.8, 0, 0);
+            cairo_set_line_width(cr, 0.18);
+            cairo_stroke(cr);
         }
         for (const PlanDrawing::MachinePlan& machine : drawing.machines) {
             for (const PlanDrawing::Line& zone : machine.zones) stroke(zone, 0.25, 0.2);

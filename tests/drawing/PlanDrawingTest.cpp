@@ -7,13 +7,16 @@
 #include "geometry/MachineZones.h"
 #include "geometry/SiteShapes.h"
 #include "machines/Machine.h"
+#include "picture/ViewPicture.h"
 #include "scene/Rock.h"
+#include "support/FileText.h"
 #include "support/GlTestContext.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -55,10 +58,55 @@ for e in doc.modelspace():
         print("dimension", e.dxf.layer, "%.6f" % e.get_measurement(), e.dxf.text)
     elif e.dxftype() == "TEXT":
         print("text", e.dxf.layer, e.dxf.text)
+    elif e.dxftype() == "HATCH":
+        for path in e.paths:
+            print("hatch", e.dxf.layer, int(e.dxf.solid_fill), "%06x" % e.dxf.true_color, " ".join("%.6f %.6f" % (edge.start[0], edge.start[1]) for edge in path.edges))
 )";
 
 bool haveTool(const char* check) {
     return std::system((std::string(check) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A picture's pixel at column x, row y (from the top), as 0xRRGGBB; white
+// off the picture.
+int pixel(const ViewPicture& picture, int x, int y) {
+    if (x < 0 || y < 0 || x >= picture.width || y >= picture.height) return 0xffffff;
+    const unsigned char* rgb = &picture.rgb[3 * (std::size_t(y) * picture.width + x)];
+    return rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+}
+// Whether a pixel is drawn on: darker than paper in some channel.
+bool inked(int rgb) {
+    return ((rgb >> 16) & 255) < 200 || ((rgb >> 8) & 255) < 200 || (rgb & 255) < 200;
+}
+// Whether any pixel within `reach` of (x, y) is drawn on.
+bool inkNear(const ViewPicture& picture, double x, double y, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx)
+            if (inked(pixel(picture, int(std::lround(x)) + dx, int(std::lround(y)) + dy)))
+                return true;
+    return false;
+}
+// How much of a picture is drawn on, from 0 to 1.
+double inkShare(const ViewPicture& picture) {
+    std::size_t ink = 0;
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) ink += inked(pixel(picture, x, y));
+    return double(ink) / (double(picture.width) * picture.height);
+}
+// Whether (x, y) lies inside the closed outline, and more than `clear` from
+// each of its edges.
+bool deepInside(const std::vector<Point3>& outline, double x, double y, double clear) {
+    bool inside = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const Point3 &a = outline[i], &b = outline[j];
+        if ((a.y > y) != (b.y > y) && x < a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y))
+            inside = !inside;
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double along = std::clamp(
+            ((x - a.x) * dx + (y - a.y) * dy) / std::max(dx * dx + dy * dy, 1e-300), 0.0, 1.0);
+        if (std::hypot(x - a.x - along * dx, y - a.y - along * dy) <= clear) return false;
+    }
+    return inside;
 }
 
 class PlanDrawingTest : public ::testing::Test {
@@ -79,10 +127,28 @@ protected:
     PlanDrawing drawingWith(const PlanSettings& plan) {
         return PlanDrawing::of(machines, posed, {Rock(10, 1, 20)}, plan, "site.json", "2027-01-04");
     }
+    // A site whose world unit is half a metre, placed at an origin and
+    // turned to a north.
+    static PlanSettings halfMetres(double easting, double northing, double north) {
+        PlanSettings plan;
+        plan.unit = SiteUnit("m", 0.5);
+        plan.easting = easting;
+        plan.northing = northing;
+        plan.north = north;
+        return plan;
+    }
     std::string write(const std::string& name, const std::string& bytes) {
         const std::string path = (folder / name).string();
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
+    }
+
+    // Runs a command in the test's folder, its error output kept in `errors`.
+    std::string run(const std::string& command, std::string& errors) {
+        const std::string text = output("cd " + folder.string() + " && " + command + " 2>" +
+                                        (folder / "errors.txt").string());
+        errors = fileText(folder / "errors.txt");
+        return text;
     }
 
     fs::path folder;
@@ -287,6 +353,196 @@ TEST_F(PlanDrawingTest, ThePdfIsDrawnAtTheStandardScaleItSays) {
         const double denominator = std::stod(scale.substr(2));
         const double points = metres * 1000 / denominator * 72 / 25.4;
         EXPECT_NEAR(lefts[length].back() - lefts["0"][0], points, 0.05) << c.scale;
+    }
+}
+
+// Where exclusion zones overlap, the DXF fills the overlap with a solid
+// hatch in the sheets' shade along its outline, and the sheets shade the same
+// overlaps.
+TEST_F(PlanDrawingTest, EachOverlapIsASolidHatchInTheDxfAndShadedOnTheSheets) {
+    if (!haveTool("/usr/bin/python3 -c 'import ezdxf'")) GTEST_SKIP() << "no python3-ezdxf";
+    const PlanDrawing drawing = drawingWith(halfMetres(100, 0, 20));
+    ASSERT_FALSE(drawing.overlaps.empty());
+    const std::string dxf = write("plan.dxf", drawingLibrary().dxf(drawing));
+    const std::string script = write("read.py", ReadBack);
+    std::istringstream lines(output("/usr/bin/python3 " + script + " " + dxf));
+    std::vector<std::vector<double>> hatches, outlines;
+    int errors = -1;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string kind, layer, colour;
+        int solid = 0;
+        words >> kind;
+        if (kind == "errors") words >> errors;
+        if (kind != "hatch" && kind != "polyline") continue;
+        words >> layer;
+        if (layer != "ZONE-OVERLAPS") continue;
+        if (kind == "hatch") {
+            words >> solid >> colour;
+            EXPECT_EQ(solid, 1) << line;
+            EXPECT_EQ(colour, "ffb3b3") << line;
+        } else {
+            words >> colour >> solid;  // the line type and whether it is closed
+        }
+        std::vector<double> xy;
+        for (double v; words >> v;) xy.push_back(v);
+        (kind == "hatch" ? hatches : outlines).push_back(xy);
+    }
+    EXPECT_EQ(errors, 0);
+    ASSERT_EQ(hatches.size(), drawing.overlaps.size());
+    EXPECT_EQ(outlines, hatches);
+    for (std::size_t k = 0; k < hatches.size(); ++k) {
+        const std::vector<Point3>& corners = drawing.overlaps[k].points;
+        ASSERT_EQ(hatches[k].size(), 2 * corners.size());
+        for (std::size_t v = 0; v < corners.size(); ++v) {
+            EXPECT_NEAR(hatches[k][2 * v], corners[v].x, 1e-5);
+            EXPECT_NEAR(hatches[k][2 * v + 1], corners[v].y, 1e-5);
+        }
+    }
+    // cairo's SVG names each fill's colour in percent: one shaded path an
+    // overlap.
+    const std::string svg = drawingLibrary().sheet(drawing, DrawingLibrary::Svg);
+    std::size_t shaded = 0;
+    for (std::size_t at = 0;
+         (at = svg.find("fill:rgb(100%,70.196078%,70.196078%)", at)) != std::string::npos; ++at)
+        ++shaded;
+    EXPECT_EQ(shaded, drawing.overlaps.size());
+}
+
+// LibreCAD, as a CAD user has it, prints the DXF to a PDF with its console
+// command: no error output, the page the site's paper, and the footprints
+// inked where they are against the floor's grid.
+TEST_F(PlanDrawingTest, LibreCadPrintsTheDxfOnItsPaper) {
+    if (!haveTool("command -v librecad")) GTEST_SKIP() << "no librecad";
+    if (!haveTool("pdftoppm -v")) GTEST_SKIP() << "no pdftoppm";
+    struct Case {
+        const char* unit;
+        double length;
+    } cases[] = {{"", 1}, {"ft", 0.5}};
+    for (const Case& c : cases) {
+        PlanSettings plan;
+        if (*c.unit) plan.unit = SiteUnit(c.unit, c.length);
+        const PlanDrawing drawing = drawingWith(plan);
+        write("plan.dxf", drawingLibrary().dxf(drawing));
+        fs::remove(folder / "plan.pdf");
+        fs::create_directories(folder / "runtime");
+        fs::permissions(folder / "runtime", fs::perms::owner_all);
+        // Qt's offscreen platform: LibreCAD prints with no display.
+        std::string errors;
+        run("env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + (folder / "runtime").string() +
+                " librecad dxf2pdf -a plan.dxf",
+            errors);
+        ASSERT_TRUE(fs::exists(folder / "plan.pdf")) << errors;
+        // Its only words on the error output are its own progress lines.
+        std::istringstream said(errors);
+        for (std::string line; std::getline(said, line);)
+            EXPECT_TRUE(line.rfind("RS_DEBUG::setLevel", 0) == 0 || line.rfind("Printing ", 0) == 0)
+                << c.unit << ": " << line;
+        run("pdftoppm -r 72 -png -singlefile plan.pdf page", errors);
+        const ViewPicture page = ViewPicture::fromPng(fileText(folder / "page.png"));
+        // A3 landscape, 1191 by 842 points, at a pixel a point.
+        EXPECT_EQ(page.width, 1191) << c.unit;
+        EXPECT_EQ(page.height, 842) << c.unit;
+        const double share = inkShare(page);
+        EXPECT_GT(share, 0.01) << c.unit;
+        EXPECT_LT(share, 0.5) << c.unit;
+
+        // The floor's outline and tile lines are the grid layer's grey: the
+        // rows and columns where the grey runs long are the floor's edges.
+        std::vector<int> rows(std::size_t(page.height)), columns(std::size_t(page.width));
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x) {
+                const int rgb = pixel(page, x, y);
+                const int r = rgb >> 16, g = (rgb >> 8) & 255, b = rgb & 255;
+                if (std::abs(r - g) < 12 && std::abs(g - b) < 12 && r > 60 && r < 220)
+                    ++rows[std::size_t(y)], ++columns[std::size_t(x)];
+            }
+        const auto edges = [](const std::vector<int>& counts, double& low, double& high) {
+            const int most = *std::max_element(counts.begin(), counts.end());
+            low = 1e9, high = -1;
+            for (std::size_t i = 0; i < counts.size(); ++i)
+                if (counts[i] > most / 2) low = std::min(low, double(i)), high = double(i);
+        };
+        double left, right, top, bottom;
+        edges(columns, left, right);
+        edges(rows, top, bottom);
+        double minX, minY, maxX, maxY;
+        PlanDrawing floorOnly;
+        floorOnly.floor = drawing.floor;
+        floorOnly.extent(minX, minY, maxX, maxY);
+        ASSERT_GT(right, left) << c.unit;
+        // Drawn true: the square floor a square on the page.
+        EXPECT_NEAR(right - left, bottom - top, 3) << c.unit;
+        const double perUnit = (right - left) / (maxX - minX);
+        std::size_t corners = 0, missed = 0;
+        for (const PlanDrawing::MachinePlan& machine : drawing.machines)
+            for (const PlanDrawing::Line& outline : machine.footprint)
+                for (const Point3& p : outline.points) {
+                    ++corners;
+                    missed += !inkNear(page, left + (p.x - minX) * perUnit,
+                                       top + (maxY - p.y) * perUnit, 2);
+                }
+        EXPECT_GT(corners, 20u);
+        EXPECT_EQ(missed, 0u) << c.unit;
+    }
+}
+
+// Headless Chromium, as a browser shows the SVG: a picture that is not blank,
+// with the footprints' fill inside each footprint where the sheet puts it.
+TEST_F(PlanDrawingTest, ChromiumShowsTheSvgWithTheFootprintsInPlace) {
+    if (!haveTool("command -v chromium")) GTEST_SKIP() << "no chromium";
+    const PlanDrawing drawing = drawingWith(halfMetres(0, 40, 15));
+    write("plan.svg", drawingLibrary().sheet(drawing, DrawingLibrary::Svg));
+    // The sheet at the browser's 96 pixels an inch.
+    const double pixelsPerMm = 96 / 25.4;
+    const int width = int(std::ceil(drawing.paperWidth * pixelsPerMm));
+    const int height = int(std::ceil(drawing.paperHeight * pixelsPerMm));
+    std::string errors;
+    run("HOME=" + folder.string() + " chromium --headless --no-sandbox --disable-gpu " +
+            "--use-angle=swiftshader --hide-scrollbars --user-data-dir=" +
+            (folder / "profile").string() + " --window-size=" + std::to_string(width) + "," +
+            std::to_string(height) + " --screenshot=" + (folder / "shown.png").string() +
+            " file://" + (folder / "plan.svg").string(),
+        errors);
+    ASSERT_TRUE(fs::exists(folder / "shown.png")) << errors;
+    const ViewPicture shown = ViewPicture::fromPng(fileText(folder / "shown.png"));
+    ASSERT_EQ(shown.width, width);
+    const double share = inkShare(shown);
+    EXPECT_GT(share, 0.01);
+    EXPECT_LT(share, 0.5);
+
+    // Where the sheet puts a point: the plan's box centred in the space
+    // above the strip, at the sheet's scale.
+    double minX, minY, maxX, maxY;
+    drawing.extent(minX, minY, maxX, maxY);
+    const SheetLayout layout = SheetLayout::of(drawing.paperWidth, drawing.paperHeight,
+                                               (maxX - minX) * drawing.metresPerUnit,
+                                               (maxY - minY) * drawing.metresPerUnit);
+    const double mmPerUnit = layout.onSheet(drawing.metresPerUnit);
+    const double left = layout.left + (layout.width - (maxX - minX) * mmPerUnit) / 2;
+    const double top = layout.top + (layout.height - (maxY - minY) * mmPerUnit) / 2;
+    for (const PlanDrawing::MachinePlan& machine : drawing.machines) {
+        std::size_t inside = 0, filled = 0;
+        for (const PlanDrawing::Line& outline : machine.footprint) {
+            // The outline in the picture's pixels.
+            std::vector<Point3> drawn;
+            int x0 = shown.width, y0 = shown.height, x1 = 0, y1 = 0;
+            for (const Point3& p : outline.points) {
+                drawn.push_back({(left + (p.x - minX) * mmPerUnit) * pixelsPerMm,
+                                 (top + (maxY - p.y) * mmPerUnit) * pixelsPerMm, 0});
+                x0 = std::min(x0, int(drawn.back().x)), x1 = std::max(x1, int(drawn.back().x));
+                y0 = std::min(y0, int(drawn.back().y)), y1 = std::max(y1, int(drawn.back().y));
+            }
+            for (int y = std::max(y0, 0); y <= std::min(y1, shown.height - 1); ++y)
+                for (int x = std::max(x0, 0); x <= std::min(x1, shown.width - 1); ++x)
+                    if (deepInside(drawn, x + 0.5, y + 0.5, 3)) {
+                        ++inside;
+                        filled += pixel(shown, x, y) == 0xe0e0e0;
+                    }
+        }
+        // The name and the centre's cross are drawn over the fill.
+        EXPECT_GT(inside, 100u) << machine.name;
+        EXPECT_GT(filled, inside * 8 / 10) << machine.name;
     }
 }
 
