@@ -3,7 +3,6 @@
 #include "app/SiteRoster.h"
 #include "machines/Machine.h"
 #include "machines/MachineChain.h"
-#include "motion/KeyframeTrack.h"
 #include "picture/OffscreenContext.h"
 #include "scene/MachinePose.h"
 
@@ -97,36 +96,27 @@ void printJson(const Machine& machine, const MachineChain& chain, double at, std
 int printMachineChain(const std::string& program, const ChainRequest& request, std::FILE* out,
                       std::FILE* err) {
     std::vector<std::unique_ptr<Machine>> owned = createSiteMachines();
-    std::vector<Machine*> machines;
-    Machine* chosen = nullptr;
+    SiteState site;
+    std::string names;
+    bool known = false;
     for (const std::unique_ptr<Machine>& machine : owned) {
-        machines.push_back(machine.get());
-        if (machine->name == request.machine) chosen = machine.get();
+        site.machines.push_back(poseOf(*machine));
+        names += (names.empty() ? "" : ", ") + machine->name;
+        known = known || machine->name == request.machine;
     }
-    if (!chosen) {
-        std::string names;
-        for (Machine* machine : machines) names += (names.empty() ? "" : ", ") + machine->name;
+    if (!known) {
         std::fprintf(err, "%s: no machine '%s' on the site; its machines are %s\n", program.c_str(),
                      request.machine.c_str(), names.c_str());
         return 2;
     }
-    SiteState site;
-    for (Machine* machine : machines) site.machines.push_back(poseOf(*machine));
-    if (!request.siteFile.empty()) {
-        if (!readCommandSite(program, request.siteFile, owned, site, err)) return 1;
-        machines.clear();
-        for (const std::unique_ptr<Machine>& machine : owned) {
-            machines.push_back(machine.get());
-            if (machine->name == request.machine) chosen = machine.get();
-        }
-    }
+    if (!request.siteFile.empty() && !readCommandSite(program, request.siteFile, owned, site, err))
+        return 1;
     // The site's own poses, or with --at the keyframed motion's at that time.
-    KeyframeTrack track;
-    if (request.atGiven && !site.keyframes.empty())
-        track.keyframes = site.keyframes;
-    else
-        track.keyframes.push_back({0, site.machines});
-    track.pose(request.atGiven ? request.at : 0, machines);
+    const std::vector<Machine*> machines = poseSiteMachines(
+        owned, site, request.atGiven ? std::optional<double>(request.at) : std::nullopt);
+    Machine* chosen = nullptr;
+    for (Machine* machine : machines)
+        if (machine->name == request.machine) chosen = machine;
 
     MachineChain chain;
     try {

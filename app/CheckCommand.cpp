@@ -4,7 +4,6 @@
 #include "clearance/ClearanceCheck.h"
 #include "geometry/SiteShapes.h"
 #include "machines/Machine.h"
-#include "motion/KeyframeTrack.h"
 #include "picture/OffscreenContext.h"
 #include "scene/MachinePose.h"
 #include "site/SiteFile.h"
@@ -20,12 +19,7 @@ int runClearanceCheck(const std::string& program, const std::string& path, doubl
     std::vector<std::unique_ptr<Machine>> owned;
     SiteState site;
     if (!readCommandSite(program, path, owned, site, err)) return 1;
-    std::vector<Machine*> machines;
-    for (const std::unique_ptr<Machine>& machine : owned) machines.push_back(machine.get());
-    // The site's own poses, as a track of one keyframe puts them.
-    KeyframeTrack stand;
-    stand.keyframes.push_back({0, site.machines});
-    stand.pose(0, machines);
+    const std::vector<Machine*> machines = poseSiteMachines(owned, site);
 
     std::vector<PairCheck> checks;
     try {

@@ -5,6 +5,7 @@
 #include "machines/tracked/Excavator.h"
 #include "machines/wheeled/DumpTruck.h"
 #include "machines/wheeled/TruckCrane.h"
+#include "motion/KeyframeTrack.h"
 #include "scene/MachinePose.h"
 #include "site/SiteFile.h"
 #include "site/SiteFileError.h"
@@ -51,4 +52,17 @@ bool readCommandSite(const std::string& program, const std::string& path,
     for (const std::string& line : clamped.lines())
         std::fprintf(err, "%s: %s\n", program.c_str(), line.c_str());
     return true;
+}
+
+std::vector<Machine*> poseSiteMachines(const std::vector<std::unique_ptr<Machine>>& owned,
+                                       const SiteState& site, std::optional<double> motionAt) {
+    std::vector<Machine*> machines;
+    for (const std::unique_ptr<Machine>& machine : owned) machines.push_back(machine.get());
+    KeyframeTrack track;
+    if (motionAt && !site.keyframes.empty())
+        track.keyframes = site.keyframes;
+    else
+        track.keyframes.push_back({0, site.machines});
+    track.pose(motionAt.value_or(0), machines);
+    return machines;
 }

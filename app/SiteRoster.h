@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,5 +31,13 @@ void addSiteMachines(MoundryWindow* window);
 bool readCommandSite(const std::string& program, const std::string& path,
                      std::vector<std::unique_ptr<Machine>>& machines, SiteState& site,
                      std::FILE* err);
+
+// The machines of `owned` in list order, each posed as `site` stands: the
+// site's own poses put through a track of one keyframe, as the window puts
+// them. With `motionAt`, and keyframes on the site, posed as its keyframed
+// motion has them that many seconds in.
+std::vector<Machine*> poseSiteMachines(const std::vector<std::unique_ptr<Machine>>& owned,
+                                       const SiteState& site,
+                                       std::optional<double> motionAt = std::nullopt);
 
 #endif
