@@ -1,6 +1,7 @@
 #include "app/MoundryWindow.h"
 
 #include "app/DesktopWindow.h"
+#include "app/MachineList.h"
 #include "app/SiteDisplay.h"
 #include "app/SiteSnapshot.h"
 #include "controls/ParameterSlider.h"
@@ -55,7 +56,7 @@ MoundryWindow::MoundryWindow(int x, int y)
       player(*this, keyframes) {
     panel = new Fl_Group(w() - PanelWidth, 0, PanelWidth, h() - 2 * ViewMargin);
 
-    machineList = new Fl_Browser(635, 5, 160, 105, "select machine");
+    machineList = new MachineList(635, 5, 160, 105, "select machine", shortcuts);
     machineList->type(FL_HOLD_BROWSER);
     panel->resizable(machineList);
     machineList->callback(machineChosenCallback, this);

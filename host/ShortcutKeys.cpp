@@ -88,6 +88,15 @@ void ShortcutKeys::addOptional(int key, int modifiers, const KeyHelp& help, Opti
     bind({key, modifiers, "", help, std::move(action)});
 }
 
+void ShortcutKeys::addAhead(int key, int modifiers, const KeyHelp& help, Action action) {
+    bind({key, modifiers, "", help,
+          [action = std::move(action)] {
+              action();
+              return true;
+          },
+          true});
+}
+
 void ShortcutKeys::addTyped(const std::string& text, const KeyHelp& help, Action action) {
     bind({0, 0, text, help, [action = std::move(action)] {
               action();
@@ -129,6 +138,15 @@ bool ShortcutKeys::run(int key, int state, const char* text) const {
                 applies(binding) && binding.action())
                 return true;
     }
+    return false;
+}
+
+bool ShortcutKeys::ahead(int key, int state) const {
+    const int modifiers = state & BoundModifiers;
+    for (const Binding& binding : bound)
+        if (binding.ahead && binding.key == key && binding.modifiers == modifiers &&
+            applies(binding))
+            return true;
     return false;
 }
 

@@ -42,6 +42,10 @@ public:
     // one group is a std::logic_error naming the key.
     void add(int key, int modifiers, const KeyHelp& help, Action action);
     void addOptional(int key, int modifiers, const KeyHelp& help, OptionalAction action);
+    // Binds a key as add() does, which a focused widget that would use it
+    // itself (a list moves its choice by Ctrl+Up and Ctrl+Down) leaves to
+    // this table while the binding applies: see ahead().
+    void addAhead(int key, int modifiers, const KeyHelp& help, Action action);
 
     // Binds a typed character ("?"), whichever key and Shift state type it
     // on the user's keyboard; a press with Ctrl, Alt or Meta held never
@@ -57,6 +61,11 @@ public:
     // returns whether one ran and took the key.
     bool run(int key, int state, const char* text = "") const;
 
+    // Whether a binding made with addAhead applies to the key under this
+    // modifier state now: a widget that would use the key lets it go on to
+    // the window instead.
+    bool ahead(int key, int state) const;
+
     // Every distinct help line, grouped under its heading; the groups in the
     // order they were first used, each group's lines in the order bound.
     std::vector<KeyHelp> help() const;
@@ -70,6 +79,7 @@ public:
         std::string text;  // the typed text of a typed binding
         KeyHelp help;
         OptionalAction action;
+        bool ahead = false;  // taken before a focused widget's own use of the key
     };
     const std::vector<Binding>& bindings() const { return bound; }
 

@@ -57,8 +57,10 @@ void ChainPanel::attach(SiteHost& siteHost) {
     keys.add('x', 0, ToggleHelp, [this] { toggle(); });
     keys.addCondition(Group, [this] { return visible; });
     keys.add('b', 0, SteppingHelp, [this] { toggleStepping(); });
-    keys.add(FL_Up, FL_CTRL, ChoiceHelp, [this] { moveChoice(-1); });
-    keys.add(FL_Down, FL_CTRL, ChoiceHelp, [this] { moveChoice(1); });
+    // Whatever has the focus: a focused machine list would move its own
+    // choice by them.
+    keys.addAhead(FL_Up, FL_CTRL, ChoiceHelp, [this] { moveChoice(-1); });
+    keys.addAhead(FL_Down, FL_CTRL, ChoiceHelp, [this] { moveChoice(1); });
     keys.describe(ClickHelp);
     host->escape.add(
         SteppingEscapeLevel, [this] { return visible && stepping; }, [this] { toggleStepping(); });

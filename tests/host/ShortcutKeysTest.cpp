@@ -128,6 +128,25 @@ TEST(ShortcutKeys, AConditionalGroupTakesItsKeysOnlyWhileItsConditionHolds) {
     EXPECT_EQ(ran, "startminimummaximum");
 }
 
+// A key bound ahead of the widgets is taken from a focused widget only while
+// its binding applies, with exactly its modifiers; other keys never are.
+TEST(ShortcutKeys, AKeyBoundAheadIsTakenFromWidgetsOnlyWhileItApplies) {
+    ShortcutKeys keys;
+    bool shown = false;
+    int row = 0;
+    keys.add(FL_Up, 0, {"Keys", "Up", "camera up"}, [] {});
+    keys.addCondition("Panel", [&] { return shown; });
+    keys.addAhead(FL_Up, FL_CTRL, {"Panel", "Ctrl+Up", "row before"}, [&] { --row; });
+
+    EXPECT_FALSE(keys.ahead(FL_Up, FL_CTRL)) << "the panel hidden";
+    shown = true;
+    EXPECT_TRUE(keys.ahead(FL_Up, FL_CTRL | FL_NUM_LOCK));
+    EXPECT_FALSE(keys.ahead(FL_Up, 0)) << "a key bound with add()";
+    EXPECT_FALSE(keys.ahead(FL_Up, FL_CTRL | FL_SHIFT));
+    EXPECT_TRUE(keys.run(FL_Up, FL_CTRL));
+    EXPECT_EQ(row, -1);
+}
+
 // The help lists each line once, under its group, the groups in the order
 // first used, whatever order the lines came in.
 TEST(ShortcutKeys, HelpListsEachLineOnceGroupedInTheOrderFirstUsed) {

@@ -12,6 +12,8 @@
 #include "support/ShownSite.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Valuator.H>
 #include <gtest/gtest.h>
 
@@ -140,4 +142,42 @@ TEST_F(ChainPanelTest, RowsAreChosenByKeyAndClickAndTheBuildStepsToTheirLevel) {
     EXPECT_EQ(excavator->drawing.shownLevels, -1);
     press(FL_Escape);
     EXPECT_FALSE(panel->visible);
+}
+
+TEST_F(ChainPanelTest, CtrlUpAndDownChooseTheRowWhateverHasTheFocus) {
+    window->chooseMachine(excavator);
+    const int listLine = window->machineList->value();
+    ASSERT_GT(listLine, 0);
+
+    // Hidden, a focused list moves its own choice by them, as any list does.
+    ASSERT_TRUE(window->machineList->take_focus());
+    press(FL_Down, FL_CTRL);
+    EXPECT_EQ(window->machineList->value(), listLine + 1);
+    window->machineList->select(listLine);
+    window->machineList->do_callback();
+    ASSERT_EQ(window->site.chosen(), excavator);
+
+    // Shown, they choose the panel's row, and the focus stays where it was.
+    press('x', 0, "x");
+    drawFrame();
+    Fl_Widget* const focused[] = {window->machineList, window->sliders[4], window->worldButton,
+                                  window->addRockButton, window->view};
+    int expected = 0;
+    for (Fl_Widget* widget : focused) {
+        Fl::focus(widget);
+        press(FL_Down, FL_CTRL);
+        press(FL_Down, FL_CTRL);
+        press(FL_Up, FL_CTRL);
+        ++expected;
+        EXPECT_EQ(panel->chosenRow, expected) << widget->label();
+        EXPECT_EQ(Fl::focus(), widget) << widget->label();
+        EXPECT_EQ(window->machineList->value(), listLine) << widget->label();
+    }
+    EXPECT_EQ(window->site.chosen(), excavator);
+
+    // Hidden again, the list has its keys back.
+    press('x', 0, "x");
+    Fl::focus(window->machineList);
+    press(FL_Up, FL_CTRL);
+    EXPECT_EQ(window->machineList->value(), listLine - 1);
 }
