@@ -56,6 +56,11 @@ void EditHistory::endGesture() {
     gestureKind = 0;
 }
 
+void EditHistory::extendLast() {
+    if (done.empty()) return;
+    for (ParameterEdit& edit : done.back().parameters) edit.after = edit.machine->parameters;
+}
+
 bool EditHistory::undo() {
     site.changing();
     endGesture();
@@ -66,6 +71,7 @@ bool EditHistory::undo() {
     doneNames.pop_back();
     if (step.keyframes) site.keyframes() = step.keyframes->before;
     if (step.plan) site.plan() = step.plan->before;
+    if (step.savedFile) site.savedFile() = step.savedFile->before;
     if (step.undoOther) step.undoOther();
     replaceRocks(site.rocks(), step.rocks, step.rocks.removed);
     for (auto edit = step.parameters.rbegin(); edit != step.parameters.rend(); ++edit)
@@ -88,6 +94,7 @@ bool EditHistory::redo() {
     replaceRocks(site.rocks(), step.rocks, step.rocks.added);
     if (step.keyframes) site.keyframes() = step.keyframes->after;
     if (step.plan) site.plan() = step.plan->after;
+    if (step.savedFile) site.savedFile() = step.savedFile->after;
     if (step.redoOther) step.redoOther();
     const SiteChange change = changeOf(step);
     done.push_back(std::move(step));

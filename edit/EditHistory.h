@@ -39,6 +39,12 @@ struct PlanEdit {
     PlanSettings before, after;
 };
 
+// The site's file before and after a change (a site restored from
+// recovery belongs to the file it was kept for).
+struct SavedFileEdit {
+    SavedFile before, after;
+};
+
 // One step of the history, already made on the site when it is recorded.
 // `undoOther` and `redoOther` take back and make again a change to another
 // feature's own state that belongs to the same step (either may be empty);
@@ -49,7 +55,8 @@ struct EditStep {
     // None: the step leaves them alone. Held apart, so that the many steps
     // that leave them alone (a slider's, a rock's) stay small.
     std::unique_ptr<KeyframeEdit> keyframes;
-    std::unique_ptr<PlanEdit> plan;  // none: the step leaves them alone
+    std::unique_ptr<PlanEdit> plan;            // none: the step leaves them alone
+    std::unique_ptr<SavedFileEdit> savedFile;  // none: the step leaves it alone
     std::function<void()> undoOther, redoOther;
 };
 
@@ -80,6 +87,11 @@ public:
     void recordGesture(const void* source, int kind, ParameterEdit edit);
     // Ends the gesture under way (a mouse press starts a new one).
     void endGesture();
+    // Makes the last step end where its machines are now: each of its
+    // parameter edits takes its machine's parameters as they are for
+    // `after`. A change that goes on after its step was recorded (a scrub of
+    // the timeline) stays one step. Tells of no change: the caller does.
+    void extendLast();
 
     // Take back or make again one step on the machines and the rocks;
     // false when there is none.

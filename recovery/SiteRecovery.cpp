@@ -3,6 +3,7 @@
 #include "edit/EditHistory.h"
 #include "host/QuestionBox.h"
 #include "host/SiteHost.h"
+#include "machines/Machine.h"
 #include "motion/KeyframePlayer.h"
 #include "site/SiteDocument.h"
 #include "site/SiteFileError.h"
@@ -209,19 +210,23 @@ bool SiteRecovery::restoreNewest() {
 void SiteRecovery::restore(const RecoveredSite& kept) {
     // A playback under way ends first, as a step of its own.
     player->stop();
-    const SiteState before = host->site.state();
-    const SiteDocument::Saved documentBefore = document->savedState();
+    // The step holds what the user built on the site and the site's file,
+    // as plain copies from before the restore and after it.
+    Site& site = host->site;
+    EditStep step;
+    for (Machine* machine : site.machines())
+        step.parameters.push_back({machine, machine->parameters, {}});
+    step.rocks.removed = site.rocks();
+    step.keyframes.reset(new KeyframeEdit{site.keyframes(), {}});
+    step.plan.reset(new PlanEdit{site.plan(), {}});
+    step.savedFile.reset(new SavedFileEdit{site.savedFile(), {}});
     host->restoreSite(kept.site);
     document->adoptRestored(kept.file);
-    EditStep step;
-    step.undoOther = [this, before, documentBefore] {
-        host->restoreSite(before);
-        document->setSavedState(documentBefore);
-    };
-    step.redoOther = [this, kept] {
-        host->restoreSite(kept.site);
-        document->adoptRestored(kept.file);
-    };
+    for (ParameterEdit& edit : step.parameters) edit.after = edit.machine->parameters;
+    step.rocks.added = site.rocks();
+    step.keyframes->after = site.keyframes();
+    step.plan->after = site.plan();
+    step.savedFile->after = site.savedFile();
     history->record(std::move(step), "restore");
     host->showNotice("restored the site from " + RecoveryFormat::clockTime(kept.written));
 }

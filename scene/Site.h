@@ -36,6 +36,13 @@ struct SiteChange {
     bool edits() const { return touches(Edited); }
 };
 
+// The file a site belongs to (an empty path: none) and the site as it was
+// last saved there or opened from it.
+struct SavedFile {
+    std::string path;
+    SiteState site;
+};
+
 // The site the features read and change: every machine's parameters, the
 // rocks, the chosen machine, the viewpoint, the world camera and the
 // keyframes. It owns none of them in the window: the window's machine list,
@@ -92,6 +99,12 @@ public:
     const PlanSight& planSight() const { return sight; }
     PlanSight& planSight() { return sight; }
 
+    // The site's file and the site as it was there. The site file keeps it
+    // here, with the site, so that a step of the history (a site restored
+    // from recovery) takes it back as a plain copy with the rest.
+    const SavedFile& savedFile() const { return saved; }
+    SavedFile& savedFile() { return saved; }
+
     // The machine of that name on the site, or null.
     Machine* machineNamed(const std::string& name) const;
 
@@ -144,6 +157,7 @@ private:
     Places places;
     PlanSettings planSettings;
     PlanSight sight;
+    SavedFile saved;
 };
 
 #endif

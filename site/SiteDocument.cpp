@@ -108,7 +108,7 @@ void quietNativeChooser() {
 
 void SiteDocument::attach(SiteHost& siteHost) {
     host = &siteHost;
-    chooseFile = [this](bool forSaving) { return chooseWithToolkit(forSaving, path); };
+    chooseFile = [this](bool forSaving) { return chooseWithToolkit(forSaving, fileName()); };
     report = alertWithToolkit;
     warn = [](const std::string& line) { std::fprintf(stderr, "moundry: %s\n", line.c_str()); };
     askBeforeClosing = [this] { return askWithToolkit(question()); };
@@ -126,8 +126,7 @@ void SiteDocument::attach(SiteHost& siteHost) {
 
 void SiteDocument::restart() {
     start = host->site.state();
-    saved = SiteState();
-    path.clear();
+    host->site.savedFile() = SavedFile();
     nextStep = "closing";
 }
 
@@ -140,8 +139,7 @@ void SiteDocument::open(const std::string& fileName) {
     ParameterLimits::ClampedList clamped;
     const SiteState site = loadSiteFile(fileName, start, &limits, &clamped);
     host->restoreSite(site);
-    path = fileName;
-    saved = host->site.state();
+    host->site.savedFile() = {fileName, host->site.state()};
     host->site.replaced.emit();
     for (const std::string& line : clamped.lines()) warn(line);
     if (clamped.count > 0) host->showNotice(clamped.notice());
@@ -159,6 +157,7 @@ void SiteDocument::openChosen() {
 }
 
 bool SiteDocument::save() {
+    const std::string& path = fileName();
     return savedOrReported(path.empty() ? withSiteExtension(chooseFile(true)) : path);
 }
 
@@ -195,33 +194,33 @@ bool SiteDocument::savedOrReported(const std::string& fileName) {
 void SiteDocument::saveTo(const std::string& fileName) {
     const SiteState site = host->site.state();
     saveSiteFile(fileName, site);
-    path = fileName;
-    saved = site;
+    host->site.savedFile() = {fileName, site};
     wasSaved.emit();
 }
 
 bool SiteDocument::changedSinceSaved() const {
-    return !path.empty() && host->site.state() != saved;
+    const SavedFile& file = host->site.savedFile();
+    return !file.path.empty() && host->site.state() != file.site;
 }
 
 bool SiteDocument::hasUnsavedWork() const {
-    return host->site.state() != (path.empty() ? start : saved);
-}
-
-void SiteDocument::setSavedState(const Saved& state) {
-    path = state.path;
-    saved = state.site;
+    const SavedFile& file = host->site.savedFile();
+    return host->site.state() != (file.path.empty() ? start : file.site);
 }
 
 void SiteDocument::adoptRestored(const std::string& fileName) {
-    path = fileName;
     // No site has no machines: the restored one differs from this until it
     // is saved.
-    saved = SiteState();
+    host->site.savedFile() = {fileName, SiteState()};
+}
+
+const std::string& SiteDocument::fileName() const {
+    static const std::string none;
+    return host ? host->site.savedFile().path : none;
 }
 
 std::string SiteDocument::question() const {
-    if (path.empty())
+    if (fileName().empty())
         return std::string("The site has changes that were never saved. Save it before ") +
                nextStep + "?";
     return std::string("The site has changed since it was saved. Save it before ") + nextStep + "?";

@@ -69,16 +69,10 @@ public:
     // The site the window starts with, which a file's left-out values get.
     const SiteState& startSite() const { return start; }
 
-    // The file the site belongs to and the site as saved there, so that an
-    // undo can give back what a restore replaced.
-    struct Saved {
-        std::string path;
-        SiteState site;
-    };
-    Saved savedState() const { return {path, saved}; }
-    void setSavedState(const Saved& state);
     // The site shown now was brought back from recovery: it belongs to
-    // `fileName` (empty: none) and is unsaved until the next save.
+    // `fileName` (empty: none) and is unsaved until the next save. The
+    // site's file is kept by the site (Site::savedFile), so an undo of the
+    // restore gives it back with the rest.
     void adoptRestored(const std::string& fileName);
     // Emitted after the site was saved to its file.
     Signal<> wasSaved;
@@ -87,7 +81,7 @@ public:
     void closeRequested();
 
     // The site's file, empty when it was never opened or saved.
-    const std::string& fileName() const { return path; }
+    const std::string& fileName() const;
 
     // The question askBeforeClosing puts, naming what waits on the answer:
     // closing the window or opening another site.
@@ -113,8 +107,6 @@ private:
     SiteHost* host = nullptr;
     SiteState start;
     ParameterLimits limits;  // the machines' ranges and start values, as listed
-    SiteState saved;
-    std::string path;
     const char* nextStep = "closing";
 };
 

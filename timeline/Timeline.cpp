@@ -50,17 +50,12 @@ std::string keyframeNotice(std::size_t index, double seconds, const std::string&
 
 }  // namespace
 
-// A scrub under way: every machine's parameters before it and now, shared
-// with the undo step that takes it back once it is recorded.
+// A scrub under way: every machine's parameters before it, and whether its
+// step is recorded and the scrub went on after that.
 struct Timeline::Scrub {
-    std::vector<Machine*> machines;
-    std::vector<std::vector<float>> before, after;
+    std::vector<ParameterEdit> edits;
     bool recorded = false;
     bool movedSinceRecorded = false;
-
-    void show(const std::vector<std::vector<float>>& parameters) const {
-        for (std::size_t i = 0; i < machines.size(); ++i) machines[i]->parameters = parameters[i];
-    }
 };
 
 Timeline::Timeline() = default;
@@ -108,9 +103,11 @@ void Timeline::attach(SiteHost& onHost) {
         [this](int width, int height) { draw(width, height); });
 
     // Anything else that changes the site, and any key but the step keys,
-    // ends a scrub: the next one is a step of its own.
+    // ends a scrub: the next one is a step of its own. A chosen keyframe
+    // that a step (or its undo) takes away is chosen no more.
     host->site.whenEdited([this] {
         if (!recording) scrub.reset();
+        if (chosen >= track->keyframes.size()) chosen = None;
     });
     host->keyPressed.connect([this](int key, int) {
         const bool stepKey =
@@ -169,26 +166,31 @@ void Timeline::scrubTo(double seconds) {
     player->seek(seconds);
     const std::vector<Machine*>& machines = host->site.machines();
     if (!scrub) {
-        scrub = std::make_shared<Scrub>();
-        scrub->machines = machines;
-        for (const Machine* machine : machines) scrub->before.push_back(machine->parameters);
+        scrub = std::make_unique<Scrub>();
+        for (Machine* machine : machines)
+            scrub->edits.push_back({machine, machine->parameters, {}});
     }
     track->pose(seconds, machines);
-    scrub->after.clear();
-    for (const Machine* machine : machines) scrub->after.push_back(machine->parameters);
-    if (!scrub->recorded && scrub->after != scrub->before) {
-        // The step takes the scrub back to where it began, and makes it again
-        // to where it ended, however far it goes on after being recorded.
-        std::shared_ptr<const Scrub> taken = scrub;
-        EditStep step;
-        step.undoOther = [taken] { taken->show(taken->before); };
-        step.redoOther = [taken] { taken->show(taken->after); };
-        recording = true;
-        history->record(std::move(step), "scrub");
-        recording = false;
-        scrub->recorded = true;
-    } else if (scrub->recorded) {
+    if (scrub->recorded) {
+        // The step ends where the scrub is now, however far it goes on after
+        // being recorded: nothing else changed the site since (that would
+        // have ended the scrub).
+        history->extendLast();
         scrub->movedSinceRecorded = true;
+    } else {
+        bool moved = false;
+        for (ParameterEdit& edit : scrub->edits) {
+            edit.after = edit.machine->parameters;
+            moved = moved || edit.after != edit.before;
+        }
+        if (moved) {
+            EditStep step;
+            step.parameters = scrub->edits;
+            recording = true;
+            history->record(std::move(step), "scrub");
+            recording = false;
+            scrub->recorded = true;
+        }
     }
     host->showParameters();
 }
@@ -227,12 +229,9 @@ void Timeline::toEnd() {
 
 void Timeline::recordKeyframes(std::vector<Keyframe> before, std::string name) {
     // The history puts the keyframes back (a playback stops before any
-    // undo or redo); a chosen keyframe the step takes away is chosen no more.
+    // undo or redo).
     EditStep step;
     step.keyframes.reset(new KeyframeEdit{std::move(before), track->keyframes});
-    step.undoOther = step.redoOther = [this] {
-        if (chosen >= track->keyframes.size()) chosen = None;
-    };
     endScrub();
     history->record(std::move(step), std::move(name));
     host->redrawView();

@@ -129,7 +129,7 @@ private:
     ParameterPlot plot;
     std::size_t stripPlace = 0, plotPlace = 0;
 
-    std::shared_ptr<Scrub> scrub;  // the scrub under way
+    std::unique_ptr<Scrub> scrub;  // the scrub under way
     bool recording = false;        // this timeline is recording a step
     enum Drag { NoDrag, Scrubbing, MovingTick } drag = NoDrag;
     std::vector<Keyframe> beforeDrag;  // the keyframes when a tick's drag began

@@ -211,6 +211,22 @@ TEST_F(TimelineTest, ScrubbingShowsTheInterpolatedPoseAsOneUndoStep) {
     EXPECT_EQ(bed(), 20);
 }
 
+// Undone, a scrub gives back every machine's parameters bit for bit (a -0
+// and a value no keyframe holds among them); redone, the pose it ended on.
+TEST_F(TimelineTest, UndoingAScrubGivesBackEveryMachineBitForBit) {
+    Machine* dozer = window->site.machines()[0];
+    dozer->parameters[0] = -0.0f;
+    dozer->parameters[1] = 1.2345678f;
+    const SiteSnapshot before = snapshot();
+    dragOnStrip(columnAt(0.5), {columnAt(2.5), columnAt(1.5)});
+    const SiteSnapshot scrubbed = snapshot();
+    ASSERT_FALSE(sameBits(scrubbed, before));
+    press('z', FL_CTRL);
+    EXPECT_TRUE(sameBits(snapshot(), before));
+    press('y', FL_CTRL);
+    EXPECT_TRUE(sameBits(snapshot(), scrubbed));
+}
+
 // The step keys move the cursor, each run of them one undo step; they need
 // the timeline shown and leave a focused slider its Home and End.
 TEST_F(TimelineTest, StepKeysMoveTheCursorAsOneRunOfUndo) {
