@@ -3,25 +3,20 @@
 #include "machines/Machine.h"
 #include "support/GlTestContext.h"
 #include "support/ProgramRun.h"
+#include "support/TempFolderFixture.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -66,23 +61,7 @@ PrintedChain parsePrinted(const std::string& text) {
     return chain;
 }
 
-class ChainCommandTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("moundry-chain-test-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string write(const std::string& name, const std::string& text) {
-        const std::string path = (folder / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    fs::path folder;
-};
+class ChainCommandTest : public TempFolderFixture {};
 
 // The site's machines at poses drawn from a seeded generator, and the site
 // file that puts them there.

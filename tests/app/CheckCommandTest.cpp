@@ -4,10 +4,9 @@
 #include "site/SiteFile.h"
 #include "site/SiteFileError.h"
 #include "support/ProgramRun.h"
+#include "support/TempFolderFixture.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,21 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class CheckCommandTest : public ::testing::Test {
+class CheckCommandTest : public TempFolderFixture {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("moundry-check-test-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string write(const std::string& name, const std::string& text) {
-        const std::string path = (folder / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
-
     // The message the window gives when it cannot open the file.
     static std::string openingMessage(const std::string& path) {
         SiteState start;
@@ -45,8 +31,6 @@ protected:
         }
         return "opened";
     }
-
-    fs::path folder;
 };
 
 // Every machine far from every other, at the ends of the site, the machines

@@ -1,37 +1,16 @@
 #include "app/CommandLine.h"
 #include "support/ProgramRun.h"
+#include "support/TempFolderFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-class ZonesCommandTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() / ("moundry-zones-test-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    std::string write(const std::string& name, const std::string& text) {
-        const std::string path = (folder / name).string();
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    fs::path folder;
-};
+class ZonesCommandTest : public TempFolderFixture {};
 
 struct ZoneLine {
     std::string machine;

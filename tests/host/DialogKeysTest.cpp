@@ -6,8 +6,7 @@
 #include "host/DialogKeys.h"
 
 #include "app/MoundryWindow.h"
-#include "support/PrivateDisplay.h"
-#include "support/ProgramRun.h"
+#include "support/ProgramOnScreen.h"
 #include "support/ShownSite.h"
 
 #include <FL/Fl.H>
@@ -16,8 +15,6 @@
 // After GoogleTest, whose names Xlib's macros (None) would replace.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -76,36 +73,27 @@ TEST_F(DialogKeysTest, TheWindowsKeysDoNothingWhileADialogIsOpenAndJustAfter) {
 // after Enter has answered it, chooses nothing; one typed a second later
 // does. The window prints each machine chosen.
 TEST(DialogKeysProgram, KeysTypedAsTheQuestionComesAndGoesDoNothing) {
-    PrivateDisplay screen(true);
-    ASSERT_EQ(screen.failure, "");
-    const fs::path folder =
-        fs::temp_directory_path() / ("moundry-dialog-keys-test-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path site = folder / "dig-and-dump.moundry.json";
-    fs::copy_file(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json", site);
+    ProgramOnScreen run(true, "dialog-keys-test");
+    ASSERT_EQ(run.screen.failure, "");
+    XDisplay* const display = run.screen.display;
+    const fs::path site = run.copyExample("dig-and-dump.moundry.json");
     const std::string title = "moundry-dialog-keys-test";
-    const pid_t program = startProgram({"-title", title, "-notooltips", site.string()}, folder,
-                                       {"DISPLAY=" + screen.name});
-    const XWindow window = waitForNamedWindow(screen.display, title, 30);
+    const XWindow window = run.start({"-title", title, "-notooltips", site.string()}, title);
     ASSERT_NE(window, 0u);
-    pause(1.0);  // mapped by the manager and drawn
 
-    sendText(screen.display, window, "1a");  // the first machine drops a rock: a change
+    sendText(display, window, "1a");  // the first machine drops a rock: a change
     pause(0.3);
-    sendKey(screen.display, window, XK_Escape);
-    sendText(screen.display, window, "2");
-    const XWindow question = waitForNamedWindow(screen.display, "Moundry", 10);
+    sendKey(display, window, XK_Escape);
+    sendText(display, window, "2");
+    const XWindow question = waitForNamedWindow(display, "Moundry", 10);
     ASSERT_NE(question, 0u) << "no question";
     pause(0.5);
-    sendKey(screen.display, question, XK_Return);
-    sendText(screen.display, window, "3");
+    sendKey(display, question, XK_Return);
+    sendText(display, window, "3");
     pause(1.0);
-    sendText(screen.display, window, "4");
+    sendText(display, window, "4");
     pause(0.5);
 
-    ::kill(program, SIGKILL);
-    const ProgramRun run = finishProgram(program, folder);
-    EXPECT_EQ(run.out, "Selected Machine 1 'Bulldozer'\nSelected Machine 4 'TruckCrane'\n");
-    fs::remove_all(folder);
+    const ProgramRun ended = run.finish(true);
+    EXPECT_EQ(ended.out, "Selected Machine 1 'Bulldozer'\nSelected Machine 4 'TruckCrane'\n");
 }

@@ -6,8 +6,7 @@
 #include "host/QuestionBox.h"
 
 #include "support/FileText.h"
-#include "support/PrivateDisplay.h"
-#include "support/ProgramRun.h"
+#include "support/ProgramOnScreen.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -16,8 +15,6 @@
 // After GoogleTest, whose names Xlib's macros (None) would replace.
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
-#include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -123,42 +120,33 @@ TEST(QuestionBoxTest, EnterEscapeAndTheCloseCancelAndOnlyAClickSavesOrDiscards) 
 // up under the window manager, and Enter there cancels: the file stays byte
 // for byte, and the window stays open.
 TEST(QuestionBoxTest, EnterAfterEscapeLeavesAPlayedExampleAsItWas) {
-    PrivateDisplay screen(true);
-    ASSERT_EQ(screen.failure, "");
-    const fs::path folder =
-        fs::temp_directory_path() / ("moundry-question-test-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const fs::path site = folder / "dig-and-dump.moundry.json";
-    fs::copy_file(MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json", site);
+    ProgramOnScreen run(true, "question-test");
+    ASSERT_EQ(run.screen.failure, "");
+    XDisplay* const display = run.screen.display;
+    const fs::path site = run.copyExample("dig-and-dump.moundry.json");
     const std::string before = fileText(site);
     const std::string title = "moundry-question-test";
-    const pid_t program = startProgram({"-title", title, "-notooltips", site.string()}, folder,
-                                       {"DISPLAY=" + screen.name});
-    const XWindow window = waitForNamedWindow(screen.display, title, 30);
+    const XWindow window = run.start({"-title", title, "-notooltips", site.string()}, title);
     ASSERT_NE(window, 0u);
-    pause(1.0);  // mapped by the manager and drawn
 
-    sendKey(screen.display, window, XK_p);
+    sendKey(display, window, XK_p);
     pause(1.0);
-    sendKey(screen.display, window, XK_p);  // paused, the site changed
+    sendKey(display, window, XK_p);  // paused, the site changed
     pause(0.3);
     for (const unsigned long key : {XK_Return, XK_Escape}) {
         SCOPED_TRACE(key == XK_Return ? "Enter" : "Escape");
-        sendKey(screen.display, window, XK_Escape);
+        sendKey(display, window, XK_Escape);
         // The keys go where the window manager put the focus: the question.
-        const XWindow question = focusAwayFrom(screen.display, window);
+        const XWindow question = focusAwayFrom(display, window);
         ASSERT_NE(question, 0u) << "no question";
-        EXPECT_EQ(question, findNamedWindow(screen.display, "Moundry"));
+        EXPECT_EQ(question, findNamedWindow(display, "Moundry"));
         pause(0.3);
-        sendKey(screen.display, question, key);
+        sendKey(display, question, key);
         pause(0.5);
-        EXPECT_EQ(findNamedWindow(screen.display, "Moundry"), 0u) << "the question stayed";
-        EXPECT_EQ(focusAwayFrom(screen.display, question), window);
-        EXPECT_NE(findNamedWindow(screen.display, title), 0u) << "the window closed";
+        EXPECT_EQ(findNamedWindow(display, "Moundry"), 0u) << "the question stayed";
+        EXPECT_EQ(focusAwayFrom(display, question), window);
+        EXPECT_NE(findNamedWindow(display, title), 0u) << "the window closed";
         EXPECT_EQ(fileText(site), before) << "the example was written";
     }
-    ::kill(program, SIGKILL);
-    finishProgram(program, folder);
-    fs::remove_all(folder);
+    run.finish(true);
 }
