@@ -1,6 +1,8 @@
 #ifndef MOUNDRY_DRAWING_SHEETLAYOUT_H
 #define MOUNDRY_DRAWING_SHEETLAYOUT_H
 
+#include "drawing/PlanDrawing.h"
+
 #include <cmath>
 
 // Where a plan lies on its sheet, in millimetres from the sheet's top left:
@@ -50,6 +52,27 @@ struct SheetLayout {
 
     // Sheet millimetres for a length on the ground in metres.
     double onSheet(double metres) const { return metres * 1000 / scale; }
+
+    // The layout of `drawing` on its paper, the box round everything it
+    // holds centred in the plan's box, and where its points go on the sheet.
+    static SheetLayout of(const PlanDrawing& drawing) {
+        double minX, minY, maxX, maxY;
+        drawing.extent(minX, minY, maxX, maxY);
+        const double m = drawing.metresPerUnit;
+        SheetLayout layout =
+            of(drawing.paperWidth, drawing.paperHeight, (maxX - minX) * m, (maxY - minY) * m);
+        layout.mmPerUnit = layout.onSheet(m);
+        layout.west = minX - (layout.width / layout.mmPerUnit - (maxX - minX)) / 2;
+        layout.north = maxY + (layout.height / layout.mmPerUnit - (maxY - minY)) / 2;
+        return layout;
+    }
+    // Where an easting and a northing of the drawing fall on the sheet.
+    double x(double easting) const { return left + (easting - west) * mmPerUnit; }
+    double y(double northing) const { return top + (north - northing) * mmPerUnit; }
+
+    // For a drawing's layout: sheet millimetres a unit of the drawing, and
+    // the easting and northing at the plan's box's top left corner.
+    double mmPerUnit = 1, west = 0, north = 0;
 };
 
 #endif

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -37,12 +36,6 @@ constexpr int AllBands = 1 << 20;
 const GLfloat GridColour[] = {0.55f, 0.6f, 0.75f};
 const GLfloat FootprintColour[] = {1, 0.85f, 0.2f};
 const GLfloat TextColour[] = {1, 1, 1};
-
-std::string number(double value, int decimals) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value == 0 ? 0.0 : value);
-    return text;
-}
 
 }  // namespace
 
@@ -236,8 +229,8 @@ void PlanView::draw(int width, int height) const {
 
         chooseOverlayFont(FL_HELVETICA, LabelSize);
         std::vector<std::string> texts;
-        for (const double e : eastings) texts.push_back(number(e, decimals));
-        for (const double n : northings) texts.push_back(number(n, decimals));
+        for (const double e : eastings) texts.push_back(PlanGrid::label(e, decimals));
+        for (const double n : northings) texts.push_back(PlanGrid::label(n, decimals));
         texts.push_back(unit.format(unit.toWorld(barLength), PlanGrid::decimals(barLength)));
         std::vector<PlacedWords> words = names;
         for (PlacedWords& name : words) name.x -= wordsWidth(name.text) / 2;

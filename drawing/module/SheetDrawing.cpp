@@ -2,6 +2,7 @@
 
 #include "drawing/PlanDrawing.h"
 #include "drawing/SheetLayout.h"
+#include "plan/PlanGrid.h"
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -10,10 +11,15 @@
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
 constexpr double PointsPerMm = 72 / 25.4;
+// The coordinates' lines and labels: the plan view's grid colour, and the
+// labels' height in millimetres.
+constexpr double GridShade[] = {0.55, 0.6, 0.75};
+constexpr double GridLabelSize = 2.5;
 
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
@@ -39,14 +45,8 @@ std::string number(double value) {
 // Draws one plan on a cairo surface whose units are points.
 class SheetPainter {
 public:
-    SheetPainter(cairo_t* cr, const PlanDrawing& drawing) : cr(cr), drawing(drawing) {
-        drawing.extent(minX, minY, maxX, maxY);
-        const double m = drawing.metresPerUnit;
-        layout = SheetLayout::of(drawing.paperWidth, drawing.paperHeight, (maxX - minX) * m,
-                                 (maxY - minY) * m);
-        mmPerUnit = layout.onSheet(m);
-        offsetX = layout.left + (layout.width - (maxX - minX) * mmPerUnit) / 2;
-        offsetY = layout.top + (layout.height - (maxY - minY) * mmPerUnit) / 2;
+    SheetPainter(cairo_t* cr, const PlanDrawing& drawing)
+        : cr(cr), drawing(drawing), layout(SheetLayout::of(drawing)), mmPerUnit(layout.mmPerUnit) {
         cairo_scale(cr, PointsPerMm, PointsPerMm);
         cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
         cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -59,8 +59,8 @@ public:
     }
 
 private:
-    double sheetX(const Point3& p) const { return offsetX + (p.x - minX) * mmPerUnit; }
-    double sheetY(const Point3& p) const { return offsetY + (maxY - p.y) * mmPerUnit; }
+    double sheetX(const Point3& p) const { return layout.x(p.x); }
+    double sheetY(const Point3& p) const { return layout.y(p.y); }
 
     void path(const PlanDrawing::Line& line) {
         for (std::size_t i = 0; i < line.points.size(); ++i)
@@ -93,7 +93,56 @@ private:
         cairo_stroke(cr);
     }
 
+    // The site's coordinates over the plan's box, as the plan view shows
+    // them: eastings and northings in the unit at the view's round step for
+    // the box's width, each line labelled with its coordinate at the box's
+    // top and left edges.
+    void coordinateGrid() {
+        const double unitsPerMm = 1 / mmPerUnit;
+        const double west = layout.west, north = layout.north;
+        const double east = west + layout.width * unitsPerMm;
+        const double south = north - layout.height * unitsPerMm;
+        const double step = PlanGrid::step(layout.width * unitsPerMm);
+        const int decimals = PlanGrid::decimals(step);
+        const double right = layout.left + layout.width, bottom = layout.top + layout.height;
+        const std::vector<double> eastings = PlanGrid::lines(west, east, step);
+        const std::vector<double> northings = PlanGrid::lines(south, north, step);
+        cairo_set_source_rgb(cr, GridShade[0], GridShade[1], GridShade[2]);
+        cairo_set_line_width(cr, 0.1);
+        for (const double e : eastings) {
+            const double x = sheetX({e, 0, 0});
+            cairo_move_to(cr, x, layout.top);
+            cairo_line_to(cr, x, bottom);
+        }
+        for (const double n : northings) {
+            const double y = sheetY({0, n, 0});
+            cairo_move_to(cr, layout.left, y);
+            cairo_line_to(cr, right, y);
+        }
+        cairo_stroke(cr);
+        // A label that would run past the box, or a northing's into the
+        // eastings' row, is left out.
+        cairo_set_font_size(cr, GridLabelSize);
+        const double row = layout.top + GridLabelSize + 0.8;
+        for (const double e : eastings) {
+            const std::string words = PlanGrid::label(e, decimals);
+            cairo_text_extents_t size;
+            cairo_text_extents(cr, words.c_str(), &size);
+            const double x = sheetX({e, 0, 0}) + 0.8;
+            if (x + size.x_advance > right) continue;
+            cairo_move_to(cr, x, row);
+            cairo_show_text(cr, words.c_str());
+        }
+        for (const double n : northings) {
+            const double y = sheetY({0, n, 0}) - 0.8;
+            if (y - GridLabelSize < row + 0.8) continue;
+            cairo_move_to(cr, layout.left + 0.8, y);
+            cairo_show_text(cr, PlanGrid::label(n, decimals).c_str());
+        }
+    }
+
     void plan() {
+        coordinateGrid();
         for (const PlanDrawing::Line& line : drawing.grid) stroke(line, 0.1, 0.75);
         stroke(drawing.floor, 0.35, 0);
         const double half = drawing.rockSide / 2 * mmPerUnit;
@@ -195,8 +244,7 @@ private:
     cairo_t* cr;
     const PlanDrawing& drawing;
     SheetLayout layout;
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    double mmPerUnit = 1, offsetX = 0, offsetY = 0;
+    double mmPerUnit = 1;
 };
 
 std::string drawSheet(const PlanDrawing& drawing, bool pdf) {

@@ -67,6 +67,29 @@ bool haveTool(const char* check) {
     return std::system((std::string(check) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+constexpr double PointsPerMm = 72 / 25.4;
+
+// A word pdftotext finds on a PDF's page, its box's left and top edges in
+// points from the page's top left.
+struct PageWord {
+    std::string text;
+    double left, top;
+};
+std::vector<PageWord> pdfWords(const std::string& pdf) {
+    std::vector<PageWord> words;
+    std::istringstream page(output("pdftotext -bbox " + pdf + " -"));
+    for (std::string line; std::getline(page, line);) {
+        const std::size_t x = line.find("xMin=\""), y = line.find("yMin=\"");
+        const std::size_t close = line.find("</word>");
+        if (x == std::string::npos || y == std::string::npos || close == std::string::npos)
+            continue;
+        const std::size_t open = line.rfind('>', close);
+        words.push_back({line.substr(open + 1, close - open - 1), std::stod(line.substr(x + 6)),
+                         std::stod(line.substr(y + 6))});
+    }
+    return words;
+}
+
 // A picture's pixel at column x, row y (from the top), as 0xRRGGBB; white
 // off the picture.
 int pixel(const ViewPicture& picture, int x, int y) {
@@ -325,19 +348,16 @@ TEST_F(PlanDrawingTest, ThePdfIsDrawnAtTheStandardScaleItSays) {
         drawing.overlaps.clear();
         const std::string pdf =
             write("plan.pdf", drawingLibrary().sheet(drawing, DrawingLibrary::Pdf));
-        const std::string words = output("pdftotext -bbox " + pdf + " -");
-        // Every word's left edge, in points, by its text.
+        // Every word's left edge in the strip below the plan, in points, by
+        // its text (the plan's grid has numbers of its own).
+        const double strip =
+            (drawing.paperHeight - SheetLayout::Border - SheetLayout::StripHeight) * PointsPerMm;
         std::map<std::string, std::vector<double>> lefts;
         std::string text;
-        std::istringstream page(words);
-        for (std::string line; std::getline(page, line);) {
-            const std::size_t at = line.find("xMin=\"");
-            const std::size_t close = line.find("</word>");
-            if (at == std::string::npos || close == std::string::npos) continue;
-            const std::size_t open = line.rfind('>', close);
-            const std::string word = line.substr(open + 1, close - open - 1);
-            lefts[word].push_back(std::stod(line.substr(at + 6)));
-            text += word + " ";
+        for (const PageWord& word : pdfWords(pdf)) {
+            if (word.top < strip) continue;
+            lefts[word.text].push_back(word.left);
+            text += word.text + " ";
         }
         const std::string scale = c.scale;
         EXPECT_NE(text.find("scale " + scale + " on " + plan.paper.name()), std::string::npos)
@@ -353,6 +373,76 @@ TEST_F(PlanDrawingTest, ThePdfIsDrawnAtTheStandardScaleItSays) {
         const double denominator = std::stod(scale.substr(2));
         const double points = metres * 1000 / denominator * 72 / 25.4;
         EXPECT_NEAR(lefts[length].back() - lefts["0"][0], points, 0.05) << c.scale;
+    }
+}
+
+// The sheet's grid of eastings and northings, as the plan view labels its
+// own: each line's label, read back by pdftotext, names the coordinate that
+// falls at it, with the site's origin and north, at one round step (1, 2 or
+// 5 times a power of ten) that puts 4 to 12 lines across the plan's box.
+TEST_F(PlanDrawingTest, ThePdfLabelsItsGridWithTheSitesCoordinates) {
+    if (!haveTool("pdftotext -v")) GTEST_SKIP() << "no pdftotext";
+    struct Case {
+        PlanSettings plan;
+        std::vector<std::string> eastings, northings;  // all of them, where known
+    } cases[] = {
+        // 100 m of floor about (500, 1000) at 1:500 on A3: a box 200 m wide
+        // and 125.5 m high, lines every 20 m; 600's label would run past the
+        // box and 1060's, 5.5 mm below its top, into the eastings' row.
+        {halfMetres(500, 1000, 0),
+         {"400", "420", "440", "460", "480", "500", "520", "540", "560", "580"},
+         {"1040", "1020", "1000", "980", "960", "940"}},
+        {halfMetres(12.5, -40, 30), {}, {}},
+    };
+    cases[1].plan.unit = SiteUnit("ft", 0.3);
+    cases[1].plan.paper = Paper{Paper::A4, false};
+    for (const Case& c : cases) {
+        PlanDrawing drawing = drawingWith(c.plan);
+        // The floor alone sets the scale, as the footprints and zones may
+        // move.
+        for (PlanDrawing::MachinePlan& machine : drawing.machines) machine.zones.clear();
+        drawing.overlaps.clear();
+        const SheetLayout place = SheetLayout::of(drawing);
+        const std::string pdf =
+            write("plan.pdf", drawingLibrary().sheet(drawing, DrawingLibrary::Pdf));
+        // The labels along the box's top edge and down its left one.
+        const double boxTop = place.top * PointsPerMm;
+        const double boxLeft = place.left * PointsPerMm;
+        std::vector<std::string> eastings, northings;
+        std::vector<double> eastValues, northValues;
+        for (const PageWord& word : pdfWords(pdf)) {
+            char* end = nullptr;
+            const double value = std::strtod(word.text.c_str(), &end);
+            if (*end != '\0') continue;
+            if (std::abs(word.top - boxTop - 0.8 * PointsPerMm) < 1) {
+                // Just right of its line.
+                EXPECT_NEAR(word.left, (place.x(value) + 0.8) * PointsPerMm, 0.3) << word.text;
+                eastings.push_back(word.text);
+                eastValues.push_back(value);
+            } else if (std::abs(word.left - boxLeft - 0.8 * PointsPerMm) < 0.3 &&
+                       word.top < (place.top + place.height) * PointsPerMm) {
+                // Just above its line.
+                EXPECT_NEAR(word.top, (place.y(value) - 0.8) * PointsPerMm - 2.5 * PointsPerMm, 1.5)
+                    << word.text;
+                northings.push_back(word.text);
+                northValues.push_back(value);
+            }
+        }
+        if (!c.eastings.empty()) {
+            EXPECT_EQ(eastings, c.eastings);
+            EXPECT_EQ(northings, c.northings);
+        }
+        ASSERT_GE(eastValues.size(), 4u);
+        EXPECT_LE(eastValues.size(), 12u);
+        const double step = eastValues[1] - eastValues[0];
+        const double mantissa = step / std::pow(10, std::floor(std::log10(step) + 1e-9));
+        EXPECT_TRUE(std::abs(mantissa - 1) < 1e-6 || std::abs(mantissa - 2) < 1e-6 ||
+                    std::abs(mantissa - 5) < 1e-6)
+            << step;
+        for (std::size_t i = 1; i < eastValues.size(); ++i)
+            EXPECT_NEAR(eastValues[i] - eastValues[i - 1], step, 1e-9);
+        for (std::size_t i = 1; i < northValues.size(); ++i)
+            EXPECT_NEAR(northValues[i - 1] - northValues[i], step, 1e-9);
     }
 }
 
@@ -511,16 +601,7 @@ TEST_F(PlanDrawingTest, ChromiumShowsTheSvgWithTheFootprintsInPlace) {
     EXPECT_GT(share, 0.01);
     EXPECT_LT(share, 0.5);
 
-    // Where the sheet puts a point: the plan's box centred in the space
-    // above the strip, at the sheet's scale.
-    double minX, minY, maxX, maxY;
-    drawing.extent(minX, minY, maxX, maxY);
-    const SheetLayout layout = SheetLayout::of(drawing.paperWidth, drawing.paperHeight,
-                                               (maxX - minX) * drawing.metresPerUnit,
-                                               (maxY - minY) * drawing.metresPerUnit);
-    const double mmPerUnit = layout.onSheet(drawing.metresPerUnit);
-    const double left = layout.left + (layout.width - (maxX - minX) * mmPerUnit) / 2;
-    const double top = layout.top + (layout.height - (maxY - minY) * mmPerUnit) / 2;
+    const SheetLayout place = SheetLayout::of(drawing);
     for (const PlanDrawing::MachinePlan& machine : drawing.machines) {
         std::size_t inside = 0, filled = 0;
         for (const PlanDrawing::Line& outline : machine.footprint) {
@@ -528,8 +609,7 @@ TEST_F(PlanDrawingTest, ChromiumShowsTheSvgWithTheFootprintsInPlace) {
             std::vector<Point3> drawn;
             int x0 = shown.width, y0 = shown.height, x1 = 0, y1 = 0;
             for (const Point3& p : outline.points) {
-                drawn.push_back({(left + (p.x - minX) * mmPerUnit) * pixelsPerMm,
-                                 (top + (maxY - p.y) * mmPerUnit) * pixelsPerMm, 0});
+                drawn.push_back({place.x(p.x) * pixelsPerMm, place.y(p.y) * pixelsPerMm, 0});
                 x0 = std::min(x0, int(drawn.back().x)), x1 = std::max(x1, int(drawn.back().x));
                 y0 = std::min(y0, int(drawn.back().y)), y1 = std::max(y1, int(drawn.back().y));
             }
