@@ -49,7 +49,7 @@ PlanSettingsEntry::PlanSettingsEntry() {
     input->textsize(12);
     input->tooltip(
         "How long one world unit is and the unit's name (m, cm, mm, ft or in), then the zones' "
-        "margin in that unit and the drawings' paper (U)");
+        "margin in that unit and the paper of the plan drawings Ctrl+P saves (U)");
 }
 
 void PlanSettingsEntry::open(const PlanSettings& plan, int x, int y, Take onTake) {

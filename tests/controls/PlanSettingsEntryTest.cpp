@@ -97,6 +97,8 @@ TEST_F(PlanSettingsEntryTest, UOpensTheSettingsAndEnterSetsThemAsOneStep) {
     EXPECT_EQ(std::string(entry()->input->value()), "1 m 1 A3 landscape")
         << "a site without a unit is offered a metre";
     EXPECT_EQ(entry()->parent(), window);
+    EXPECT_NE(std::string(entry()->input->tooltip()).find("Ctrl+P"), std::string::npos)
+        << "the paper's tooltip names the key that saves a drawing on it";
     EXPECT_LE(entry()->x() + entry()->w(), window->w());
     EXPECT_TRUE(window->escape.closeInnermost());
     EXPECT_FALSE(entry()->shown());
