@@ -19,8 +19,9 @@
 
 namespace {
 
-// The fonts the help tries, largest first; below the last it scrolls.
-constexpr int FontSizes[] = {12, 11, 10, 9};
+// The fonts the help tries, largest first; below the last it scrolls. None
+// is smaller than 10 px: at 9 px the GL font drops the apostrophes.
+constexpr int FontSizes[] = {12, 11, 10};
 constexpr int MostColumns = 3;
 // The keys take at most this share of a column; longer keys wrap.
 constexpr double KeysShare = 0.4;

@@ -201,8 +201,9 @@ double halfSizeCharacters(const std::string& text, int fontSize) {
 }  // namespace
 
 // Laid out in any room, every line of the help is there whole, in its order,
-// each piece inside the box and the box inside the room; a room too small for
-// the help shows a column of what fits and scrolls the rest.
+// each piece inside the box and the box inside the room, in no font under
+// 10 px (smaller ones lose the apostrophes); a room too small for the help
+// shows a column of what fits and scrolls the rest.
 TEST(HelpPanel, LaysOutEveryLineInsideItsRoomAtEverySize) {
     MoundryWindow window(50, 50);
     const std::vector<HelpPanel::Line> lines = HelpPanel::linesOf(window.shortcuts);
@@ -210,14 +211,20 @@ TEST(HelpPanel, LaysOutEveryLineInsideItsRoomAtEverySize) {
         int width, height;
         bool scrolls;
     } cases[] = {
-        {1260, 1004, false}, {605, 570, false}, {605, 526, false},
-        {605, 376, true},    {205, 570, true},  {60, 100, true},
+        {1260, 1004, false}, {605, 570, true}, {605, 526, true},
+        {605, 376, true},    {205, 570, true}, {60, 100, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        int smallestTried = 1000;
         const HelpPanel::Layout layout =
-            HelpPanel::layOut(lines, c.width, c.height, halfSizeCharacters);
+            HelpPanel::layOut(lines, c.width, c.height, [&](const std::string& text, int fontSize) {
+                smallestTried = std::min(smallestTried, fontSize);
+                return halfSizeCharacters(text, fontSize);
+            });
         EXPECT_EQ(layout.scrolls(), c.scrolls);
+        EXPECT_GE(smallestTried, 10);
+        EXPECT_GE(layout.fontSize, 10);
         EXPECT_EQ(layout.lineHeight, layout.fontSize + 4);
         if (c.width > 100) {
             EXPECT_LE(layout.width, c.width);
@@ -262,8 +269,8 @@ TEST_F(HelpPanelTest, FitsTheViewAtTheSmallestAndTheStartSize) {
         bool strip, plot;
         bool scrolls;
     } cases[] = {{400, 600, false, false, true},
-                 {800, 600, false, false, false},
-                 // The strip leaves the help too short a room for every key.
+                 // In no font of 10 px or more does every key go in.
+                 {800, 600, false, false, true},
                  {800, 600, true, false, true},
                  {800, 600, true, true, true}};
     for (const Case& c : cases) {
@@ -306,7 +313,7 @@ TEST_F(HelpPanelTest, FitsTheViewAtTheSmallestAndTheStartSize) {
                 widths.push_back(wordsWidth(piece.text.c_str()));
         });
         EXPECT_EQ(layout.scrolls(), c.scrolls);
-        EXPECT_GE(layout.fontSize, 9);
+        EXPECT_GE(layout.fontSize, 10);
         for (std::size_t i = 0; i < widths.size(); ++i)
             EXPECT_LE(float(layout.pieces[i].x) + widths[i],
                       float(layout.width - HelpPanel::Padding))
@@ -368,4 +375,55 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
     EXPECT_NE(window->site.camera().distance, distance);
     EXPECT_EQ(window->services.get<HelpPanel>().scrolledRows, 0);
     press(FL_F + 1);
+}
+
+// Wherever the help scrolls, the wheel brings every one of its rows into
+// view on the way from the top to the end: no click jumps past a row.
+TEST_F(HelpPanelTest, TheWheelBringsEveryRowOfAHelpTooLongIntoView) {
+    struct Case {
+        int width, height;
+        bool strip, plot;
+    } cases[] = {{400, 600, false, false},
+                 {800, 600, false, false},
+                 {800, 600, true, true},
+                 {400, 600, true, true}};
+    HelpPanel& help = window->services.get<HelpPanel>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.strip ? " with the strip and the plot" : ""));
+        window->resize(window->x(), window->y(), c.width, c.height);
+        for (int i = 0; i < 10; ++i) Fl::check();
+        window->services.get<Timeline>().shown = c.strip;
+        window->services.get<Timeline>().plotShown = c.plot;
+        help.visible = true;
+        help.scrolledRows = 0;
+        window->makeViewCurrent();
+        window->view->draw();
+        HelpPanel::Layout layout;
+        drawOverView(window->viewWidth(), window->viewHeight(),
+                     [&] { layout = help.layoutFor(window->viewWidth(), window->viewHeight()); });
+        ASSERT_TRUE(layout.scrolls());
+        EXPECT_GE(layout.fontSize, 10);
+
+        std::vector<bool> seen(std::size_t(layout.rows), false);
+        for (int click = 0; click < 200; ++click) {
+            for (int row = help.scrolledRows;
+                 row < std::min(layout.rows, help.scrolledRows + layout.shownRows); ++row)
+                seen[std::size_t(row)] = true;
+            Fl::e_x = 40;
+            Fl::e_y = 40;
+            Fl::e_dx = 0;
+            Fl::e_dy = 1;
+            Fl::e_state = 0;
+            Fl::e_number = FL_MOUSEWHEEL;
+            window->view->handle(FL_MOUSEWHEEL);
+            window->makeViewCurrent();
+            window->view->draw();
+        }
+        EXPECT_EQ(help.scrolledRows, layout.rows - layout.shownRows);
+        for (const HelpPanel::Layout::Piece& piece : layout.pieces)
+            EXPECT_TRUE(seen[std::size_t(piece.row)]) << "never shown: " << piece.text;
+    }
+    help.visible = false;
+    window->services.get<Timeline>().shown = window->services.get<Timeline>().plotShown = false;
 }
