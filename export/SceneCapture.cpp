@@ -1,5 +1,6 @@
 #include "export/SceneCapture.h"
 
+#include "machines/FeedbackReader.h"
 #include "machines/Machine.h"
 #include "motion/KeyframeTrack.h"
 #include "render/ViewProjection.h"
@@ -16,121 +17,10 @@ namespace {
 
 using Matrix = TransformChain::Matrix;
 
-// The GL state a reading changes, put back afterwards.
-class ReadingState {
-public:
-    ReadingState() {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-    }
-    ~ReadingState() {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-    }
-};
-
-// A rotation by 0.7 radians about (1, 2, 3) / sqrt(14), so that no face of
-// the scene is seen edge on (GL gives back nothing of such a face), and the
-// same turn with its result's axes moved round, (x, y, z) to (z, x, y), so
-// that a second reading puts the depth on window x: GL's depth is far
-// coarser than its window x and y.
-struct Turns {
-    Matrix plain, moved;
-    Turns() {
-        const double n = std::sqrt(14.0), x = 1 / n, y = 2 / n, z = 3 / n;
-        const double c = std::cos(0.7), s = std::sin(0.7), t = 1 - c;
-        plain = {t * x * x + c,
-                 t * x * y + s * z,
-                 t * x * z - s * y,
-                 0,
-                 t * x * y - s * z,
-                 t * y * y + c,
-                 t * y * z + s * x,
-                 0,
-                 t * x * z + s * y,
-                 t * y * z - s * x,
-                 t * z * z + c,
-                 0,
-                 0,
-                 0,
-                 0,
-                 1};
-        const Matrix zOnX = {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
-        moved = TransformChain::product(zOnX, plain);
-    }
-};
-const Turns TheTurns;
-
-struct FeedbackPolygon {
-    int part;
-    std::vector<std::array<float, 7>> corners;  // window x, y, z, then RGBA
-};
-
-// Draws once in feedback mode under a projection that puts eye x and y onto
-// window x and y unchanged, after `axes`.
-std::vector<FeedbackPolygon> feedbackPolygons(const std::function<void()>& draw,
-                                              const Matrix& axes) {
-    GLint most[2];
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
-    const int half = std::min(most[0], most[1]) / 2;
-    glViewport(-half, -half, 2 * half, 2 * half);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-half, half, -half, half, -half, half);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(axes.data());
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glShadeModel(GL_SMOOTH);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-
-    std::vector<GLfloat> buffer(1 << 16);
-    GLint used = -1;
-    while (used < 0) {
-        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D_COLOR, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        draw();
-        used = glRenderMode(GL_RENDER);
-        if (used < 0) buffer.resize(buffer.size() * 4);
-    }
-    constexpr int Vertex = 7;  // x, y, z, r, g, b, a
-    std::vector<FeedbackPolygon> polygons;
-    int part = -1;
-    for (GLint i = 0; i < used;) {
-        const GLenum token = GLenum(buffer[i++]);
-        if (token == GL_PASS_THROUGH_TOKEN) {
-            part = int(buffer[i++]);
-        } else if (token == GL_POLYGON_TOKEN) {
-            const int count = int(buffer[i++]);
-            FeedbackPolygon polygon{part, std::vector<std::array<float, 7>>(std::size_t(count))};
-            for (int k = 0; k < count; ++k)
-                std::copy(&buffer[i + Vertex * k], &buffer[i + Vertex * k + Vertex],
-                          polygon.corners[std::size_t(k)].begin());
-            i += Vertex * count;
-            polygons.push_back(std::move(polygon));
-        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            i += 2 * Vertex;
-        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
-                   token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
-            i += Vertex;
-        } else {
-            throw std::runtime_error("GL feedback gave an unknown token");
-        }
-    }
-    return polygons;
-}
-
 // The inverse of a rotation, scale and translation (a similarity), applied.
-void toFrame(const Matrix& world, const double (&p)[3], float (&local)[3]) {
+void toFrame(const Matrix& world, const Point3& p, float* local) {
     const double scale2 = world[0] * world[0] + world[1] * world[1] + world[2] * world[2];
-    const double d[3] = {p[0] - world[12], p[1] - world[13], p[2] - world[14]};
+    const double d[3] = {p.x - world[12], p.y - world[13], p.z - world[14]};
     for (int column = 0; column < 3; ++column) {
         const double* c = &world[std::size_t(4 * column)];
         local[column] = float((c[0] * d[0] + c[1] * d[1] + c[2] * d[2]) / scale2);
@@ -182,37 +72,66 @@ void setTransform(SceneModel::Node& node, const Matrix& m) {
     for (int k = 0; k < 3; ++k) node.translation[k] = m[std::size_t(12 + k)];
 }
 
-// Adds the triangles to `mesh` by colour, their corners through `corner`
-// into the mesh node's frame, each with its unit normal there.
+// The primitive of `mesh` with the colour's material, of lines or of
+// triangles, added when new.
+SceneModel::Primitive& primitiveOf(SceneModel& model, SceneModel::Mesh& mesh,
+                                   const float (&colour)[3], bool lines) {
+    const int material = model.materialOf(colour);
+    for (SceneModel::Primitive& q : mesh.primitives)
+        if (q.material == material && q.lines == lines) return q;
+    mesh.primitives.push_back({material, lines, {}, {}});
+    return mesh.primitives.back();
+}
+
+// Adds what was drawn to `mesh` by colour, each corner through `corner` into
+// the mesh node's frame: a polygon as the fan of triangles GL fills, each
+// with its unit normal there (one with no area, of which GL fills nothing,
+// left out), a line as its two ends.
 template <class Corner>
-void addTriangle(SceneModel& model, SceneModel::Mesh& mesh, const SceneCapture::Triangle& t,
-                 Corner corner) {
-    float p[3][3];
-    for (int k = 0; k < 3; ++k) corner(t.corners[k], p[k]);
-    const double a[3] = {double(p[1][0]) - p[0][0], double(p[1][1]) - p[0][1],
-                         double(p[1][2]) - p[0][2]};
-    const double b[3] = {double(p[2][0]) - p[0][0], double(p[2][1]) - p[0][1],
-                         double(p[2][2]) - p[0][2]};
-    const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
-                         a[0] * b[1] - a[1] * b[0]};
-    const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-    if (!(length > 1e-10)) return;  // no area: GL fills nothing of it
-    const int material = model.materialOf(t.colour);
-    auto found =
-        std::find_if(mesh.primitives.begin(), mesh.primitives.end(),
-                     [&](const SceneModel::Primitive& q) { return q.material == material; });
-    if (found == mesh.primitives.end()) {
-        mesh.primitives.push_back({material, {}, {}});
-        found = mesh.primitives.end() - 1;
+void addDrawn(SceneModel& model, SceneModel::Mesh& mesh, const FeedbackReader::Primitive& drawn,
+              bool line, Corner corner) {
+    std::vector<std::array<float, 3>> p(drawn.corners.size());
+    for (std::size_t k = 0; k < p.size(); ++k)
+        corner(FeedbackReader::unturned(drawn.corners[k]), p[k].data());
+    if (line) {
+        SceneModel::Primitive& lines = primitiveOf(model, mesh, drawn.colour, true);
+        for (const auto& end : p)
+            lines.positions.insert(lines.positions.end(), end.begin(), end.end());
+        return;
     }
-    for (int k = 0; k < 3; ++k) {
-        found->positions.insert(found->positions.end(), p[k], p[k] + 3);
-        for (int c = 0; c < 3; ++c) found->normals.push_back(float(n[c] / length));
+    for (std::size_t k = 1; k + 1 < p.size(); ++k) {
+        const std::array<float, 3>* t[3] = {&p[0], &p[k], &p[k + 1]};
+        double a[3], b[3];
+        for (int c = 0; c < 3; ++c) {
+            a[c] = double((*t[1])[std::size_t(c)]) - (*t[0])[std::size_t(c)];
+            b[c] = double((*t[2])[std::size_t(c)]) - (*t[0])[std::size_t(c)];
+        }
+        const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                             a[0] * b[1] - a[1] * b[0]};
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (!(length > 1e-10)) continue;
+        SceneModel::Primitive& triangles = primitiveOf(model, mesh, drawn.colour, false);
+        for (const std::array<float, 3>* corner : t) {
+            triangles.positions.insert(triangles.positions.end(), corner->begin(), corner->end());
+            for (int c = 0; c < 3; ++c) triangles.normals.push_back(float(n[c] / length));
+        }
     }
 }
 
-void worldCorner(const double (&p)[3], float (&to)[3]) {
-    for (int k = 0; k < 3; ++k) to[k] = float(p[k]);
+// Adds every polygon and line of the drawing to `mesh`.
+template <class Corner>
+void addDrawing(SceneModel& model, SceneModel::Mesh& mesh, const FeedbackReader::Drawing& drawing,
+                Corner corner) {
+    for (const FeedbackReader::Primitive& polygon : drawing.polygons)
+        addDrawn(model, mesh, polygon, false, corner);
+    for (const FeedbackReader::Primitive& line : drawing.lines)
+        addDrawn(model, mesh, line, true, corner);
+}
+
+void worldCorner(const Point3& p, float* to) {
+    to[0] = float(p.x);
+    to[1] = float(p.y);
+    to[2] = float(p.z);
 }
 
 // Draws the machine with its chain and parts recorded, through `draw`'s
@@ -262,18 +181,16 @@ struct MachineNodes {
 };
 
 void addMachine(SceneModel& model, Machine& machine, MachineNodes& placed) {
-    std::vector<SceneCapture::Triangle> triangles;
-    std::vector<DrawingRecord::PartFrame> frames;
+    FeedbackReader::Drawing drawn;
     TransformChain chain;
     {
         const ChainReading reading(machine);
-        triangles = SceneCapture::drawnTriangles([&machine] {
+        drawn = FeedbackReader::read([&machine] {
             machine.drawing.partFrames.clear();
             machine.drawing.readParts = DrawingRecord::Shapes;
             machine.draw();
             machine.drawing.readParts = DrawingRecord::Off;
         });
-        frames = machine.drawing.partFrames;
         chain = machine.drawing.chain;
     }
     placed.machine = &machine;
@@ -282,7 +199,7 @@ void addMachine(SceneModel& model, Machine& machine, MachineNodes& placed) {
         SceneModel::Node node;
         node.name = machine.name;
         SceneModel::Mesh mesh{machine.name, {}};
-        for (const SceneCapture::Triangle& t : triangles) addTriangle(model, mesh, t, worldCorner);
+        addDrawing(model, mesh, drawn, worldCorner);
         node.mesh = int(model.meshes.size());
         model.meshes.push_back(std::move(mesh));
         placed.nodes.push_back(int(model.nodes.size()));
@@ -308,13 +225,17 @@ void addMachine(SceneModel& model, Machine& machine, MachineNodes& placed) {
         placed.nodes.push_back(int(model.nodes.size()));
         model.nodes.push_back(std::move(node));
     }
-    for (const SceneCapture::Triangle& t : triangles) {
-        int level = t.part >= 0 && std::size_t(t.part) < frames.size() ? frames[t.part].level : 0;
-        if (level < 0) level = 0;
-        const Matrix& world = chain.levels[std::size_t(level)].world;
-        addTriangle(model, meshes[std::size_t(level)], t,
-                    [&world](const double(&p)[3], float(&to)[3]) { toFrame(world, p, to); });
-    }
+    // Each polygon and line goes to the level it is drawn in, in that
+    // level's frame; what is drawn outside every level, to the machine's.
+    for (const bool line : {false, true})
+        for (const FeedbackReader::Primitive& p : line ? drawn.lines : drawn.polygons) {
+            const std::size_t level = p.level >= 0 && std::size_t(p.level) < chain.levels.size()
+                                          ? std::size_t(p.level)
+                                          : 0;
+            const Matrix& world = chain.levels[level].world;
+            addDrawn(model, meshes[level], p, line,
+                     [&world](const Point3& c, float* to) { toFrame(world, c, to); });
+        }
     for (std::size_t l = 0; l < meshes.size(); ++l) {
         if (meshes[l].primitives.empty()) continue;
         model.nodes[std::size_t(first) + l].mesh = int(model.meshes.size());
@@ -458,45 +379,6 @@ void addAnimation(SceneModel& model, const KeyframeTrack& track,
 
 }  // namespace
 
-std::vector<SceneCapture::Triangle> SceneCapture::drawnTriangles(
-    const std::function<void()>& draw) {
-    std::vector<FeedbackPolygon> plain, moved;
-    {
-        const ReadingState state;
-        plain = feedbackPolygons(draw, TheTurns.plain);
-        moved = feedbackPolygons(draw, TheTurns.moved);
-    }
-    if (plain.size() != moved.size())
-        throw std::runtime_error("GL feedback gave two different streams for one drawing");
-    std::vector<Triangle> triangles;
-    const Matrix& r = TheTurns.plain;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        const FeedbackPolygon& a = plain[i];
-        const FeedbackPolygon& b = moved[i];
-        if (a.part != b.part || a.corners.size() != b.corners.size())
-            throw std::runtime_error("GL feedback gave two different streams for one drawing");
-        std::vector<std::array<double, 3>> world(a.corners.size());
-        for (std::size_t k = 0; k < a.corners.size(); ++k) {
-            // The turned point; the turn's transpose takes it back.
-            const double q[3] = {a.corners[k][0], a.corners[k][1], b.corners[k][0]};
-            for (int c = 0; c < 3; ++c)
-                world[k][std::size_t(c)] = r[std::size_t(4 * c)] * q[0] +
-                                           r[std::size_t(4 * c + 1)] * q[1] +
-                                           r[std::size_t(4 * c + 2)] * q[2];
-        }
-        for (std::size_t k = 1; k + 1 < world.size(); ++k) {
-            Triangle t;
-            const std::size_t corner[3] = {0, k, k + 1};
-            for (int c = 0; c < 3; ++c)
-                std::copy(world[corner[c]].begin(), world[corner[c]].end(), t.corners[c]);
-            std::copy(a.corners[0].begin() + 3, a.corners[0].begin() + 6, t.colour);
-            t.part = a.part;
-            triangles.push_back(t);
-        }
-    }
-    return triangles;
-}
-
 SceneModel SceneCapture::capture(const std::vector<Rock>& rocks,
                                  const std::vector<Machine*>& machines, const ViewProjection& view,
                                  const KeyframeTrack* track, const std::string& generator,
@@ -506,8 +388,7 @@ SceneModel SceneCapture::capture(const std::vector<Rock>& rocks,
 
     SceneVisitor drawing;
     SceneModel::Mesh floor{"Floor", {}};
-    for (const Triangle& t : drawnTriangles([&drawing] { drawing.floor(); }))
-        addTriangle(model, floor, t, worldCorner);
+    addDrawing(model, floor, FeedbackReader::read([&drawing] { drawing.floor(); }), worldCorner);
     SceneModel::Node floorNode;
     floorNode.name = "Floor";
     floorNode.mesh = 0;
@@ -518,8 +399,9 @@ SceneModel SceneCapture::capture(const std::vector<Rock>& rocks,
     // at the origin, shared by a node a rock.
     if (!rocks.empty()) {
         SceneModel::Mesh rock{"Rock", {}};
-        for (const Triangle& t : drawnTriangles([&drawing] { drawing.rock(Rock(0, 0, 0), 0); }))
-            addTriangle(model, rock, t, worldCorner);
+        addDrawing(model, rock,
+                   FeedbackReader::read([&drawing] { drawing.rock(Rock(0, 0, 0), 0); }),
+                   worldCorner);
         const int mesh = int(model.meshes.size());
         model.meshes.push_back(std::move(rock));
         for (std::size_t i = 0; i < rocks.size(); ++i) {

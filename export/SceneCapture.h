@@ -15,25 +15,13 @@ class ViewProjection;
 // The site as a SceneModel, read from what the view draws: the floor, the
 // rocks and the machines go through GL feedback exactly as the view's pass
 // draws them (SceneVisitor), so the file's triangles are the ones GL
-// receives, never a copy kept beside the drawing. Each machine's node tree
-// is its transform chain (machines/TransformChain): one node a level, with
-// the level's own transform; each triangle goes to the level its part is
-// drawn in, in that level's frame.
+// receives, never a copy kept beside the drawing (machines/FeedbackReader):
+// the polygons as triangles, the lines (the crane's cable) as lines. Each
+// machine's node tree is its transform chain (machines/TransformChain): one
+// node a level, with the level's own transform; each triangle and line goes
+// to the level it is drawn in, in that level's frame.
 class SceneCapture {
 public:
-    // One triangle GL received: its corners in the world, the colour it was
-    // drawn in, and the part the machine named before it (-1: none).
-    struct Triangle {
-        double corners[3][3];
-        float colour[3];
-        int part;
-    };
-    // The triangles `draw` gives GL from the world's frame, lines and points
-    // left out, each polygon split into the fan GL fills. A GL context must
-    // be current; GL's state is as found afterwards. Throws
-    // std::runtime_error when GL gives back what was not drawn whole.
-    static std::vector<Triangle> drawnTriangles(const std::function<void()>& draw);
-
     // The whole scene, the machines posed as they are now (and as they were
     // afterwards). `view` gives the camera; with a track that is not empty,
     // its motion is the animation. A file's unit is the metre: with

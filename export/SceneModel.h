@@ -15,10 +15,12 @@ struct SceneModel {
         std::string name;
         float colour[3];  // the GL colour the triangles are drawn in
     };
-    // The triangles of one colour: three corners a triangle, each corner
-    // with the triangle's unit normal.
+    // The triangles of one colour, three corners a triangle, each corner
+    // with the triangle's unit normal; or its lines, two ends a line, with
+    // no normals.
     struct Primitive {
         int material = 0;
+        bool lines = false;
         std::vector<float> positions;  // x, y, z a corner, in the node's frame
         std::vector<float> normals;
     };

@@ -1,11 +1,15 @@
 #include "geometry/MachineShape.h"
 
 #include "geometry/MeshLibrary.h"
+#include "machines/FeedbackReader.h"
 #include "machines/Machine.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
+
+// After the GL headers, which it includes: GL_GLEXT_PROTOTYPES must come first.
+#include "render/SavedGlState.h"
 
 #include <algorithm>
 #include <array>
@@ -47,135 +51,6 @@ Point3 toLocal(const RigidPose& pose, const Point3& world) {
     const double* r = pose.rotation;
     return {r[0] * d[0] + r[1] * d[1] + r[2] * d[2], r[3] * d[0] + r[4] * d[1] + r[5] * d[2],
             r[6] * d[0] + r[7] * d[1] + r[8] * d[2]};
-}
-
-// The GL state a reading pass changes, put back afterwards.
-class ReadingState {
-public:
-    ReadingState() {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-    }
-    ~ReadingState() {
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
-        glPopAttrib();
-    }
-};
-
-// A rotation by 0.7 radians about the axis (1, 2, 3) / sqrt(14), so that no
-// face of a machine is seen edge on along any of its axes.
-struct ObliqueTurn {
-    double m[16];
-    ObliqueTurn() {
-        const double n = std::sqrt(14.0), x = 1 / n, y = 2 / n, z = 3 / n;
-        const double c = std::cos(0.7), s = std::sin(0.7), t = 1 - c;
-        const double r[16] = {t * x * x + c,
-                              t * x * y + s * z,
-                              t * x * z - s * y,
-                              0,
-                              t * x * y - s * z,
-                              t * y * y + c,
-                              t * y * z + s * x,
-                              0,
-                              t * x * z + s * y,
-                              t * y * z - s * x,
-                              t * z * z + c,
-                              0,
-                              0,
-                              0,
-                              0,
-                              1};
-        std::copy(r, r + 16, m);
-    }
-};
-const ObliqueTurn ObliqueMatrix;
-const double (&Oblique)[16] = ObliqueMatrix.m;
-
-constexpr double Identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-
-// (x, y, z) to (z, x, y).
-constexpr double ZOnX[16] = {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
-
-struct Matrix {
-    double m[16];
-};
-
-Matrix multiply(const double (&a)[16], const double (&b)[16]) {
-    Matrix p{};
-    for (int column = 0; column < 4; ++column)
-        for (int row = 0; row < 4; ++row)
-            for (int k = 0; k < 4; ++k) p.m[4 * column + row] += a[4 * k + row] * b[4 * column + k];
-    return p;
-}
-
-struct FeedbackTriangle {
-    int part;
-    float window[3][2];  // the window x and y of each corner
-};
-
-// Draws the machine once in feedback mode under a projection that puts world
-// x and y onto window x and y unchanged (a viewport centred on the window's
-// origin, half as wide as the box the projection maps onto it), after
-// `axes`, and returns its triangles in order, each with the part it belongs to.
-std::vector<FeedbackTriangle> feedbackTriangles(Machine& machine, const Matrix& axes) {
-    GLint most[2];
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
-    const int half = std::min(most[0], most[1]) / 2;
-    glViewport(-half, -half, 2 * half, 2 * half);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-half, half, -half, half, -half, half);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(axes.m);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_LIGHTING);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-
-    std::vector<GLfloat> buffer(1 << 16);
-    GLint used = -1;
-    while (used < 0) {
-        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        machine.drawing.partFrames.clear();
-        machine.drawing.readParts = DrawingRecord::Shapes;
-        machine.draw();
-        machine.drawing.readParts = DrawingRecord::Off;
-        used = glRenderMode(GL_RENDER);
-        if (used < 0) buffer.resize(buffer.size() * 4);
-    }
-
-    std::vector<FeedbackTriangle> triangles;
-    int part = -1;
-    for (GLint i = 0; i < used;) {
-        const GLenum token = GLenum(buffer[i++]);
-        if (token == GL_PASS_THROUGH_TOKEN) {
-            part = int(buffer[i++]);
-        } else if (token == GL_POLYGON_TOKEN) {
-            const int count = int(buffer[i++]);
-            const GLfloat* v = &buffer[i];
-            i += 3 * count;
-            if (part < 0) continue;  // drawn before any part is named
-            for (int k = 1; k + 1 < count; ++k) {
-                FeedbackTriangle t{
-                    part, {{v[0], v[1]}, {v[3 * k], v[3 * k + 1]}, {v[3 * k + 3], v[3 * k + 4]}}};
-                triangles.push_back(t);
-            }
-        } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            i += 6;
-        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
-                   token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
-            i += 3;
-        } else {
-            throw std::runtime_error("GL feedback gave an unknown token");
-        }
-    }
-    return triangles;
 }
 
 Point3 minus(const Point3& a, const Point3& b) {
@@ -314,25 +189,17 @@ MachineShape MachineShape::capture(Machine& machine) {
     const std::vector<float> pose = machine.parameters;
     machine.parameters[0] = machine.parameters[1] = 0;
 
-    std::vector<FeedbackTriangle> plain, turned;
-    std::vector<DrawingRecord::PartFrame> frames;
-    {
-        ReadingState state;
-        // The first pass gives x and y, the second, with the axes turned so
-        // that z lands on window x and x on window y, gives z: the window's
-        // depth is far coarser than its x and y. Both look at the machine
-        // turned by an odd rotation, since GL gives back nothing of a face it
-        // sees edge on, as it would the machines' upright faces from the
-        // front and from above.
-        turned = feedbackTriangles(machine, multiply(ZOnX, Oblique));
-        plain = feedbackTriangles(machine, multiply(Identity, Oblique));
-        frames = machine.drawing.partFrames;
+    // The parts' frames are read in the same drawing as their triangles.
+    const FeedbackReader::Drawing drawn = FeedbackReader::read([&machine] {
         machine.drawing.partFrames.clear();
-    }
+        machine.drawing.readParts = DrawingRecord::Shapes;
+        machine.draw();
+        machine.drawing.readParts = DrawingRecord::Off;
+    });
+    const std::vector<DrawingRecord::PartFrame> frames = std::move(machine.drawing.partFrames);
+    machine.drawing.partFrames.clear();
     machine.parameters = pose;
 
-    if (plain.size() != turned.size())
-        throw std::runtime_error("GL feedback gave two different streams for one machine");
     MachineShape shape;
     std::vector<RigidPose> poses;
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -354,30 +221,33 @@ MachineShape MachineShape::capture(Machine& machine) {
         shape.parts.push_back(PartShape{frames[i].name, body, {}});
         poses.push_back(rigidPart(frames[i].modelview));
     }
-    std::vector<Point3> local(3 * plain.size());
-    for (std::size_t t = 0; t < plain.size(); ++t) {
-        const FeedbackTriangle& a = plain[t];
-        const FeedbackTriangle& b = turned[t];
-        if (a.part != b.part)
-            throw std::runtime_error("GL feedback gave two different streams for one machine");
-        const RigidPose& body = poses[shape.bodies[shape.parts[a.part].body].frame];
-        for (int k = 0; k < 3; ++k) {
-            if (std::fabs(a.window[k][0] - b.window[k][1]) > 1e-3f)
-                throw std::runtime_error("GL feedback gave two different streams for one machine");
-            // The parts' frames were read under the same turn.
-            local[3 * t + k] = toLocal(body, {a.window[k][0], a.window[k][1], b.window[k][0]});
+    // Each polygon as the fan GL fills, in its part's body's frame (the
+    // parts' frames were read in the reading's turned frame); what is drawn
+    // before the first part is named belongs to none.
+    std::vector<int> owner;  // the part of each triangle
+    std::vector<Point3> local;
+    for (const FeedbackReader::Primitive& polygon : drawn.polygons) {
+        if (polygon.part < 0) continue;
+        if (std::size_t(polygon.part) >= frames.size())
+            throw std::runtime_error("GL feedback names a part the machine did not name");
+        const RigidPose& body =
+            poses[shape.bodies[shape.parts[std::size_t(polygon.part)].body].frame];
+        for (std::size_t k = 1; k + 1 < polygon.corners.size(); ++k) {
+            owner.push_back(polygon.part);
+            for (const std::size_t c : {std::size_t(0), k, k + 1})
+                local.push_back(toLocal(body, polygon.corners[c]));
         }
     }
     // GL hands a polygon over as the fan it fills, (p1 p2 p0), (p2 p3 p0),
     // ...: each fan is put together again, and split anew where that gives
     // the same surface in triangles the collision trees bound more tightly.
-    for (std::size_t t = 0; t < plain.size();) {
+    for (std::size_t t = 0; t < owner.size();) {
         std::vector<Point3> polygon{local[3 * t + 2], local[3 * t], local[3 * t + 1]};
         std::size_t next = t + 1;
-        while (next < plain.size() && plain[next].part == plain[t].part &&
+        while (next < owner.size() && owner[next] == owner[t] &&
                same(local[3 * next + 2], polygon[0]) && same(local[3 * next], polygon.back()))
             polygon.push_back(local[3 * next++ + 1]);
-        std::vector<Point3>& corners = shape.parts[plain[t].part].corners;
+        std::vector<Point3>& corners = shape.parts[std::size_t(owner[t])].corners;
         if (convexAndFlat(polygon)) {
             std::vector<std::size_t> order(polygon.size());
             for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
@@ -422,7 +292,7 @@ MachineShape MachineShape::capture(Machine& machine) {
 std::vector<RigidPose> readPartPoses(Machine& machine, const MachineShape& shape) {
     std::vector<DrawingRecord::PartFrame> frames;
     {
-        ReadingState state;
+        const SavedGlState state;
         // A framebuffer with nothing attached: GL refuses every primitive
         // before it transforms a single vertex, but keeps the matrices.
         GLint drawn = 0, read = 0;

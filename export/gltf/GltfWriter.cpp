@@ -79,12 +79,14 @@ public:
             mesh.name = m.name;
             for (const SceneModel::Primitive& p : m.primitives) {
                 tinygltf::Primitive primitive;
-                primitive.mode = TINYGLTF_MODE_TRIANGLES;
+                primitive.mode = p.lines ? TINYGLTF_MODE_LINE : TINYGLTF_MODE_TRIANGLES;
                 primitive.material = p.material;
                 primitive.attributes["POSITION"] =
                     buffer.floats(p.positions, 3, true, TINYGLTF_TARGET_ARRAY_BUFFER);
-                primitive.attributes["NORMAL"] =
-                    buffer.floats(p.normals, 3, false, TINYGLTF_TARGET_ARRAY_BUFFER);
+                // A line has no surface to light: glTF gives it no normals.
+                if (!p.lines)
+                    primitive.attributes["NORMAL"] =
+                        buffer.floats(p.normals, 3, false, TINYGLTF_TARGET_ARRAY_BUFFER);
                 mesh.primitives.push_back(primitive);
             }
             model.meshes.push_back(mesh);

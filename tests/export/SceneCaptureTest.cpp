@@ -75,18 +75,46 @@ ViewProjection someView() {
     return view;
 }
 
-// Every corner of the file's triangles in the world, through its nodes.
-std::vector<std::array<double, 3>> worldCorners(const SceneModel& model) {
-    std::vector<std::array<double, 3>> corners;
+using Points = std::vector<std::array<double, 3>>;
+
+// Every corner of the file's triangles, or every end of its lines, in the
+// world, through its nodes.
+Points worldCorners(const SceneModel& model, bool lines = false) {
+    Points corners;
     for (std::size_t n = 0; n < model.nodes.size(); ++n) {
         if (model.nodes[n].mesh < 0) continue;
         const Matrix world = worldOf(model, int(n));
         for (const SceneModel::Primitive& p :
              model.meshes[std::size_t(model.nodes[n].mesh)].primitives)
-            for (std::size_t i = 0; i < p.positions.size(); i += 3)
-                corners.push_back(transformed(world, &p.positions[i]));
+            if (p.lines == lines)
+                for (std::size_t i = 0; i < p.positions.size(); i += 3)
+                    corners.push_back(transformed(world, &p.positions[i]));
     }
     return corners;
+}
+
+// The farthest any point of `from` lies from its nearest point of `to`.
+double farthestFrom(const Points& from, const Points& to) {
+    std::map<std::array<long, 3>, Points> cells;
+    auto cell = [](const std::array<double, 3>& p) {
+        return std::array<long, 3>{std::lround(p[0]), std::lround(p[1]), std::lround(p[2])};
+    };
+    for (const auto& p : to) cells[cell(p)].push_back(p);
+    double worst = 0;
+    for (const auto& p : from) {
+        double best = HUGE_VAL;
+        const auto c = cell(p);
+        for (long dx = -1; dx <= 1; ++dx)
+            for (long dy = -1; dy <= 1; ++dy)
+                for (long dz = -1; dz <= 1; ++dz) {
+                    const auto found = cells.find({c[0] + dx, c[1] + dy, c[2] + dz});
+                    if (found == cells.end()) continue;
+                    for (const auto& q : found->second)
+                        best = std::min(best, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
+                }
+        worst = std::max(worst, best);
+    }
+    return worst;
 }
 
 class SceneCaptureTest : public ::testing::Test {
@@ -159,6 +187,21 @@ TEST_F(SceneCaptureTest, EachMachineIsATreeOfItsLevelsWithTheParametersThatMoveT
     for (const SceneModel::Material& m : model.materials)
         yellow = yellow || (m.colour[0] == 1 && m.colour[1] == 1 && m.colour[2] == 0);
     EXPECT_TRUE(yellow);
+    // The crane's cable is one line in the hook's level, in its dark red,
+    // hanging from the block's centre (the level's origin) up by the drop.
+    const int hook = model.nodes[std::size_t(nodeNamed(model, "TruckCrane/hook"))].mesh;
+    ASSERT_GE(hook, 0);
+    std::vector<const SceneModel::Primitive*> lines;
+    for (const SceneModel::Primitive& p : model.meshes[std::size_t(hook)].primitives)
+        if (p.lines) lines.push_back(&p);
+    ASSERT_EQ(lines.size(), 1u);
+    const float drop = named("TruckCrane").parameters[7];
+    EXPECT_EQ(lines[0]->positions.size(), 6u);
+    EXPECT_TRUE(lines[0]->normals.empty());
+    for (std::size_t i = 0; i < lines[0]->positions.size(); ++i)
+        EXPECT_NEAR(lines[0]->positions[i], i == 4 ? drop : 0, 1e-4) << i;
+    const float* cable = model.materials[std::size_t(lines[0]->material)].colour;
+    EXPECT_EQ(std::vector<float>(cable, cable + 3), (std::vector<float>{0.1f, 0, 0}));
 
     // In a site whose unit is a quarter of a metre, one node over all scales
     // the site to metres, the file's unit.
@@ -192,47 +235,31 @@ TEST_F(SceneCaptureTest, TrianglesAreThoseGlReceivesFromTheViewsDrawing) {
         // coordinates are floats, finer the smaller the world's part of them.
         SceneVisitor drawing;
         constexpr double Larger = 8;
-        auto received = polygonVertices(captureFeedback([&] {
+        const auto primitives = captureFeedback([&] {
             glScaled(Larger, Larger, Larger);
             walkScene(rocks, machines, drawing);
-        }));
+        });
+        auto received = polygonVertices(primitives);
         for (FeedbackVertex& v : received) {
             v.x = float(v.x / Larger);
             v.y = float(v.y / Larger);
             v.z = float(v.z / Larger);
         }
         // Each file corner lies on a received vertex, and each received
-        // vertex on a file corner.
-        std::map<std::array<long, 3>, std::vector<std::array<double, 3>>> cells;
-        auto cell = [](const std::array<double, 3>& p) {
-            return std::array<long, 3>{std::lround(p[0]), std::lround(p[1]), std::lround(p[2])};
-        };
-        auto nearest = [&](const std::array<double, 3>& p) {
-            double best = HUGE_VAL;
-            const auto c = cell(p);
-            for (long dx = -1; dx <= 1; ++dx)
-                for (long dy = -1; dy <= 1; ++dy)
-                    for (long dz = -1; dz <= 1; ++dz) {
-                        const auto found = cells.find({c[0] + dx, c[1] + dy, c[2] + dz});
-                        if (found == cells.end()) continue;
-                        for (const auto& q : found->second)
-                            best =
-                                std::min(best, std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]));
-                    }
-            return best;
-        };
-        for (const FeedbackVertex& v : received) {
-            const std::array<double, 3> p{v.x, v.y, v.z};
-            cells[cell(p)].push_back(p);
-        }
-        double worst = 0;
-        for (const auto& p : corners) worst = std::max(worst, nearest(p));
-        EXPECT_LT(worst, 1e-4);
-        cells.clear();
-        for (const auto& p : corners) cells[cell(p)].push_back(p);
-        worst = 0;
-        for (const FeedbackVertex& v : received) worst = std::max(worst, nearest({v.x, v.y, v.z}));
-        EXPECT_LT(worst, 1e-4);
+        // vertex on a file corner; the same for the lines' ends.
+        Points vertices, ends;
+        for (const FeedbackVertex& v : received) vertices.push_back({v.x, v.y, v.z});
+        for (const FeedbackPrimitive& p : primitives)
+            if (p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN)
+                for (const FeedbackVertex& v : p.vertices)
+                    ends.push_back({v.x / Larger, v.y / Larger, v.z / Larger});
+        EXPECT_LT(farthestFrom(corners, vertices), 1e-4);
+        EXPECT_LT(farthestFrom(vertices, corners), 1e-4);
+        const Points lines = worldCorners(model, true);
+        ASSERT_EQ(ends.size(), 2u);  // the crane's cable
+        EXPECT_EQ(lines.size(), ends.size());
+        EXPECT_LT(farthestFrom(lines, ends), 1e-4);
+        EXPECT_LT(farthestFrom(ends, lines), 1e-4);
         // As many triangles as GL fills (its fans, less those with no area).
         std::size_t filled = 0;
         for (std::size_t i = 0; i + 2 < received.size(); i += 3) {
