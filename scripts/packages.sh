@@ -25,6 +25,13 @@ need_packages() {
         "${missing[@]}"
 }
 
+# Installs node and npm unless both are there: a Node.js from elsewhere
+# than Debian (NodeSource's) brings its own npm and refuses Debian's.
+need_node_packages() {
+    command -v node >/dev/null && command -v npm >/dev/null && return 0
+    need_packages "${NODE_CHECK_PACKAGES[@]}"
+}
+
 # Libraries and tools that features being built now use; named ahead so
 # that a fresh machine has them, whichever feature comes first.
 # Collision between machines.
@@ -49,6 +56,12 @@ DRAWING_VIEWER_PACKAGES=(librecad)
 # A browser for the tests that look at what the program writes as a web page
 # shows it: headless Chromium, on its software renderer.
 BROWSER_PACKAGES=(chromium)
+# What the 3D export's tests read its files with: node and npm, which
+# install the Khronos glTF validator, glTF-Transform and three.js from
+# tests/export/js's lockfile (need_node_packages), and python3, which serves
+# the page Chromium (BROWSER_PACKAGES) shows them on.
+NODE_CHECK_PACKAGES=(nodejs npm)
+EXPORT_CHECK_PACKAGES=(python3)
 # Drawing with no X display: EGL's surfaceless platform (Mesa's EGL is in
 # RUN_PACKAGES).
 OFFSCREEN_PACKAGES=(libegl-dev)

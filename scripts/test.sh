@@ -10,7 +10,18 @@ source "$top/scripts/display.sh"
 source "$top/scripts/sanitizers.sh"
 need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}" \
     "${SANITIZER_PACKAGES[@]}" "${RECORDING_CHECK_PACKAGES[@]}" "${DRAWING_CHECK_PACKAGES[@]}" \
-    "${DRAWING_VIEWER_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}"
+    "${DRAWING_VIEWER_PACKAGES[@]}" "${BROWSER_PACKAGES[@]}" "${EXPORT_CHECK_PACKAGES[@]}"
+need_node_packages
+
+# The npm packages the 3D export's tests read its files with, pinned in
+# tests/export/js's lockfile, installed into a build folder's copy of it
+# (tests/export-js): again only when the lockfile has changed.
+install_export_checks() {
+    local checks=$1/tests/export-js
+    cmp -s "$checks/package-lock.json" "$checks/node_modules/.installed-lock" && return 0
+    (cd "$checks" && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+    cp "$checks/package-lock.json" "$checks/node_modules/.installed-lock"
+}
 
 # The code keeps the layout .clang-format describes, as one named version of
 # clang-format lays it out: another version would move other lines.
@@ -31,6 +42,7 @@ jobs=$(nproc)
 build=$top/build-test
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMOUNDRY_TESTS=ON \
     -DMOUNDRY_BENCH=ON -DMOUNDRY_WERROR=ON
+install_export_checks "$build"
 cmake --build "$build" -j "$jobs"
 # ctest runs inside the build tree, which any CMake from 3.16 on takes (its
 # --test-dir option needs 3.20).
@@ -41,6 +53,7 @@ cmake --build "$build" -j "$jobs"
 # them accepts, or warns about, fails here.
 asan=$top/build-asan
 sanitizer_build "$asan" -DMOUNDRY_TESTS=ON
+install_export_checks "$asan"
 cmake --build "$asan" -j "$jobs"
 use_sanitizer_options
 (cd "$asan" && with_display ctest --output-on-failure -j "$jobs")

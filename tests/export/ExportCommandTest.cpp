@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -99,19 +100,27 @@ TEST_F(ExportCommandTest, RefusesWithAMessageAndWritesNothing) {
     }
 }
 
+// Where the outside readers' npm packages are installed (scripts/test.sh
+// runs npm ci there), and why a test of theirs cannot run, or "".
+const fs::path Checks = MOUNDRY_EXPORT_CHECKS;
+std::string missingChecks(const std::vector<std::string>& packages) {
+    if (std::system("node --version >/dev/null 2>&1") != 0) return "node is not installed";
+    for (const std::string& package : packages)
+        if (!fs::exists(Checks / "node_modules" / package))
+            return "the npm packages are not installed: npm ci in " + Checks.string();
+    return "";
+}
+
 // The Khronos validator and a second reader, glTF-Transform, from npm
 // (tests/export/js, its versions pinned in the lockfile), run with node.
 TEST_F(ExportCommandTest, TheKhronosValidatorAndASecondReaderAcceptTheFiles) {
-    const fs::path checks = fs::path(MOUNDRY_SOURCE_DIR) / "tests/export/js";
-    if (std::system("node --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "node is not installed";
-    if (!fs::exists(checks / "node_modules/gltf-validator") ||
-        !fs::exists(checks / "node_modules/@gltf-transform/core"))
-        GTEST_SKIP() << "the npm packages are not installed: npm ci in " << checks;
+    const std::string missing = missingChecks({"gltf-validator", "@gltf-transform/core"});
+    if (!missing.empty()) GTEST_SKIP() << missing;
     const fs::path start = folder / "start.glb", cycle = folder / "cycle.gltf";
     ASSERT_EQ(exportTo({start.string()}).status, 0);
     ASSERT_EQ(exportTo({cycle.string(), MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json"}).status,
               0);
-    const std::string command = "node " + (checks / "validate.mjs").string() + " " +
+    const std::string command = "node " + (Checks / "validate.mjs").string() + " " +
                                 start.string() + " " + cycle.string() + " > " +
                                 (folder / "report").string() + " 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << readFile(folder / "report");
@@ -119,6 +128,44 @@ TEST_F(ExportCommandTest, TheKhronosValidatorAndASecondReaderAcceptTheFiles) {
     EXPECT_NE(report.find("start.glb: 0 errors, 0 warnings"), std::string::npos) << report;
     EXPECT_NE(report.find("cycle.gltf: 0 errors, 0 warnings"), std::string::npos) << report;
     EXPECT_NE(report.find("1 animations"), std::string::npos) << report;
+}
+
+// A web page's three.js loads each file and draws it, in headless Chromium
+// (show.py serves the page from the loopback address).
+TEST_F(ExportCommandTest, ABrowserShowsTheFiles) {
+    std::string missing = missingChecks({"three"});
+    if (missing.empty() && std::system("chromium --version >/dev/null 2>&1") != 0)
+        missing = "chromium is not installed";
+    if (missing.empty() && std::system("python3 --version >/dev/null 2>&1") != 0)
+        missing = "python3 is not installed";
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    struct Case {
+        std::vector<std::string> arguments;
+        std::size_t animations;
+    } cases[] = {
+        {{(folder / "start.glb").string()}, 0},
+        {{(folder / "cycle.gltf").string(), MOUNDRY_EXAMPLES_DIR "/dig-and-dump.moundry.json"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        ASSERT_EQ(exportTo(c.arguments).status, 0);
+        const fs::path report = folder / "shown.json", picture = folder / "shown.png";
+        const std::string command = "python3 " + (Checks / "show.py").string() +
+                                    " --size 480x360 --at 3 " + c.arguments[0] + " " +
+                                    report.string() + " " + picture.string() + " 2> " +
+                                    (folder / "errors").string();
+        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder / "errors");
+        const nlohmann::json shown = nlohmann::json::parse(readFile(report));
+        EXPECT_EQ(shown["loaded"], true);
+        EXPECT_EQ(shown["animations"], c.animations);
+        const std::vector<std::string> names = shown["names"];
+        for (const char* name : {"Floor", "Bulldozer/blade", "Excavator/bucket", "DumpTruck/bed",
+                                 "TruckCrane/hook", "View"})
+            EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+        // The floor and the machines cover a good part of the picture.
+        EXPECT_GT(shown["drawn"].get<double>(), 0.1);
+        EXPECT_EQ(readFile(picture).substr(1, 3), "PNG");
+    }
 }
 
 }  // namespace
