@@ -517,10 +517,11 @@ TEST_F(PlanDrawingTest, LibreCadPrintsTheDxfOnItsPaper) {
         fs::remove(folder / "plan.pdf");
         fs::create_directories(folder / "runtime");
         fs::permissions(folder / "runtime", fs::perms::owner_all);
-        // Qt's offscreen platform: LibreCAD prints with no display.
+        // Qt's offscreen platform: LibreCAD prints with no display, its
+        // settings kept in the test's folder.
         std::string errors;
-        run("env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + (folder / "runtime").string() +
-                " librecad dxf2pdf -a plan.dxf",
+        run("env HOME=" + folder.string() + " QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" +
+                (folder / "runtime").string() + " librecad dxf2pdf -a plan.dxf",
             errors);
         ASSERT_TRUE(fs::exists(folder / "plan.pdf")) << errors;
         // Its only words on the error output are its own progress lines.
