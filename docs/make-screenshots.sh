@@ -177,10 +177,10 @@ stop
 
 # The notice of a site kept for recovery: the quarry example changed (the
 # excavator chosen, a rock added), left until its recovery file is written
-# (within 2 s) and its lock is old enough to be taken for one left behind
-# (10 s), killed, and the program started again with the same state folder.
+# (within 2 s), killed, and the program started again with the same state
+# folder.
 start "$quarry"
-press 11 2 a
+press 3 2 a
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null || true
 start

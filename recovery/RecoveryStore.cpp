@@ -4,12 +4,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -67,6 +69,27 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// Whether the program that made the lock `stem` has ended: the lock's name,
+// site-<start>-<pid>[-<count>], holds its process id. A name that holds none
+// is taken for a running program's.
+bool programGone(const std::string& stem) {
+    const std::string name = stem.substr(stem.rfind('/') + 1);
+    std::size_t at = 0;
+    for (int dash = 0; dash < 3; ++dash) {
+        at = name.find('-', at);
+        if (at == std::string::npos) return false;
+        ++at;
+    }
+    const char* digits = name.c_str() + at;
+    char* end = nullptr;
+    errno = 0;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || (*end != '\0' && *end != '-') || errno != 0 || pid <= 0 || pid > INT_MAX)
+        return false;
+    // EPERM: the process runs, under another user.
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
 long long changeTime(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 ? nanosecondsOf(info.st_mtim) : 0;
@@ -98,9 +121,11 @@ bool RecoveryStore::open() {
     const long long now = (long long)std::time(nullptr) * 1000000000LL;
     for (const auto& file : filesEndingWith(folder, ".lock")) {
         const std::string stem = stemOf(file.first);
-        // A lock just made may not be held yet: its program is starting.
-        if (now - file.second < StaleSeconds * 1000000000LL || heldByARunningProgram(stem))
-            continue;
+        // A lock just made may not be held yet: its program is starting,
+        // unless that program has ended already (a kill, SIGTERM or the
+        // like, soon after its start).
+        const bool young = now - file.second < StaleSeconds * 1000000000LL;
+        if (heldByARunningProgram(stem) || (young && !programGone(stem))) continue;
         if (isRegularFile(stem + ".json")) leftByUncleanEnd.push_back(stem + ".json");
         ::unlink(file.first.c_str());
     }

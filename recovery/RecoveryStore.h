@@ -8,7 +8,9 @@
 // running program holds a lock file of its own (`site-<start>-<pid>.lock`,
 // held with flock for as long as the program runs) beside its recovery file
 // (`site-<start>-<pid>.json`). A lock file that nobody holds was left by a
-// program that did not end cleanly: its recovery file is kept for Ctrl+R.
+// program that did not end cleanly (a crash, a kill, SIGTERM, SIGINT or
+// SIGHUP): its recovery file is kept for Ctrl+R. Only a lock made in the last
+// few seconds whose process still runs is taken for a program starting.
 // A close that keeps unsaved work is no clean end either: it leaves
 // `site-<start>-<pid>.kept` beside the file, which the next program to open
 // the folder takes as it takes a left lock.

@@ -1,5 +1,6 @@
 #include "fuzz/FuzzChecks.h"
 #include "recovery/RecoveryFormat.h"
+#include "recovery/RecoveryStore.h"
 #include "site/SiteFileError.h"
 #include "support/FileText.h"
 #include "support/PrivateDisplay.h"
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -214,5 +216,34 @@ TEST_F(RecoveryKillTest, TheProcessEndsPromptlyAfterTheClose) {
         for (const auto& entry : fs::directory_iterator(state))
             EXPECT_NE(entry.path().extension(), ".webp")
                 << entry.path() << " left by the recording";
+    }
+}
+
+// Ended by SIGTERM, SIGINT or SIGHUP (a session's end, Ctrl+C in its
+// terminal, the terminal closed) a few seconds after its start, the program
+// leaves its unsaved work for the next start to find at once, as a kill
+// does.
+TEST_F(RecoveryKillTest, WorkLeftBySigtermSigintOrSighupIsFoundAtOnce) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(::strsignal(signal));
+        const Window window = start(keptSite(1));
+        ASSERT_NE(window, 0u);
+        sendKey(display, window, XK_a);
+        // Its recovery file, written within two seconds of the change.
+        const auto end = Clock::now() + std::chrono::seconds(10);
+        while (ownFile().empty() && Clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const fs::path own = ownFile();
+        ASSERT_FALSE(own.empty()) << "no recovery file";
+        ::kill(child, signal);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        child = -1;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal);
+
+        RecoveryStore next(folder.string());
+        ASSERT_TRUE(next.open());
+        EXPECT_EQ(next.leftByUncleanEnd, std::vector<std::string>{own.string()});
+        next.close(false);
     }
 }

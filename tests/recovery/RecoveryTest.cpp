@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,6 +175,36 @@ TEST_F(RecoveryStoreTest, ALeftLockMarksAnUncleanEnd) {
     store.write("{}");
     for (const std::string& file : other.keptFiles()) EXPECT_NE(file, store.ownFile());
     other.close(false);
+    store.close(false);
+}
+
+// A lock nobody holds yet, made a moment ago, is a program starting while
+// that program runs; once it has ended, the lock is left behind at once and
+// its recovery file is found.
+TEST_F(RecoveryStoreTest, AYoungLockIsLeftBehindOnceItsProgramHasEnded) {
+    fs::create_directories(folder);
+    const pid_t starting = ::fork();
+    if (starting == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    const std::string stem =
+        (folder / ("site-20270101-000000-" + std::to_string(starting))).string();
+    writeFileText(stem + ".lock", "");
+    writeFileText(stem + ".json", "{}");
+    {
+        RecoveryStore store(folder.string());
+        ASSERT_TRUE(store.open());
+        EXPECT_TRUE(store.leftByUncleanEnd.empty());
+        EXPECT_TRUE(fs::exists(stem + ".lock")) << "a starting program's lock was taken";
+        store.close(false);
+    }
+    ::kill(starting, SIGKILL);
+    ::waitpid(starting, nullptr, 0);
+    RecoveryStore store(folder.string());
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(store.leftByUncleanEnd, std::vector<std::string>{stem + ".json"});
+    EXPECT_FALSE(fs::exists(stem + ".lock"));
     store.close(false);
 }
 
