@@ -136,11 +136,10 @@ WorldFrame frameOf(const MachineChain::Row& row) {
         const double x = row.world[axis * 4], y = row.world[axis * 4 + 1],
                      z = row.world[axis * 4 + 2];
         const double length = std::sqrt(x * x + y * y + z * z);
-        frame.axes[axis][0] = float(length > 0 ? x / length : 0);
-        frame.axes[axis][1] = float(length > 0 ? y / length : 0);
-        frame.axes[axis][2] = float(length > 0 ? z / length : 0);
-        frame.origin[axis] = float(row.world[12 + axis]);
+        frame.axes[axis] = {float(length > 0 ? x / length : 0), float(length > 0 ? y / length : 0),
+                            float(length > 0 ? z / length : 0)};
     }
+    frame.origin = {float(row.world[12]), float(row.world[13]), float(row.world[14])};
     return frame;
 }
 

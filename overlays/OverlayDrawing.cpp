@@ -68,19 +68,27 @@ void worldFrames(const std::vector<DrawingRecord::JointFrame>& frames, const flo
             }
         WorldFrame w;
         w.joint = frame.joint;
-        for (int r = 0; r < 3; ++r) w.origin[r] = float(m[12 + r]);
+        w.origin = {float(m[12]), float(m[13]), float(m[14])};
         for (int axis = 0; axis < 3; ++axis) {
             const double* column = m + 4 * axis;
             double length =
                 std::sqrt(column[0] * column[0] + column[1] * column[1] + column[2] * column[2]);
             if (length == 0) length = 1;
-            for (int r = 0; r < 3; ++r) w.axes[axis][r] = float(column[r] / length);
+            w.axes[axis] = {float(column[0] / length), float(column[1] / length),
+                            float(column[2] / length)};
         }
         world.push_back(w);
     }
 }
 
-void drawJointFrames(const std::vector<WorldFrame>& frames, const float* tool) {
+Point3 axisEnd(const WorldFrame& frame, int axis) {
+    const Point3& o = frame.origin;
+    const Point3& d = frame.axes[axis];
+    return {float(o.x) + JointAxisLength * float(d.x), float(o.y) + JointAxisLength * float(d.y),
+            float(o.z) + JointAxisLength * float(d.z)};
+}
+
+void drawJointFrames(const std::vector<WorldFrame>& frames, const Point3* tool) {
     OverlayPass pass;
     pass.addJointFrames(frames, tool);
     pass.draw();

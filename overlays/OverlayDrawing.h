@@ -2,6 +2,7 @@
 #define MOUNDRY_OVERLAYS_OVERLAYDRAWING_H
 
 #include "machines/DrawingRecord.h"
+#include "render/Point3.h"
 #include "scene/SiteUnit.h"
 
 #include <vector>
@@ -18,12 +19,16 @@ constexpr float JointAxisLength = 6;
 constexpr float EnvelopeHeight = 0.3f;
 
 // A joint frame in world coordinates: its pivot and its three axes, each
-// one world unit long.
+// one world unit long, each coordinate in the single precision GL is given.
 struct WorldFrame {
     const char* joint;
-    float origin[3];
-    float axes[3][3];
+    Point3 origin;
+    Point3 axes[3];
 };
+
+// The end of a frame's axis, JointAxisLength from its pivot, worked out in
+// single precision as it is drawn.
+Point3 axisEnd(const WorldFrame& frame, int axis);
 
 // The recorded frames in world coordinates, given the camera matrix they
 // were drawn under (the modelview at the start of the machine's draw).
@@ -36,7 +41,7 @@ void worldFrames(const std::vector<DrawingRecord::JointFrame>& frames, const flo
 // Over everything drawn before (no depth test): at each frame its X axis
 // red, Y green, Z blue, JointAxisLength long, and a thin white line from
 // pivot to pivot, on to `tool` when it is not null.
-void drawJointFrames(const std::vector<WorldFrame>& frames, const float* tool);
+void drawJointFrames(const std::vector<WorldFrame>& frames, const Point3* tool);
 
 // How far, in the view's pixels, a drawn envelope outline may lie from the
 // outline through every whole degree: the outline keeps as many of its

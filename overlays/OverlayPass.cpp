@@ -142,10 +142,9 @@ const char* OverlayPass::labelText(float radius) {
     return labelTexts.back().text;
 }
 
-void OverlayPass::addJointFrames(const std::vector<WorldFrame>& added, const float* tool) {
+void OverlayPass::addJointFrames(const std::vector<WorldFrame>& added, const Point3* tool) {
     MachineFrames machine{frames.size(), added.size(), tool != nullptr, {0, 0, 0}};
-    if (tool)
-        for (int i = 0; i < 3; ++i) machine.tool[i] = tool[i];
+    if (tool) machine.tool = *tool;
     frames.insert(frames.end(), added.begin(), added.end());
     machineFrames.push_back(machine);
 }
@@ -262,11 +261,10 @@ void OverlayPass::drawAxes(const MachineFrames& machine) const {
         for (int axis = 0; axis < 3; ++axis) {
             const float* colour = AxisColours[axis];
             glColor3f(colour[0], colour[1], colour[2]);
-            const float* o = frame->origin;
-            const float* d = frame->axes[axis];
-            glVertex3f(o[0], o[1], o[2]);
-            glVertex3f(o[0] + JointAxisLength * d[0], o[1] + JointAxisLength * d[1],
-                       o[2] + JointAxisLength * d[2]);
+            const Point3& o = frame->origin;
+            const Point3 end = axisEnd(*frame, axis);
+            glVertex3f(float(o.x), float(o.y), float(o.z));
+            glVertex3f(float(end.x), float(end.y), float(end.z));
         }
     }
     glEnd();
@@ -278,8 +276,9 @@ void OverlayPass::drawChain(const MachineFrames& machine) const {
     glColor3f(ChainColour[0], ChainColour[1], ChainColour[2]);
     glBegin(GL_LINE_STRIP);
     for (const WorldFrame* frame = first; frame != first + machine.count; ++frame)
-        glVertex3f(frame->origin[0], frame->origin[1], frame->origin[2]);
-    if (machine.hasTool) glVertex3f(machine.tool[0], machine.tool[1], machine.tool[2]);
+        glVertex3f(float(frame->origin.x), float(frame->origin.y), float(frame->origin.z));
+    if (machine.hasTool)
+        glVertex3f(float(machine.tool.x), float(machine.tool.y), float(machine.tool.z));
     glEnd();
 }
 
@@ -294,9 +293,9 @@ bool OverlayPass::machinesApartInView() {
         ViewBox box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                     std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
         bool inFront = true;
-        auto include = [&](const float* p) {
+        auto include = [&](const Point3& p) {
             WindowPixel at{0, 0, -1};
-            const bool projected = view.project({p[0], p[1], p[2]}, at);
+            const bool projected = view.project(p, at);
             inFront = inFront && projected && at.depth >= 0 && at.depth <= 1;
             box = {std::min(box.left, at.x - Margin), std::min(box.bottom, at.y - Margin),
                    std::max(box.right, at.x + Margin), std::max(box.top, at.y + Margin)};
@@ -304,12 +303,7 @@ bool OverlayPass::machinesApartInView() {
         const WorldFrame* first = frames.data() + machine.first;
         for (const WorldFrame* frame = first; frame != first + machine.count; ++frame) {
             include(frame->origin);
-            for (const float* d : frame->axes) {
-                const float end[3] = {frame->origin[0] + JointAxisLength * d[0],
-                                      frame->origin[1] + JointAxisLength * d[1],
-                                      frame->origin[2] + JointAxisLength * d[2]};
-                include(end);
-            }
+            for (int axis = 0; axis < 3; ++axis) include(axisEnd(*frame, axis));
         }
         if (machine.hasTool) include(machine.tool);
         // A line from behind the eye may cross the whole view.

@@ -30,7 +30,7 @@ public:
     void setUnit(const SiteUnit& unit);
 
     // Adds a machine's joint frames as drawJointFrames describes them.
-    void addJointFrames(const std::vector<WorldFrame>& frames, const float* tool);
+    void addJointFrames(const std::vector<WorldFrame>& frames, const Point3* tool);
 
     // Draws everything added, under the current modelview (the view's
     // camera), puts back every GL state it changed, and empties the pass.
@@ -65,7 +65,7 @@ private:
     struct MachineFrames {
         std::size_t first, count;
         bool hasTool;
-        float tool[3];
+        Point3 tool;
     };
 
     // Whether no two machines' joint frames can touch the same pixel.

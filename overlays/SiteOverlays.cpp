@@ -74,10 +74,11 @@ void SiteOverlays::draw(SiteHost& host) {
             // A machine whose draw marks no joints shows no frames.
             if (!shows(jointFramesShown, host, machine) || machine->drawing.jointFrames.empty())
                 continue;
-            float tool[3];
-            const bool hasTool = machine->getToolPosition(tool[0], tool[1], tool[2]);
+            float x, y, z;
+            const bool hasTool = machine->getToolPosition(x, y, z);
+            const Point3 tool{x, y, z};
             worldFrames(machine->drawing.jointFrames, camera, machineFrames);
-            pass.addJointFrames(machineFrames, hasTool ? tool : nullptr);
+            pass.addJointFrames(machineFrames, hasTool ? &tool : nullptr);
         }
     }
 

@@ -25,10 +25,10 @@ namespace {
 
 const double Pi = std::acos(-1.0);
 
-void expectNear3(const float* got, double x, double y, double z, double tolerance) {
-    EXPECT_NEAR(got[0], x, tolerance);
-    EXPECT_NEAR(got[1], y, tolerance);
-    EXPECT_NEAR(got[2], z, tolerance);
+void expectNear3(const Point3& got, double x, double y, double z, double tolerance) {
+    EXPECT_NEAR(got.x, x, tolerance);
+    EXPECT_NEAR(got.y, y, tolerance);
+    EXPECT_NEAR(got.z, z, tolerance);
 }
 
 }  // namespace
@@ -213,7 +213,7 @@ TEST(JointFrames, EveryJointOfTheFourMachinesSitsOnItsPivot) {
 TEST(JointFrames, OverlayDrawsAxesAndChainAndPutsTheStateBack) {
     WorldFrame base{"base", {0, 0, 0}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
     WorldFrame arm{"Arm", {10, 20, 30}, {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
-    const float tool[3] = {5, 5, 5};
+    const Point3 tool{5, 5, 5};
 
     bool lit = false, depthTested = false;
     GLfloat width = 0, colour[4] = {};
@@ -224,7 +224,7 @@ TEST(JointFrames, OverlayDrawsAxesAndChainAndPutsTheStateBack) {
         glLineWidth(3);
         glColor3f(0.2f, 0.3f, 0.4f);
         depthBefore = modelviewDepth();
-        drawJointFrames({base, arm}, tool);
+        drawJointFrames({base, arm}, &tool);
         lit = glIsEnabled(GL_LIGHTING);
         depthTested = glIsEnabled(GL_DEPTH_TEST);
         glGetFloatv(GL_LINE_WIDTH, &width);
@@ -246,8 +246,8 @@ TEST(JointFrames, OverlayDrawsAxesAndChainAndPutsTheStateBack) {
         const FeedbackVertex& from = lines[i].vertices[0];
         const FeedbackVertex& to = lines[i].vertices[1];
         const WorldFrame& frame = i < 3 ? base : arm;
-        EXPECT_NEAR(from.x, frame.origin[0], 1e-3);
-        EXPECT_NEAR(from.y, frame.origin[1], 1e-3);
+        EXPECT_NEAR(from.x, frame.origin.x, 1e-3);
+        EXPECT_NEAR(from.y, frame.origin.y, 1e-3);
         EXPECT_NEAR(to.x, ends[i][0], 1e-3);
         EXPECT_NEAR(to.y, ends[i][1], 1e-3);
         EXPECT_NEAR(to.z, ends[i][2], 1e-3);
