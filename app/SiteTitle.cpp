@@ -15,7 +15,7 @@ SiteTitle::~SiteTitle() {
 }
 
 std::string SiteTitle::of(const std::string& fileName, bool changed) {
-    if (fileName.empty()) return "Moundry";
+    if (fileName.empty()) return changed ? "*Moundry" : "Moundry";
     const std::string name = fileName.substr(fileName.rfind('/') + 1);
     return (changed ? "*" : "") + name + " \u2014 Moundry";
 }
@@ -44,7 +44,8 @@ void SiteTitle::update() {
     pending = false;
     if (given) return;
     const std::string& file = document->fileName();
-    const std::string title = of(file, !file.empty() && document->changedSinceSaved());
+    // A site never saved has changed once it differs from the start site.
+    const std::string title = of(file, document->hasUnsavedWork());
     // A window never given a file keeps the label it was made with.
     if (window->label() && title == window->label()) return;
     window->copy_label(title.c_str());

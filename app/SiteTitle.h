@@ -8,10 +8,11 @@ class SiteDocument;
 class SiteHost;
 
 // The main window's title, which says which file the site belongs to and
-// whether it changed since: "Moundry" while there is no file, whatever
-// changes; "quarry.moundry.json — Moundry" for a site from a file or saved
-// to one; "*quarry.moundry.json — Moundry" once it has changed since. A
-// title given on the command line (-title) stays as given.
+// whether it changed since: "Moundry" while there is no file, "*Moundry"
+// once the site differs from the one the window started with;
+// "quarry.moundry.json — Moundry" for a site from a file or saved to one;
+// "*quarry.moundry.json — Moundry" once it has changed since. A title given
+// on the command line (-title) stays as given.
 class SiteTitle {
 public:
     // How long after a change the title looks again, so that a drag's many

@@ -721,24 +721,14 @@ TEST_F(SiteFileTest, OpeningAsksOverAnyChange) {
 }
 
 // The title names the site's file and says whether it changed since;
-// without a file it is the program's name, whatever changes.
+// without a file it is the program's name, marked once the site differs
+// from the start site.
 TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
-    EXPECT_EQ(SiteTitle::of("", true), "Moundry");
+    EXPECT_EQ(SiteTitle::of("", false), "Moundry");
+    EXPECT_EQ(SiteTitle::of("", true), "*Moundry");
     EXPECT_EQ(SiteTitle::of("/a/quarry.moundry.json", false), "quarry.moundry.json \u2014 Moundry");
     EXPECT_EQ(SiteTitle::of("quarry.json", true), "*quarry.json \u2014 Moundry");
 
-    window.services.get<SiteTitle>().update();
-    EXPECT_STREQ(window.label(), "Moundry");
-    window.site.rocks().emplace_back(4, 5, 6);
-    window.services.get<SiteEditor>().rockAdded();  // a step: the title looks again soon after
-    Fl::wait(SiteTitle::ChangeDelay + 0.1);
-    EXPECT_STREQ(window.label(), "Moundry");
-
-    const fs::path file = folder / "pit.moundry.json";
-    siteFile().saveTo(file);
-    EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
-    window.site.rocks().emplace_back(7, 8, 9);
-    window.services.get<SiteEditor>().rockAdded();
     // The title looks again a moment after a step; a loaded machine may take
     // longer to run the toolkit's timer.
     const auto waitForMark = [this](bool marked) {
@@ -746,6 +736,23 @@ TEST_F(SiteFileTest, TheTitleNamesTheFileAndWhetherItChanged) {
         while ((window.label()[0] == '*') != marked && std::chrono::steady_clock::now() < end)
             Fl::wait(0.05);
     };
+    window.services.get<SiteTitle>().update();
+    EXPECT_STREQ(window.label(), "Moundry");
+    window.site.rocks().emplace_back(4, 5, 6);
+    window.services.get<SiteEditor>().rockAdded();
+    waitForMark(true);
+    EXPECT_STREQ(window.label(), "*Moundry");
+    window.services.get<SiteEditor>().undo();  // back to the start site
+    waitForMark(false);
+    EXPECT_STREQ(window.label(), "Moundry");
+    window.site.rocks().emplace_back(4, 5, 6);
+    window.services.get<SiteEditor>().rockAdded();
+
+    const fs::path file = folder / "pit.moundry.json";
+    siteFile().saveTo(file);
+    EXPECT_STREQ(window.label(), "pit.moundry.json \u2014 Moundry");
+    window.site.rocks().emplace_back(7, 8, 9);
+    window.services.get<SiteEditor>().rockAdded();
     waitForMark(true);
     EXPECT_STREQ(window.label(), "*pit.moundry.json \u2014 Moundry");
     window.services.get<SiteEditor>().undo();  // back to the site as saved
