@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -23,6 +24,10 @@ constexpr double Scale = 1e6;
 constexpr double ArcTolerance = 5e-3;
 // The longest step of an arc drawn as corners, in radians (2 degrees).
 constexpr double ArcStep = 2 * Pi / 180;
+// How near the farthest a corner must get to count as farthest too, as a
+// share of the distance (never less than of one world unit): well above a
+// float's last bit, far below anything a planner could see.
+constexpr double TieWidth = 1e-5;
 
 ClipperLib::Paths toPaths(const GroundOutlines& outlines) {
     ClipperLib::Paths paths;
@@ -119,22 +124,37 @@ public:
     }
 
     // The farthest from `centre` across the ground that the parts in `parts`
-    // get at these poses, and where (the corner's own frame position).
+    // get at these poses.
     double farthest(const std::vector<RigidPose>& at, const std::vector<bool>& parts,
-                    const Point3& centre, Point3* where = nullptr) const {
+                    const Point3& centre) const {
         double most = 0;
         for (std::size_t i = 0; i < parts.size(); ++i) {
             if (!parts[i]) continue;
             for (const Point3& c : corners[i]) {
                 const Point3 p = at[i].apply(c);
-                const double d = across(p, centre);
-                if (d > most) {
-                    most = d;
-                    if (where) *where = p;
-                }
+                most = std::max(most, across(p, centre));
             }
         }
         return most;
+    }
+
+    // Every corner of the parts in `parts` that gets within a tie's width of
+    // the farthest, `most`, from `centre` at these poses. Corners that tie
+    // (the two sides of a bucket) win by the last bit of a float, so a zone
+    // takes them all rather than whichever comes out ahead.
+    std::vector<Point3> farthestCorners(const std::vector<RigidPose>& at,
+                                        const std::vector<bool>& parts, const Point3& centre,
+                                        double most) const {
+        const double tie = TieWidth * std::max(1.0, most);
+        std::vector<Point3> found;
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if (!parts[i]) continue;
+            for (const Point3& c : corners[i]) {
+                const Point3 p = at[i].apply(c);
+                if (across(p, centre) >= most - tie) found.push_back(p);
+            }
+        }
+        return found;
     }
 
     Machine& machine;
@@ -182,21 +202,21 @@ double turnAboutVertical(const float* a, const float* b) {
 
 // The joint values (of `joints`, in `parameters`) that carry `parts`
 // farthest from `centre`: a grid over the joints' ranges, then a search
-// about the best point of it, its steps halved ten times. Leaves the best values in `parameters` and returns the
-// distance, with the farthest corner in `where`.
+// about the best point of it, its steps halved ten times. Leaves the best
+// values in `parameters` and returns the distance.
 double farthestOverRanges(PoseReader& reader, std::vector<float>& parameters,
                           const std::vector<std::size_t>& joints, const std::vector<bool>& parts,
-                          const Point3& centre, Point3& where) {
+                          const Point3& centre) {
     const std::vector<std::pair<float, float>>& ranges = reader.machine.parameterRanges;
-    auto value = [&](const std::vector<float>& at, Point3* point) {
-        return reader.farthest(reader.poses(at), parts, centre, point);
+    auto value = [&](const std::vector<float>& at) {
+        return reader.farthest(reader.poses(at), parts, centre);
     };
     // About 250 grid points in all, 3 to 9 along each joint.
     const std::size_t n = joints.size();
     const int samples =
         n == 0 ? 1 : std::clamp(int(std::floor(std::pow(250.0, 1.0 / double(n)))), 3, 9);
     std::vector<float> best = parameters;
-    double most = value(best, &where);
+    double most = value(best);
     std::vector<int> index(n, 0);
     for (bool more = n > 0; more;) {
         std::vector<float> at = parameters;
@@ -204,9 +224,8 @@ double farthestOverRanges(PoseReader& reader, std::vector<float>& parameters,
             const auto& r = ranges[joints[k]];
             at[joints[k]] = r.first + (r.second - r.first) * float(index[k]) / float(samples - 1);
         }
-        Point3 point;
-        const double d = value(at, &point);
-        if (d > most) most = d, best = at, where = point;
+        const double d = value(at);
+        if (d > most) most = d, best = at;
         more = false;
         for (std::size_t k = 0; k < n && !more; ++k) {
             if (++index[k] < samples)
@@ -228,9 +247,8 @@ double farthestOverRanges(PoseReader& reader, std::vector<float>& parameters,
                 std::vector<float> at = best;
                 at[joints[k]] = float(std::clamp(double(best[joints[k]]) + sign * step[k],
                                                  double(r.first), double(r.second)));
-                Point3 point;
-                const double d = value(at, &point);
-                if (d > most + 1e-9) most = d, best = at, where = point, better = true;
+                const double d = value(at);
+                if (d > most + 1e-9) most = d, best = at, better = true;
             }
         if (!better) {
             for (double& s : step) s /= 2;
@@ -239,6 +257,22 @@ double farthestOverRanges(PoseReader& reader, std::vector<float>& parameters,
     }
     parameters = best;
     return most;
+}
+
+// The angles an arc is swept between: from the farthest corners' angles
+// about `centre` (each taken within half a turn of the first) over `sweep`.
+std::pair<double, double> arcOver(const std::vector<Point3>& corners, const Point3& centre,
+                                  double sweep) {
+    const double first = corners.empty() ? 0 : angleAbout(corners.front(), centre);
+    double low = first, high = first;
+    for (const Point3& p : corners) {
+        double a = angleAbout(p, centre);
+        while (a - first > Pi) a -= 2 * Pi;
+        while (a - first < -Pi) a += 2 * Pi;
+        low = std::min(low, a);
+        high = std::max(high, a);
+    }
+    return {std::min(low, low + sweep), std::max(high, high + sweep)};
 }
 
 // The ground sector about `centre` of radius `radius` between two angles
@@ -313,22 +347,21 @@ MachineZones MachineZones::of(Machine& machine, const MachineShape& shape) {
     // Turned to the start of its range, so the arcs sweep from there.
     std::vector<float> at = reader.own;
     if (zones.turns) at[turn] = machine.parameterRanges[turn].first;
-    Point3 reachPoint{0, 0, 0}, tailPoint{0, 0, 0};
-    zones.tailSwing =
-        zones.turns ? reader.farthest(reader.poses(at), tailParts, zones.centre, &tailPoint) : 0;
-    zones.reach = farthestOverRanges(reader, at, joints, reachParts, zones.centre, reachPoint);
+    const std::vector<RigidPose> turned = reader.poses(at);
+    zones.tailSwing = zones.turns ? reader.farthest(turned, tailParts, zones.centre) : 0;
+    zones.reach = farthestOverRanges(reader, at, joints, reachParts, zones.centre);
 
     if (zones.turns) {
         const auto& range = machine.parameterRanges[turn];
         const double sweep = turnPerUnit * double(range.second - range.first);
         // The pivots' frames are read as floats: a whole turn to a ten-thousandth.
         zones.fullTurn = std::fabs(sweep) >= 2 * Pi - 1e-4;
-        const double tail = angleAbout(tailPoint, zones.centre);
-        const double reach = angleAbout(reachPoint, zones.centre);
-        zones.tailFrom = std::min(tail, tail + sweep);
-        zones.tailTo = std::max(tail, tail + sweep);
-        zones.reachFrom = std::min(reach, reach + sweep);
-        zones.reachTo = std::max(reach, reach + sweep);
+        std::tie(zones.tailFrom, zones.tailTo) =
+            arcOver(reader.farthestCorners(turned, tailParts, zones.centre, zones.tailSwing),
+                    zones.centre, sweep);
+        std::tie(zones.reachFrom, zones.reachTo) =
+            arcOver(reader.farthestCorners(reader.poses(at), reachParts, zones.centre, zones.reach),
+                    zones.centre, sweep);
     } else {
         // The footprint of the parts no joint moves, and that of the parts
         // the joints move at up to 25 poses over their ranges, united.

@@ -167,7 +167,12 @@ TEST(MachineZonesTest, PlacedZonesFollowTheTurnsRangeAndGrowByTheMargin) {
 
     const MachineZones zones = MachineZones::of(excavator, *posed[0].shape);
     EXPECT_FALSE(zones.fullTurn);
-    EXPECT_NEAR(zones.reachTo - zones.reachFrom, 3.14159265, 1e-3);  // Spin -90 to 90
+    // Spin -90 to 90, from each side of the bucket, which reach alike: the
+    // arc is the half turn widened by the bucket's width, evenly about the
+    // arm's line at Spin 0.
+    EXPECT_GT(zones.reachTo - zones.reachFrom, 3.14159265);
+    EXPECT_LT(zones.reachTo - zones.reachFrom, 3.14159265 + 0.1);
+    EXPECT_NEAR(zones.reachFrom + zones.reachTo, 0, 1e-4);
     const MachineFootprint footprint = MachineFootprint::of(posed[0]);
     const MachineZones::Placed at = zones.place(excavator, footprint);
     // Heading 90 turns +X to -Z: the arm sweeps the half towards -Z at
@@ -193,6 +198,32 @@ TEST(MachineZonesTest, PlacedZonesFollowTheTurnsRangeAndGrowByTheMargin) {
         MachineZones::overlap(
             at.tail, MachineZones::grown({{{500, 0, 500}, {501, 0, 500}, {501, 0, 501}}}, 1))
             .empty());
+}
+
+// The excavator's two bucket sides reach equally far, to the last bit of a
+// float: nudged by one float step one way or the other, so that either
+// side comes out farthest, the arcs are the ones the drawn shape gives.
+TEST(MachineZonesTest, ArcsAreTheSameWhicheverTiedCornerWins) {
+    OffscreenContext::shared().makeCurrent(1, 1);
+    Excavator excavator("Excavator", 40, 10, 90, 0, 45, 100, 50);
+    SiteGeometry geometry;
+    const MachineShape& shape = *geometry.pose({&excavator})[0].shape;
+    const MachineZones drawn = MachineZones::of(excavator, shape);
+
+    for (const float towards : {INFINITY, -INFINITY}) {
+        SCOPED_TRACE(towards);
+        MachineShape nudged = shape;
+        for (PartShape& part : nudged.parts)
+            for (Point3& c : part.corners)
+                for (double* v : {&c.x, &c.y, &c.z}) *v = std::nextafter(float(*v), towards);
+        const MachineZones zones = MachineZones::of(excavator, nudged);
+        EXPECT_NEAR(zones.reach, drawn.reach, 1e-5);
+        EXPECT_NEAR(zones.tailSwing, drawn.tailSwing, 1e-5);
+        EXPECT_NEAR(zones.reachFrom, drawn.reachFrom, 1e-5);
+        EXPECT_NEAR(zones.reachTo, drawn.reachTo, 1e-5);
+        EXPECT_NEAR(zones.tailFrom, drawn.tailFrom, 1e-5);
+        EXPECT_NEAR(zones.tailTo, drawn.tailTo, 1e-5);
+    }
 }
 
 }  // namespace
