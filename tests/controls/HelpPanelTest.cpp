@@ -333,13 +333,7 @@ TEST_F(HelpPanelTest, TheWheelOverAHelpTooLongScrollsItAndBesideItZooms) {
     window->view->draw();
     const float distance = window->site.camera().distance;
     auto wheelAt = [&](int x, int y, int dy) {
-        Fl::e_x = x;
-        Fl::e_y = y;
-        Fl::e_dx = 0;
-        Fl::e_dy = dy;
-        Fl::e_state = 0;
-        Fl::e_number = FL_MOUSEWHEEL;
-        window->view->handle(FL_MOUSEWHEEL);
+        wheelView(x, y, dy);
         window->makeViewCurrent();
         window->view->draw();
     };

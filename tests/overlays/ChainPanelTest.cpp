@@ -181,3 +181,84 @@ TEST_F(ChainPanelTest, CtrlUpAndDownChooseTheRowWhateverHasTheFocus) {
     press(FL_Up, FL_CTRL);
     EXPECT_EQ(window->machineList->value(), listLine - 1);
 }
+
+// At the start size, at a large one and at the smallest the window allows,
+// the box lies inside the view, and where the room allows every text lies
+// inside the box: the matrices beside the rows in a wide view, below them at
+// the start size, the drivers under their rows in the narrowest.
+TEST_F(ChainPanelTest, TheBoxFitsTheViewAtEverySize) {
+    struct Case {
+        int width, height;
+        int machine;
+        bool matricesBelow, driversBelow, whole;
+    };
+    const Case cases[] = {
+        {800, 600, 1, true, false, true}, {1000, 740, 1, false, false, true},
+        {800, 600, 3, true, false, true}, {1000, 740, 3, true, false, true},
+        {400, 600, 1, true, true, false}, {400, 600, 3, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " +
+                     window->machines[std::size_t(c.machine)]->name);
+        window->resize(window->x(), window->y(), c.width, c.height);
+        window->chooseMachine(window->machines[std::size_t(c.machine)]);
+        if (!panel->visible) press('x', 0, "x");
+        drawFrame();
+        drawFrame();  // the second frame shows the chain the first recorded
+        const ChainPanel::Box& box = panel->drawnBox();
+        const ChainPanel::Layout& layout = panel->drawnLayout();
+        EXPECT_GE(box.left, 0);
+        EXPECT_GE(box.bottom, 0);
+        EXPECT_LE(box.right, window->viewWidth());
+        EXPECT_LE(box.top, window->viewHeight());
+        EXPECT_EQ(layout.matricesBelow, c.matricesBelow);
+        EXPECT_EQ(layout.driversBelow, c.driversBelow);
+        ASSERT_FALSE(layout.pieces.empty());
+        for (const ChainPanel::Layout::Piece& piece : layout.pieces) {
+            EXPECT_GE(piece.line, 0);
+            EXPECT_LT(piece.line, layout.lines) << piece.text;
+            if (c.whole) {
+                EXPECT_LE(float(piece.x) + piece.width, float(layout.width)) << piece.text;
+            }
+        }
+    }
+}
+
+// The crane's chain is longer than the start size's room: the list scrolls,
+// the chosen row comes into view as the choice moves, and the wheel over the
+// box scrolls it, the matrices staying below.
+TEST_F(ChainPanelTest, ALongChainScrollsAndKeepsTheChosenRowInView) {
+    Machine* crane = window->machines[3];
+    window->chooseMachine(crane);
+    press('x', 0, "x");
+    drawFrame();
+    drawFrame();
+    ASSERT_TRUE(panel->drawnLayout().scrolls());
+    EXPECT_EQ(panel->drawnLayout().scrolled, 0);
+    auto chosenRowShown = [this] {
+        for (const ChainPanel::Layout::Piece& piece : panel->drawnLayout().pieces)
+            if (piece.row == panel->chosenRow) return true;
+        return false;
+    };
+    const int rows = int(panel->chain().rows.size());
+    for (int i = 1; i < rows; ++i) press(FL_Down, FL_CTRL);
+    drawFrame();
+    EXPECT_EQ(panel->chosenRow, rows - 1);
+    EXPECT_TRUE(chosenRowShown());
+    const int scrolled = panel->drawnLayout().scrolled;
+    EXPECT_GT(scrolled, 0);
+
+    // The wheel over the box scrolls up; over the view beside it, it zooms.
+    const ChainPanel::Box& box = panel->drawnBox();
+    auto wheelAt = [this](int x, int y, int dy) {
+        wheelView(x, y, dy);
+        drawFrame();
+    };
+    const float distance = window->site.camera().distance;
+    wheelAt(box.left + 20, window->viewHeight() - box.top + 40, -1);
+    EXPECT_EQ(panel->drawnLayout().scrolled, scrolled - ChainPanel::WheelLines);
+    EXPECT_EQ(window->site.camera().distance, distance);
+    wheelAt(box.right + 20, window->viewHeight() - box.top + 40, -1);
+    EXPECT_EQ(panel->drawnLayout().scrolled, scrolled - ChainPanel::WheelLines);
+    EXPECT_NE(window->site.camera().distance, distance);
+}

@@ -65,6 +65,16 @@ bool ShownSiteTest::press(int key, int state, const char* text) {
     return Fl::handle(FL_KEYBOARD, window) != 0;
 }
 
+void ShownSiteTest::wheelView(int x, int y, int dy) {
+    Fl::e_x = x;
+    Fl::e_y = y;
+    Fl::e_dx = 0;
+    Fl::e_dy = dy;
+    Fl::e_state = 0;
+    Fl::e_number = FL_MOUSEWHEEL;
+    window->view->handle(FL_MOUSEWHEEL);
+}
+
 void ShownSiteTest::clickView(int x, int y, int button) {
     Fl::e_x = x;
     Fl::e_y = y;

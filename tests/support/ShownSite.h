@@ -31,6 +31,9 @@ protected:
 
     // The mouse pressed and released at (x, y) in the site view.
     void clickView(int x, int y, int button);
+    // The wheel turned by dy clicks (away from the user: negative) at (x, y)
+    // in the site view.
+    void wheelView(int x, int y, int dy);
     // One event of a left-drag at (x, y) in the site view under this
     // modifier state, as the toolkit hands it; the window hears of the press.
     void dragView(int event, int x, int y, int state);
