@@ -4,6 +4,8 @@
 
 #include <FL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -39,6 +41,37 @@ void drawOverView(int width, int height, const std::function<void()>& draw) {
     glPopMatrix();
     glPopClientAttrib();
     glPopAttrib();
+}
+
+namespace {
+
+// A colour's channel in the 8 bits GL keeps of it.
+int toByte(float channel) {
+    return int(std::nearbyint(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+
+// The product of two channels of 8 bits, rounded to the nearest as GL's
+// blending of 8-bit channels rounds it.
+GLubyte productOf(int a, int b) {
+    return GLubyte((a * b + 127) / 255);
+}
+
+}  // namespace
+
+void fillSeeThroughBox(float x0, float y0, float x1, float y1, const float colour[3], float alpha) {
+    const int a = toByte(alpha);
+    glEnable(GL_BLEND);
+    glBlendColor(0, 0, 0, alpha);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_CONSTANT_ALPHA);
+    glColor4ub(productOf(toByte(colour[0]), a), productOf(toByte(colour[1]), a),
+               productOf(toByte(colour[2]), a), productOf(a, a));
+    glBegin(GL_QUADS);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+    glEnd();
+    glDisable(GL_BLEND);
 }
 
 void chooseOverlayFont(int font, int size) {

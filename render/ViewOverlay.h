@@ -25,6 +25,16 @@ struct WrittenTexts {
 // own drawing is not affected.
 void drawOverView(int width, int height, const std::function<void()>& draw);
 
+// Fills the box from (x0, y0) to (x1, y1) in the view's pixels with
+// `colour` (red, green, blue) at `alpha` over what is drawn there: the
+// pixels glColor4f(colour, alpha) gives with GL_SRC_ALPHA,
+// GL_ONE_MINUS_SRC_ALPHA blending, alpha included. It hands GL the colour
+// already multiplied by its alpha, rounded as GL's 8-bit blending rounds it,
+// and the alpha as the blend's constant, which leaves the software GL one
+// product a pixel instead of three (a third less work on a band across the
+// view). Leaves blending off.
+void fillSeeThroughBox(float x0, float y0, float x1, float y1, const float colour[3], float alpha);
+
 // Chooses the toolkit's GL font (an Fl_Font and a pixel size) for
 // drawWords. Making the font's glyph lists, the toolkit leaves GL's error
 // flag at out-of-memory for glyphs the X font lacks, though the text draws:

@@ -26,6 +26,7 @@ const float Colours[][3] = {
     {0.3f, 0.95f, 1}, {1, 0.65f, 0.3f}, {0.75f, 0.55f, 1}, {0.7f, 1, 0.6f},  {0.9f, 0.9f, 0.9f},
 };
 constexpr std::size_t ColourCount = sizeof Colours / sizeof Colours[0];
+constexpr float BandColour[3] = {0.05f, 0.05f, 0.1f};  // as the strip's
 
 }  // namespace
 
@@ -36,17 +37,8 @@ void ParameterPlot::addTime(double seconds, const TimelineStrip& strip) {
 }
 
 void ParameterPlot::drawBand(const TimelineStrip& strip, int bottom) {
-    const float left = float(strip.left), right = float(strip.left + strip.width);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.05f, 0.05f, 0.1f, 0.7f);
-    glBegin(GL_QUADS);
-    glVertex2f(left, float(bottom));
-    glVertex2f(right, float(bottom));
-    glVertex2f(right, float(bottom + Height));
-    glVertex2f(left, float(bottom + Height));
-    glEnd();
-    glDisable(GL_BLEND);
+    fillSeeThroughBox(float(strip.left), float(bottom), float(strip.left + strip.width),
+                      float(bottom + Height), BandColour, 0.7f);
 }
 
 void ParameterPlot::drawWithoutMachine(const TimelineStrip& strip, int bottom) {

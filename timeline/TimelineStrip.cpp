@@ -29,6 +29,7 @@ constexpr std::size_t MostRulerMarks = 64;
 constexpr float EndsColour[3] = {0.8f, 0.8f, 0.85f};
 constexpr float HoveredColour[3] = {1, 1, 1};
 constexpr float CursorColour[3] = {1, 0.55f, 0.5f};
+constexpr float BandColour[3] = {0.05f, 0.05f, 0.1f};
 
 // A box's corners, within glBegin(GL_QUADS): the strip's boxes go to GL as
 // few batches, each one costly on a software GL.
@@ -37,12 +38,6 @@ void corners(float x0, float y0, float x1, float y1) {
     glVertex2f(x1, y0);
     glVertex2f(x1, y1);
     glVertex2f(x0, y1);
-}
-
-void box(float x0, float y0, float x1, float y1) {
-    glBegin(GL_QUADS);
-    corners(x0, y0, x1, y1);
-    glEnd();
 }
 
 float textWidth(const char* words) {
@@ -126,11 +121,8 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     const float x0 = float(left + Inset), x1 = float(left + width - Inset);
 
     // A dark, half-transparent band.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(0.05f, 0.05f, 0.1f, 0.75f);
-    box(float(left), float(bottom), float(left + width), float(bottom + Height));
-    glDisable(GL_BLEND);
+    fillSeeThroughBox(float(left), float(bottom), float(left + width), float(bottom + Height),
+                      BandColour, 0.75f);
 
     // The span, each segment in its easing's colour.
     glLineWidth(3);
