@@ -60,14 +60,14 @@ constexpr double DragStep = 2;     // pixels
 constexpr double DragRadius = 40;  // pixels
 constexpr int DragEvents = 400;
 
-ToolPoint toolAt(Machine& machine, const std::vector<float>& parameters) {
+Point3 toolAt(Machine& machine, const std::vector<float>& parameters) {
     return *ToolPoseSolver::toolPointAt(machine, parameters);
 }
 
 // The tool points of seeded random poses, every joint within its range.
-std::vector<ToolPoint> reachableTargets(Machine& machine) {
+std::vector<Point3> reachableTargets(Machine& machine) {
     std::mt19937 random(Seed);
-    std::vector<ToolPoint> targets;
+    std::vector<Point3> targets;
     for (int n = 0; n < TargetCount; ++n) {
         std::vector<float> pose = machine.parameters;
         for (std::size_t j = 3; j < pose.size(); ++j) {
@@ -80,12 +80,12 @@ std::vector<ToolPoint> reachableTargets(Machine& machine) {
 }
 
 // Those points lifted 30 to 150 units above the highest of them.
-std::vector<ToolPoint> unreachableTargets(Machine& machine) {
-    std::vector<ToolPoint> targets = reachableTargets(machine);
+std::vector<Point3> unreachableTargets(Machine& machine) {
+    std::vector<Point3> targets = reachableTargets(machine);
     float top = -1e30f;
-    for (const ToolPoint& p : targets) top = std::max(top, p.y);
+    for (const Point3& p : targets) top = std::max(top, float(p.y));
     std::mt19937 random(Seed + 1);
-    for (ToolPoint& p : targets) p.y = top + std::uniform_real_distribution<float>(30, 150)(random);
+    for (Point3& p : targets) p.y = top + std::uniform_real_distribution<float>(30, 150)(random);
     return targets;
 }
 
@@ -98,14 +98,14 @@ double threadCpuMilliseconds() {
 }
 
 void solveEach(benchmark::State& state, Machine* machine, bool reachable) {
-    const std::vector<ToolPoint> targets =
+    const std::vector<Point3> targets =
         reachable ? reachableTargets(*machine) : unreachableTargets(*machine);
     std::vector<double> times, cpuTimes;
     double worstMiss = 0;
     for (auto _ : state) {
         times.clear();
         cpuTimes.clear();
-        for (const ToolPoint& target : targets) {
+        for (const Point3& target : targets) {
             const double cpuStart = threadCpuMilliseconds();
             const auto start = std::chrono::steady_clock::now();
             const std::optional<ToolPose> pose = ToolPoseSolver::solve(*machine, target);
@@ -160,7 +160,7 @@ void circleDrag(benchmark::State& state, MoundryWindow* site, double x0, double 
 // A Ctrl+left-drag through the tool point's pixel.
 void dragEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
     site->selectMachine(machine);
-    const ToolPoint tool = toolAt(*machine, machine->parameters);
+    const Point3 tool = toolAt(*machine, machine->parameters);
     const ViewPixel pressed = WorldCameraView(*site).pixelOf(tool.x, tool.y, tool.z);
     circleDrag(state, site, pressed.x, pressed.y, FL_CTRL);
 }

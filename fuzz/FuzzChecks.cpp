@@ -171,7 +171,7 @@ std::string typedValue(const std::uint8_t* data, std::size_t size) {
 
 std::string toolTarget(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    ToolPoint point{0, 0, 0};
+    Point3 point{0, 0, 0};
     std::string message;
     if (!ToolTargetEntry::parse(text.c_str(), point, message)) {
         if (message.empty()) return "a refusal with no message";
@@ -191,7 +191,7 @@ std::string toolTarget(const std::uint8_t* data, std::size_t size) {
     if (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
         return "a target that is not finite was taken";
     // The point shown reads back as a target too.
-    ToolPoint shown{0, 0, 0};
+    Point3 shown{0, 0, 0};
     if (!ToolTargetEntry::parse(ToolTargetEntry::pointText(point).c_str(), shown, message))
         return "the shown target is refused: " + message;
     return "";

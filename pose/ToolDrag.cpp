@@ -15,7 +15,7 @@ constexpr double Grazing = 1e-9;
 
 }  // namespace
 
-ToolDrag::ToolDrag(Machine& onMachine, ToolPoint at, Plane plane, const ViewRay& view)
+ToolDrag::ToolDrag(Machine& onMachine, Point3 at, Plane plane, const ViewRay& view)
     : machine(onMachine),
       before(onMachine.parameters),
       target(at),
@@ -35,20 +35,20 @@ ToolDrag::ToolDrag(Machine& onMachine, ToolPoint at, Plane plane, const ViewRay&
     normal = {x / length, 0, z / length};
 }
 
-std::optional<ToolPoint> ToolDrag::meet(const ViewRay& ray, ToolPoint point, const Point3& n) {
+std::optional<Point3> ToolDrag::meet(const ViewRay& ray, Point3 point, const Point3& n) {
     const double along = n.x * ray.direction.x + n.y * ray.direction.y + n.z * ray.direction.z;
     if (std::fabs(along) < Grazing) return std::nullopt;
     const double toPlane = n.x * (point.x - ray.origin.x) + n.y * (point.y - ray.origin.y) +
                            n.z * (point.z - ray.origin.z);
     const double t = toPlane / along;
     if (!(t > 0) || !std::isfinite(t)) return std::nullopt;
-    return ToolPoint{float(ray.origin.x + t * ray.direction.x),
-                     float(ray.origin.y + t * ray.direction.y),
-                     float(ray.origin.z + t * ray.direction.z)};
+    return Point3{float(ray.origin.x + t * ray.direction.x),
+                  float(ray.origin.y + t * ray.direction.y),
+                  float(ray.origin.z + t * ray.direction.z)};
 }
 
 bool ToolDrag::moveTo(const ViewRay& ray) {
-    std::optional<ToolPoint> hit = meet(ray, pressed, normal);
+    std::optional<Point3> hit = meet(ray, pressed, normal);
     if (!hit) return false;
     // The horizontal plane holds the press height exactly.
     if (normal.y == 1) hit->y = pressed.y;
@@ -71,16 +71,17 @@ void ToolDrag::draw() const {
     glBegin(GL_LINES);
     // Three arms through the target, one along each axis.
     for (int axis = 0; axis < 3; ++axis) {
-        GLfloat low[3] = {target.x, target.y, target.z};
-        GLfloat high[3] = {target.x, target.y, target.z};
+        const GLfloat at[3] = {float(target.x), float(target.y), float(target.z)};
+        GLfloat low[3] = {at[0], at[1], at[2]};
+        GLfloat high[3] = {at[0], at[1], at[2]};
         low[axis] -= MarkerSize;
         high[axis] += MarkerSize;
         glVertex3f(low[0], low[1], low[2]);
         glVertex3f(high[0], high[1], high[2]);
     }
     if (tool.x != target.x || tool.y != target.y || tool.z != target.z) {
-        glVertex3f(target.x, target.y, target.z);
-        glVertex3f(tool.x, tool.y, tool.z);
+        glVertex3f(float(target.x), float(target.y), float(target.z));
+        glVertex3f(float(tool.x), float(tool.y), float(tool.z));
     }
     glEnd();
     glPopAttrib();

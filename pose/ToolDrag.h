@@ -23,7 +23,7 @@ public:
 
     // Starts the drag of `machine`'s tool point, at `tool`. `view` is the
     // camera's line of sight, which the facing plane is turned to.
-    ToolDrag(Machine& machine, ToolPoint tool, Plane plane, const ViewRay& view);
+    ToolDrag(Machine& machine, Point3 tool, Plane plane, const ViewRay& view);
 
     // The pointer moved along `ray`: the target goes where the ray meets the
     // plane and the joints follow. A ray that misses the plane (parallel to
@@ -33,7 +33,7 @@ public:
 
     // Where `ray` meets the plane through `point` with this normal, or
     // nothing when it runs parallel to it or meets it behind its origin.
-    static std::optional<ToolPoint> meet(const ViewRay& ray, ToolPoint point, const Point3& normal);
+    static std::optional<Point3> meet(const ViewRay& ray, Point3 point, const Point3& normal);
 
     // Draws the target's marker, and a line from it to the tool point when
     // they differ, over the view (the world camera's modelview current),
@@ -42,11 +42,11 @@ public:
 
     Machine& machine;
     const std::vector<float> before;  // the machine's parameters at the press
-    ToolPoint target;
-    ToolPoint tool;  // where the tool point is now
+    Point3 target;
+    Point3 tool;  // where the tool point is now
 
 private:
-    const ToolPoint pressed;  // the tool point at the press, in the plane
+    const Point3 pressed;  // the tool point at the press, in the plane
     Point3 normal;
 };
 

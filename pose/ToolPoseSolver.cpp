@@ -42,11 +42,20 @@ constexpr std::size_t GridStarts = 16;
 
 using Column = std::array<double, 3>;
 
+// The machine's tool point, in the single precision getToolPosition gives
+// it; whether the machine has one.
+bool toolPointOf(Machine& machine, Point3& point) {
+    float x = float(point.x), y = float(point.y), z = float(point.z);
+    const bool has = machine.getToolPosition(x, y, z);
+    point = {x, y, z};
+    return has;
+}
+
 // One place in the joints' space: each moving joint scaled to its range (0 at
 // its minimum, 1 at its maximum), the tool point there and its miss.
 struct Iterate {
     std::vector<double> at;
-    ToolPoint tool;
+    Point3 tool;
     Column residual;  // target minus tool point
     double miss;
 };
@@ -54,7 +63,7 @@ struct Iterate {
 // The moving joints of one machine, scaled to their ranges, and the target.
 class Chain {
 public:
-    Chain(Machine& machine, std::vector<std::size_t> joints, ToolPoint target)
+    Chain(Machine& machine, std::vector<std::size_t> joints, Point3 target)
         : machine(machine), joints(std::move(joints)), target(target) {}
 
     std::size_t size() const { return joints.size(); }
@@ -88,10 +97,10 @@ public:
         for (std::size_t k = 0; k < joints.size(); ++k) {
             moved[k] = at[k] + DifferenceStep;
             pose(moved);
-            const ToolPoint ahead = measure();
+            const Point3 ahead = measure();
             moved[k] = at[k] - DifferenceStep;
             pose(moved);
-            const ToolPoint behind = measure();
+            const Point3 behind = measure();
             moved[k] = at[k];
             columns[k] = {(double(ahead.x) - behind.x) / (2 * DifferenceStep),
                           (double(ahead.y) - behind.y) / (2 * DifferenceStep),
@@ -119,15 +128,15 @@ private:
         }
     }
 
-    ToolPoint measure() {
-        ToolPoint p{0, 0, 0};
-        machine.getToolPosition(p.x, p.y, p.z);
+    Point3 measure() {
+        Point3 p{0, 0, 0};
+        toolPointOf(machine, p);
         return p;
     }
 
     Machine& machine;
     const std::vector<std::size_t> joints;
-    const ToolPoint target;
+    const Point3 target;
 };
 
 // Solves the 3 x 3 symmetric system a x = b by Cramer's rule; a is positive
@@ -277,18 +286,18 @@ struct MovingJoint {
 std::vector<MovingJoint> probeJoints(Machine& machine) {
     SavedParameters saved(machine);
     std::vector<MovingJoint> moving;
-    ToolPoint standing{0, 0, 0};
-    if (!machine.getToolPosition(standing.x, standing.y, standing.z)) return moving;
+    Point3 standing{0, 0, 0};
+    if (!toolPointOf(machine, standing)) return moving;
     for (std::size_t j = 3; j < machine.parameters.size(); ++j) {
         const auto [low, high] = machine.parameterRanges[j];
         if (!(low < high)) continue;
         bool moves = false;
         double sweep = 0;
-        ToolPoint last{0, 0, 0};
+        Point3 last{0, 0, 0};
         for (int i = 0; i < ProbeSamples; ++i) {
             machine.parameters[j] = low + (high - low) * float(i) / float(ProbeSamples - 1);
-            ToolPoint p{0, 0, 0};
-            machine.getToolPosition(p.x, p.y, p.z);
+            Point3 p{0, 0, 0};
+            toolPointOf(machine, p);
             moves = moves || p.x != standing.x || p.y != standing.y || p.z != standing.z;
             if (i > 0)
                 sweep +=
@@ -307,12 +316,12 @@ bool ToolPose::reached() const {
     return miss <= ToolPoseSolver::ReachTolerance;
 }
 
-std::optional<ToolPoint> ToolPoseSolver::toolPointAt(Machine& machine,
-                                                     const std::vector<float>& parameters) {
+std::optional<Point3> ToolPoseSolver::toolPointAt(Machine& machine,
+                                                  const std::vector<float>& parameters) {
     SavedParameters saved(machine);
     machine.parameters = parameters;
-    ToolPoint p{0, 0, 0};
-    if (!machine.getToolPosition(p.x, p.y, p.z)) return std::nullopt;
+    Point3 p{0, 0, 0};
+    if (!toolPointOf(machine, p)) return std::nullopt;
     return p;
 }
 
@@ -322,12 +331,14 @@ std::vector<std::size_t> ToolPoseSolver::movingJoints(Machine& machine) {
     return joints;
 }
 
-std::optional<ToolPose> ToolPoseSolver::solve(Machine& machine, ToolPoint target, Search search) {
+std::optional<ToolPose> ToolPoseSolver::solve(Machine& machine, Point3 target, Search search) {
+    // The target in the precision the tool point is measured in.
+    target = {float(target.x), float(target.y), float(target.z)};
     if (!std::isfinite(target.x) || !std::isfinite(target.y) || !std::isfinite(target.z))
         return std::nullopt;
     SavedParameters saved(machine);
-    ToolPoint tool{0, 0, 0};
-    if (!machine.getToolPosition(tool.x, tool.y, tool.z)) return std::nullopt;
+    Point3 tool{0, 0, 0};
+    if (!toolPointOf(machine, tool)) return std::nullopt;
 
     // 1. A tool point already on the target: nothing to change (not even a
     // start value outside its slider's range).

@@ -1,22 +1,20 @@
 #ifndef MOUNDRY_POSE_TOOLPOSESOLVER_H
 #define MOUNDRY_POSE_TOOLPOSESOLVER_H
 
+#include "render/Point3.h"
+
 #include <cstddef>
 #include <optional>
 #include <vector>
 
 class Machine;
 
-// A point in world units.
-struct ToolPoint {
-    float x, y, z;
-};
-
 // What a solve found: the machine's whole parameter list with its joints set,
-// where its tool point lands then, and how far that is from the target.
+// where its tool point lands then (in the single precision getToolPosition
+// gives), and how far that is from the target.
 struct ToolPose {
     std::vector<float> parameters;
-    ToolPoint tool;
+    Point3 tool;
     float miss;
 
     // Whether the target was reached, within ToolPoseSolver::ReachTolerance.
@@ -54,15 +52,16 @@ public:
     enum class Search { Whole, Onward };
 
     // The solved pose, or nothing for a machine without a tool or a target
-    // that is not a finite point. The machine's parameters are changed while
+    // that is not a finite point. The target is taken in single precision,
+    // as the tool point is measured. The machine's parameters are changed while
     // solving and put back exactly.
-    static std::optional<ToolPose> solve(Machine& machine, ToolPoint target,
+    static std::optional<ToolPose> solve(Machine& machine, Point3 target,
                                          Search search = Search::Whole);
 
     // The tool point with the machine posed at `parameters` (its whole list),
     // or nothing for a machine without a tool. The machine is put back.
-    static std::optional<ToolPoint> toolPointAt(Machine& machine,
-                                                const std::vector<float>& parameters);
+    static std::optional<Point3> toolPointAt(Machine& machine,
+                                             const std::vector<float>& parameters);
 
     // The joints (parameter indices) whose value moves the tool point, seen by
     // moving each over its range with the others where they stand. The

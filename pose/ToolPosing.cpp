@@ -54,8 +54,7 @@ void ToolPosing::attach(SiteHost& onHost) {
 void ToolPosing::openEntry() {
     Machine* machine = host->site.chosen();
     if (!machine) return;
-    const std::optional<ToolPoint> tool =
-        ToolPoseSolver::toolPointAt(*machine, machine->parameters);
+    const std::optional<Point3> tool = ToolPoseSolver::toolPointAt(*machine, machine->parameters);
     // With no view (a host with no window) there is nowhere to open it.
     if (!tool || !anchor) return;
     Fl_Window* top = anchor->top_window();
@@ -68,10 +67,10 @@ void ToolPosing::openEntry() {
     }
     const int x = std::min(anchor->x() + anchor->w() + EntryInset, top->w() - entry->w());
     entry->open(machine->name, *tool, host->site.unit(), std::max(0, x), anchor->y() + EntryInset,
-                [this, machine](ToolPoint target) { poseTo(*machine, target); });
+                [this, machine](Point3 target) { poseTo(*machine, target); });
 }
 
-std::optional<ToolPose> ToolPosing::poseTo(Machine& machine, ToolPoint target) {
+std::optional<ToolPose> ToolPosing::poseTo(Machine& machine, Point3 target) {
     const std::optional<ToolPose> pose = ToolPoseSolver::solve(machine, target);
     if (!pose) return pose;
     if (pose->parameters != machine.parameters) {
@@ -91,7 +90,7 @@ int ToolPosing::pointerEvent(int event) {
         if (Fl::event_button() != FL_LEFT_MOUSE || !Fl::event_state(FL_CTRL)) return 0;
         Machine* machine = host->site.chosen();
         if (!machine || host->site.viewpoint() != SiteState::World) return 0;
-        const std::optional<ToolPoint> tool =
+        const std::optional<Point3> tool =
             ToolPoseSolver::toolPointAt(*machine, machine->parameters);
         if (!tool) return 0;
         const ToolDrag::Plane plane =

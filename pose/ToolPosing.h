@@ -41,7 +41,7 @@ public:
     // Solves the machine's joints for `target`, from its pose as it is, and
     // sets them as one undo step; shows the miss when out of reach. Returns
     // the solved pose, or nothing for a machine without a tool.
-    std::optional<ToolPose> poseTo(Machine& machine, ToolPoint target);
+    std::optional<ToolPose> poseTo(Machine& machine, Point3 target);
 
     // The notice for a target missed by `miss` world units: "out of reach
     // by 3.2", or in the site's unit, "out of reach by 0.8 m".

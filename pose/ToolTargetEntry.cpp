@@ -26,8 +26,8 @@ ToolTargetEntry::ToolTargetEntry() {
     input->textsize(12);  // three numbers of two decimals each fit
 }
 
-void ToolTargetEntry::open(const std::string& machine, ToolPoint tool, const SiteUnit& siteUnit,
-                           int x, int y, Take onTake) {
+void ToolTargetEntry::open(const std::string& machine, Point3 tool, const SiteUnit& siteUnit, int x,
+                           int y, Take onTake) {
     take = std::move(onTake);
     opened = tool;
     unit = siteUnit;
@@ -40,7 +40,7 @@ void ToolTargetEntry::open(const std::string& machine, ToolPoint tool, const Sit
 }
 
 bool ToolTargetEntry::submit() {
-    ToolPoint target = opened;
+    Point3 target = opened;
     std::string why;
     if (openedText != input->value()) {
         if (!parse(input->value(), target, why)) {
@@ -60,7 +60,7 @@ bool ToolTargetEntry::submit() {
     return true;
 }
 
-bool ToolTargetEntry::parse(const char* text, ToolPoint& point, std::string& why) {
+bool ToolTargetEntry::parse(const char* text, Point3& point, std::string& why) {
     float read[3];
     int count = 0;
     const char* at = text ? text : "";
@@ -95,7 +95,7 @@ bool ToolTargetEntry::parse(const char* text, ToolPoint& point, std::string& why
     return true;
 }
 
-std::string ToolTargetEntry::pointText(ToolPoint point) {
+std::string ToolTargetEntry::pointText(Point3 point) {
     std::string text;
     for (float v : {point.x, point.y, point.z}) {
         char number[32];

@@ -16,14 +16,14 @@
 // hint and changes nothing. Escape closes it, and so does a click outside it.
 class ToolTargetEntry : public EntryBox {
 public:
-    using Take = std::function<void(ToolPoint)>;
+    using Take = std::function<void(Point3)>;
 
     ToolTargetEntry();
 
     // Shows the entry with its top-left corner at (x, y) of the window it is
     // in, for the machine named `machine`, holding `tool` in `unit`; `take`
     // receives an accepted target, in world units.
-    void open(const std::string& machine, ToolPoint tool, const SiteUnit& unit, int x, int y,
+    void open(const std::string& machine, Point3 tool, const SiteUnit& unit, int x, int y,
               Take take);
 
     // Checks the typed text (called by Enter in the input): takes a valid
@@ -33,15 +33,15 @@ public:
 
     // Reads `text` as three finite numbers: true with the point, or false
     // with a message for the user.
-    static bool parse(const char* text, ToolPoint& point, std::string& message);
+    static bool parse(const char* text, Point3& point, std::string& message);
 
     // The point as the input shows it: each coordinate with up to two
     // decimals ("12.5 3 -40.25").
-    static std::string pointText(ToolPoint point);
+    static std::string pointText(Point3 point);
 
 private:
     Take take;
-    ToolPoint opened{0, 0, 0};
+    Point3 opened{0, 0, 0};
     SiteUnit unit;
     std::string hint;
     std::string openedText;

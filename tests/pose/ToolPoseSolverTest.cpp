@@ -24,11 +24,11 @@ struct SiteMachines {
     std::vector<Machine*> all() { return {&dozer, &excavator, &truck, &crane}; }
 };
 
-ToolPoint toolOf(Machine& machine, const std::vector<float>& parameters) {
+Point3 toolOf(Machine& machine, const std::vector<float>& parameters) {
     return *ToolPoseSolver::toolPointAt(machine, parameters);
 }
 
-double distance(ToolPoint a, ToolPoint b) {
+double distance(Point3 a, Point3 b) {
     return std::hypot(double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z);
 }
 
@@ -40,7 +40,7 @@ bool sameBits(const std::vector<float>& a, const std::vector<float>& b) {
 // the solver moved within their ranges, and a tool point and miss that are
 // the machine's own.
 void expectSoundPose(Machine& machine, const std::vector<float>& before, const ToolPose& pose,
-                     ToolPoint target) {
+                     Point3 target) {
     ASSERT_EQ(pose.parameters.size(), before.size());
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(pose.parameters[i], before[i]) << i;
     for (std::size_t j = 3; j < before.size(); ++j) {
@@ -48,7 +48,7 @@ void expectSoundPose(Machine& machine, const std::vector<float>& before, const T
         EXPECT_GE(pose.parameters[j], machine.parameterRanges[j].first) << j;
         EXPECT_LE(pose.parameters[j], machine.parameterRanges[j].second) << j;
     }
-    const ToolPoint tool = toolOf(machine, pose.parameters);
+    const Point3 tool = toolOf(machine, pose.parameters);
     EXPECT_EQ(distance(tool, pose.tool), 0.0);
     EXPECT_NEAR(pose.miss, distance(tool, target), 1e-6 * std::max(1.0, double(pose.miss)));
 }
@@ -66,7 +66,7 @@ TEST(ToolPoseSolver, ReachesSeededReachableTargetsOnEveryMachine) {
                 const auto [low, high] = machine->parameterRanges[j];
                 pose[j] = std::uniform_real_distribution<float>(low, high)(random);
             }
-            const ToolPoint target = toolOf(*machine, pose);
+            const Point3 target = toolOf(*machine, pose);
             const std::optional<ToolPose> solved = ToolPoseSolver::solve(*machine, target);
             ASSERT_TRUE(solved);
             expectSoundPose(*machine, start, *solved, target);
@@ -84,7 +84,7 @@ TEST(ToolPoseSolver, ReachesSeededReachableTargetsOnEveryMachine) {
 TEST(ToolPoseSolver, OutOfReachGivesTheNearestPoseAndItsMiss) {
     struct Case {
         std::size_t machine;
-        ToolPoint target;
+        Point3 target;
     };
     const Case cases[] = {
         {0, {10, 40, -70}},              // high above the bulldozer's blade
@@ -159,7 +159,7 @@ TEST(ToolPoseSolver, LeavesTheBaseAndJointsThatDoNotMoveTheToolAlone) {
     EXPECT_EQ(ToolPoseSolver::movingJoints(crane), std::vector<std::size_t>{3});
 
     // Reachable: the reach alone goes to 8; out of reach: it stops at 10.
-    for (ToolPoint target : {ToolPoint{11, 2, -4}, ToolPoint{20, 9, 5}}) {
+    for (Point3 target : {Point3{11, 2, -4}, Point3{20, 9, 5}}) {
         const std::optional<ToolPose> solved = ToolPoseSolver::solve(crane, target);
         ASSERT_TRUE(solved);
         EXPECT_TRUE(sameBits({solved->parameters.begin(), solved->parameters.begin() + 3},
@@ -184,8 +184,9 @@ TEST(ToolPoseSolver, ATargetAtTheToolChangesNothing) {
     // The bulldozer's blade starts at 0, below its slider's minimum of 1: a
     // solve to where the tool already is keeps it there.
     Bulldozer dozer("Bulldozer", 10, -70, 90, 0);
-    ToolPoint here{0, 0, 0};
-    dozer.getToolPosition(here.x, here.y, here.z);
+    float x = 0, y = 0, z = 0;
+    dozer.getToolPosition(x, y, z);
+    const Point3 here{x, y, z};
     const std::optional<ToolPose> solved = ToolPoseSolver::solve(dozer, here);
     ASSERT_TRUE(solved);
     EXPECT_TRUE(sameBits(solved->parameters, dozer.parameters));
@@ -199,8 +200,9 @@ TEST(ToolPoseSolver, ANearTargetChangesThePoseLittle) {
     TruckCrane crane("TruckCrane", 0, 70, 180, 0, 30, 5, 5, 4);
     for (Machine* machine : {static_cast<Machine*>(&excavator), static_cast<Machine*>(&crane)}) {
         SCOPED_TRACE(machine->name);
-        ToolPoint target{0, 0, 0};
-        machine->getToolPosition(target.x, target.y, target.z);
+        float x = 0, y = 0, z = 0;
+        machine->getToolPosition(x, y, z);
+        Point3 target{x, y, z};
         target.x += 0.5f;
         target.y -= 0.3f;
         const std::optional<ToolPose> solved = ToolPoseSolver::solve(*machine, target);
@@ -219,9 +221,9 @@ TEST(ToolPoseSolver, ANearTargetChangesThePoseLittle) {
 TEST(ToolPoseSolver, IsDeterministicBitForBit) {
     SiteMachines one, other;
     const std::vector<Machine*> first = one.all(), second = other.all();
-    const ToolPoint targets[] = {{60, 20, 30}, {-50, 8, 0}, {0, 40, 90}, {500, 500, 500}};
+    const Point3 targets[] = {{60, 20, 30}, {-50, 8, 0}, {0, 40, 90}, {500, 500, 500}};
     for (std::size_t m = 0; m < first.size(); ++m) {
-        for (ToolPoint target : targets) {
+        for (Point3 target : targets) {
             const std::optional<ToolPose> a = ToolPoseSolver::solve(*first[m], target);
             const std::optional<ToolPose> b = ToolPoseSolver::solve(*second[m], target);
             const std::optional<ToolPose> again = ToolPoseSolver::solve(*first[m], target);
@@ -238,7 +240,7 @@ TEST(ToolPoseSolver, RefusesAMachineWithoutAToolAndATargetThatIsNoPoint) {
     EXPECT_FALSE(ToolPoseSolver::solve(cube, {1, 2, 3}));
     Excavator excavator("Excavator", 70, 10, 180, 0, 45, 100, 50);
     const float nan = std::nanf(""), inf = INFINITY;
-    for (ToolPoint target : {ToolPoint{nan, 0, 0}, ToolPoint{0, inf, 0}, ToolPoint{0, 0, -inf}})
+    for (Point3 target : {Point3{nan, 0, 0}, Point3{0, inf, 0}, Point3{0, 0, -inf}})
         EXPECT_FALSE(ToolPoseSolver::solve(excavator, target));
 }
 

@@ -41,7 +41,7 @@ protected:
         chooseListLine(*window, line);
         return *window->site.machines()[std::size_t(line - 1)];
     }
-    ToolPoint toolOf(Machine& machine) {
+    Point3 toolOf(Machine& machine) {
         return *ToolPoseSolver::toolPointAt(machine, machine.parameters);
     }
     // Presses T and types `text` into the entry it opens, then Enter.
@@ -59,11 +59,11 @@ protected:
     }
 };
 
-double distance(ToolPoint a, ToolPoint b) {
+double distance(Point3 a, Point3 b) {
     return std::hypot(double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z);
 }
 
-std::string pointText(ToolPoint p) {
+std::string pointText(Point3 p) {
     char text[128];
     std::snprintf(text, sizeof text, "%.9g, %.9g, %.9g", double(p.x), double(p.y), double(p.z));
     return text;
@@ -98,7 +98,7 @@ TEST(ToolTargetEntry, ReadsThreeFiniteNumbersSeparatedBySpacesOrCommas) {
     struct Case {
         const char* text;
         bool taken;
-        ToolPoint point;
+        Point3 point;
         const char* messageHas;
     } cases[] = {
         {"1 2 3", true, {1, 2, 3}, ""},
@@ -116,7 +116,7 @@ TEST(ToolTargetEntry, ReadsThreeFiniteNumbersSeparatedBySpacesOrCommas) {
         {"1 2 1e-999", true, {1, 2, 0}, ""},
     };
     for (const Case& c : cases) {
-        ToolPoint point{-7, -7, -7};
+        Point3 point{-7, -7, -7};
         std::string message;
         EXPECT_EQ(ToolTargetEntry::parse(c.text, point, message), c.taken) << c.text;
         if (c.taken) {
@@ -179,7 +179,7 @@ TEST_F(ToolPosingTest, EnterSolvesAsOneUndoStepAndABadEntryChangesNothing) {
     // A reachable target: the tool point of a pose with every joint in range.
     std::vector<float> pose = excavator.parameters;
     pose[3] = 30.5f, pose[4] = 40.25f, pose[5] = 20, pose[6] = 10;
-    const ToolPoint target = *ToolPoseSolver::toolPointAt(excavator, pose);
+    const Point3 target = *ToolPoseSolver::toolPointAt(excavator, pose);
     ASSERT_TRUE(typeTarget(pointText(target)));
     EXPECT_FALSE(posing().entry->shown());
     EXPECT_LE(distance(toolOf(excavator), target), ToolPoseSolver::ReachTolerance);
@@ -203,9 +203,9 @@ TEST_F(ToolPosingTest, EnterSolvesAsOneUndoStepAndABadEntryChangesNothing) {
 TEST_F(ToolPosingTest, AnOutOfReachTargetIsSolvedAsNearAsItCanBeAndSaysByHowMuch) {
     Machine& crane = choose(4);
     EXPECT_EQ(valueBox(5), "0") << "the extension's start value 0.5 shows as it always has";
-    const ToolPoint tool = toolOf(crane);
+    const Point3 tool = toolOf(crane);
     ASSERT_TRUE(typeTarget(pointText({tool.x, tool.y + 400, tool.z})));
-    const ToolPoint reached = toolOf(crane);
+    const Point3 reached = toolOf(crane);
     const double miss = distance(reached, {tool.x, tool.y + 400, tool.z});
     EXPECT_GT(miss, 100);
     EXPECT_GT(reached.y, tool.y) << "the tool came as near as it could";
@@ -220,7 +220,7 @@ TEST_F(ToolPosingTest, AnOutOfReachTargetIsSolvedAsNearAsItCanBeAndSaysByHowMuch
 TEST_F(ToolPosingTest, TheEntryTakesAndTheNoticeSaysTheSitesUnit) {
     window->site.plan().unit = SiteUnit("m", 0.25);
     Machine& crane = choose(4);
-    const ToolPoint tool = toolOf(crane);
+    const Point3 tool = toolOf(crane);
     press('t', 0, "t");
     ToolTargetEntry* entry = posing().entry;
     ASSERT_TRUE(entry && entry->shown());
@@ -240,7 +240,7 @@ TEST_F(ToolPosingTest, TheEntryTakesAndTheNoticeSaysTheSitesUnit) {
 
 TEST_F(ToolPosingTest, ASiteSavedAfterASolveOpensToTheSamePose) {
     Machine& truck = choose(3);
-    const ToolPoint tool = toolOf(truck);
+    const Point3 tool = toolOf(truck);
     ASSERT_TRUE(typeTarget(pointText({tool.x, tool.y + 2.5f, tool.z})));
     const SiteSnapshot solved = snapshot();
     const std::string path =
@@ -259,7 +259,7 @@ class ToolDragTest : public ToolPosingTest {
 protected:
     void mouse(int event, double x, double y, int state) { dragView(event, int(x), int(y), state); }
     // Where the world camera shows the point, in the view's pixels (y down).
-    WindowPoint onScreen(ToolPoint p) {
+    WindowPoint onScreen(Point3 p) {
         withWorldCamera([&] { at = projectToWindow(p.x, p.y, p.z); });
         return {at.x, window->viewHeight() - at.y, at.depth};
     }
@@ -316,7 +316,7 @@ TEST_F(ToolDragTest, TheToolFollowsThePointerInItsPlaneAndTheReleaseIsOneUndoSte
         Machine& machine = choose(c.line);
         const SiteSnapshot before = snapshot();
         const std::size_t steps = editor().history.undoCount();
-        const ToolPoint pressed = toolOf(machine);
+        const Point3 pressed = toolOf(machine);
         const WindowPoint start = onScreen(pressed);
         double sight[3];
         lineOfSight(sight);
@@ -410,7 +410,7 @@ TEST_F(ToolDragTest, TheMarkerIsDrawnOnlyDuringADragAndAPlainClickStillPicks) {
     const std::vector<TracedPrimitive> lines = tracedPrimitives(marker);
     ASSERT_EQ(lines.size(), 1u);
     ASSERT_EQ(lines[0].vertices.size(), distance(drag.tool, drag.target) > 0 ? 8u : 6u);
-    EXPECT_EQ(lines[0].vertices[0].x, drag.target.x - ToolDrag::MarkerSize);
+    EXPECT_EQ(lines[0].vertices[0].x, float(drag.target.x) - ToolDrag::MarkerSize);
     EXPECT_EQ(lines[0].vertices[0].y, drag.target.y);
     // Undone, the pass is call for call the one before the drag.
     editor().undo();
