@@ -1,8 +1,8 @@
 #include "export/SceneCapture.h"
 
-#include "machines/FeedbackReader.h"
 #include "machines/Machine.h"
 #include "motion/KeyframeTrack.h"
+#include "render/FeedbackReader.h"
 #include "render/ViewProjection.h"
 #include "scene/SceneWalk.h"
 

@@ -15,7 +15,7 @@ class ViewProjection;
 // The site as a SceneModel, read from what the view draws: the floor, the
 // rocks and the machines go through GL feedback exactly as the view's pass
 // draws them (SceneVisitor), so the file's triangles are the ones GL
-// receives, never a copy kept beside the drawing (machines/FeedbackReader):
+// receives, never a copy kept beside the drawing (render/FeedbackReader):
 // the polygons as triangles, the lines (the crane's cable) as lines. Each
 // machine's node tree is its transform chain (machines/TransformChain): one
 // node a level, with the level's own transform; each triangle and line goes

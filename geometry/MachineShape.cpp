@@ -1,8 +1,8 @@
 #include "geometry/MachineShape.h"
 
 #include "geometry/MeshLibrary.h"
-#include "machines/FeedbackReader.h"
 #include "machines/Machine.h"
+#include "render/FeedbackReader.h"
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>

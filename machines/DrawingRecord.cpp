@@ -1,5 +1,7 @@
 #include "machines/DrawingRecord.h"
 
+#include "render/FeedbackReader.h"
+
 #include <GL/gl.h>
 
 void DrawingRecord::base(const char* name) {
@@ -39,7 +41,7 @@ void DrawingRecord::push(const char* level) {
     glPushMatrix();
     if (!recordChain) return;
     chain.push(level);
-    if (readParts == Shapes) glPassThrough(levelMark(chain.currentLevel()));
+    if (readParts == Shapes) glPassThrough(FeedbackReader::levelMark(chain.currentLevel()));
     if (!hidesLevels()) return;
     // A named push opens a level, shown or hidden; any other keeps its
     // level's.
@@ -64,7 +66,7 @@ void DrawingRecord::pop() {
     glPopMatrix();
     if (!recordChain) return;
     chain.pop();
-    if (readParts == Shapes) glPassThrough(levelMark(chain.currentLevel()));
+    if (readParts == Shapes) glPassThrough(FeedbackReader::levelMark(chain.currentLevel()));
     if (!hidesLevels() || hiddenPushes.empty()) return;
     const bool wasHidden = hiddenPushes.back();
     hiddenPushes.pop_back();

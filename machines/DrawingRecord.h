@@ -45,15 +45,9 @@ public:
         Frames,  // keeps each part's modelview matrix
         Shapes,  // the same, and a pass-through token with the part's index
                  // in the feedback stream, where its primitives begin; while
-                 // recordChain is on, also one with levelMark() wherever the
-                 // open level changes
+                 // recordChain is on, also one with FeedbackReader::levelMark()
+                 // wherever the open level changes
     };
-
-    // The pass-through value that marks the chain's level `level` (-1:
-    // outside every level) in a Shapes reading's stream, and back: parts'
-    // indices are 0 or more, levels' marks below 0.
-    static float levelMark(int level) { return float(-2 - level); }
-    static int levelOfMark(float mark) { return -2 - int(mark); }
 
     struct JointFrame {
         const char* joint;  // the parameter the frame turns or slides with

@@ -1,7 +1,10 @@
 #include "render/DrawnBounds.h"
 
+#include "render/FeedbackReader.h"
+
 #include <FL/gl.h>
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -27,18 +30,14 @@ SceneBox drawnBounds(const std::function<void()>& draw) {
     glViewport(0, 0, largest[0], largest[1]);
     glDepthRange(0, 1);
 
-    std::vector<GLfloat> buffer(1 << 16);
-    GLint used = -1;
-    while (used < 0) {
-        glFeedbackBuffer(GLsizei(buffer.size()), GL_3D, buffer.data());
-        glRenderMode(GL_FEEDBACK);
-        glLoadIdentity();
-        draw();
-        used = glRenderMode(GL_RENDER);
-        if (used < 0) {
-            if (buffer.size() >= (std::size_t(1) << 26)) break;  // a drawing beyond reason
-            buffer.resize(buffer.size() * 4);
-        }
+    std::vector<FeedbackReader::Received> received;
+    try {
+        received = FeedbackReader::receive([&draw] {
+            glLoadIdentity();
+            draw();
+        });
+    } catch (const std::runtime_error&) {
+        // A drawing beyond reason: no box.
     }
 
     glMatrixMode(GL_PROJECTION);
@@ -50,26 +49,9 @@ SceneBox drawnBounds(const std::function<void()>& draw) {
 
     SceneBox box;
     const double width = largest[0], height = largest[1];
-    auto addVertex = [&](const GLfloat* v) {
-        box.add(float((v[0] / width * 2 - 1) * Reach), float((v[1] / height * 2 - 1) * Reach),
-                float(-(v[2] * 2 - 1) * Reach));
-    };
-    for (GLint i = 0; i < used;) {
-        const GLint token = GLint(buffer[std::size_t(i++)]);
-        GLint vertices = 0, skipped = 0;
-        switch (token) {
-        case GL_POINT_TOKEN: vertices = 1; break;
-        case GL_LINE_TOKEN:
-        case GL_LINE_RESET_TOKEN: vertices = 2; break;
-        case GL_POLYGON_TOKEN: vertices = GLint(buffer[std::size_t(i++)]); break;
-        case GL_BITMAP_TOKEN:
-        case GL_DRAW_PIXEL_TOKEN:
-        case GL_COPY_PIXEL_TOKEN: skipped = 3; break;  // raster positions, not shapes
-        default: skipped = 1;                          // a pass-through marker
-        }
-        for (GLint k = 0; k < vertices && i + 3 <= used; ++k, i += 3)
-            addVertex(&buffer[std::size_t(i)]);
-        i += skipped;
-    }
+    for (const FeedbackReader::Received& primitive : received)
+        for (const auto& v : primitive.corners)
+            box.add(float((v[0] / width * 2 - 1) * Reach), float((v[1] / height * 2 - 1) * Reach),
+                    float(-(v[2] * 2 - 1) * Reach));
     return box;
 }

@@ -1,19 +1,17 @@
-#include "machines/FeedbackReader.h"
+#include "render/FeedbackReader.h"
 
-#include "machines/DrawingRecord.h"
-#include "machines/TransformChain.h"
 #include "render/SavedGlState.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 
 namespace {
 
-using Matrix = TransformChain::Matrix;
+using Matrix = std::array<double, 16>;  // column-major, as GL keeps it
 
 // A rotation by 0.7 radians about (1, 2, 3) / sqrt(14), and the same turn
 // with its result's axes moved round, (x, y, z) to (z, x, y), so that the
@@ -39,25 +37,25 @@ struct Turns {
                  0,
                  0,
                  1};
-        const Matrix zOnX = {0, 1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1};
-        moved = TransformChain::product(zOnX, plain);
+        for (std::size_t column = 0; column < 16; column += 4) {
+            moved[column] = plain[column + 2];
+            moved[column + 1] = plain[column];
+            moved[column + 2] = plain[column + 1];
+            moved[column + 3] = plain[column + 3];
+        }
     }
 };
 const Turns TheTurns;
 
-// One primitive as one reading gives it: window x, y and z, then RGBA, a
-// corner.
-struct Received {
-    bool line;
-    int part, level;
-    std::vector<std::array<float, 7>> corners;
-};
+// The most values the feedback buffer grows to.
+constexpr std::size_t MostValues = std::size_t(1) << 26;
 
 // Draws once in feedback mode under a projection that puts the eye's x and y
 // onto window x and y unchanged (a viewport centred on the window's origin,
 // half as wide as the box the projection maps onto it), from the modelview
 // `axes`.
-std::vector<Received> feedback(const std::function<void()>& draw, const Matrix& axes) {
+std::vector<FeedbackReader::Received> turnedReading(const std::function<void()>& draw,
+                                                    const Matrix& axes) {
     GLint most[2];
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, most);
     const int half = std::min(most[0], most[1]) / 2;
@@ -66,13 +64,27 @@ std::vector<Received> feedback(const std::function<void()>& draw, const Matrix& 
     glLoadIdentity();
     glOrtho(-half, half, -half, half, -half, half);
     glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixd(axes.data());
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glShadeModel(GL_SMOOTH);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    std::vector<FeedbackReader::Received> received = FeedbackReader::receive([&] {
+        glLoadMatrixd(axes.data());
+        draw();
+    });
+    // Points are not shapes: a drawing's are left out.
+    received.erase(std::remove_if(received.begin(), received.end(),
+                                  [](const FeedbackReader::Received& r) {
+                                      return r.kind == FeedbackReader::Received::Point;
+                                  }),
+                   received.end());
+    return received;
+}
 
+}  // namespace
+
+std::vector<FeedbackReader::Received> FeedbackReader::receive(const std::function<void()>& draw) {
     std::vector<GLfloat> buffer(1 << 16);
     GLint used = -1;
     while (used < 0) {
@@ -80,35 +92,42 @@ std::vector<Received> feedback(const std::function<void()>& draw, const Matrix& 
         glRenderMode(GL_FEEDBACK);
         draw();
         used = glRenderMode(GL_RENDER);
-        if (used < 0) buffer.resize(buffer.size() * 4);
+        if (used >= 0) break;
+        if (buffer.size() >= MostValues)
+            throw std::runtime_error("a drawing sent GL more than feedback can hold");
+        buffer.resize(buffer.size() * 4);
     }
     constexpr int Vertex = 7;  // x, y, z, r, g, b, a
     std::vector<Received> received;
     int part = -1, level = -1;
-    auto take = [&](GLint& i, bool line, int count) {
-        Received r{line, part, level, std::vector<std::array<float, 7>>(std::size_t(count))};
+    auto take = [&](GLint& i, Received::Kind kind, int count) {
+        if (i + Vertex * count > used) throw std::runtime_error("GL feedback was cut short");
+        Received r{kind, part, level, std::vector<std::array<float, 7>>(std::size_t(count))};
         for (int k = 0; k < count; ++k)
-            std::copy(&buffer[i + Vertex * k], &buffer[i + Vertex * k + Vertex],
+            std::copy(&buffer[std::size_t(i + Vertex * k)],
+                      &buffer[std::size_t(i + Vertex * k + Vertex)],
                       r.corners[std::size_t(k)].begin());
         i += Vertex * count;
         received.push_back(std::move(r));
     };
     for (GLint i = 0; i < used;) {
-        const GLenum token = GLenum(buffer[i++]);
+        const GLenum token = GLenum(buffer[std::size_t(i++)]);
         if (token == GL_PASS_THROUGH_TOKEN) {
-            const float mark = buffer[i++];
+            const float mark = buffer[std::size_t(i++)];
             if (mark >= 0)
                 part = int(mark);
             else
-                level = DrawingRecord::levelOfMark(mark);
+                level = levelOfMark(mark);
         } else if (token == GL_POLYGON_TOKEN) {
-            const int count = int(buffer[i++]);
-            take(i, false, count);
+            const int count = int(buffer[std::size_t(i++)]);
+            take(i, Received::Polygon, count);
         } else if (token == GL_LINE_TOKEN || token == GL_LINE_RESET_TOKEN) {
-            take(i, true, 2);
-        } else if (token == GL_POINT_TOKEN || token == GL_BITMAP_TOKEN ||
-                   token == GL_DRAW_PIXEL_TOKEN || token == GL_COPY_PIXEL_TOKEN) {
-            i += Vertex;
+            take(i, Received::Line, 2);
+        } else if (token == GL_POINT_TOKEN) {
+            take(i, Received::Point, 1);
+        } else if (token == GL_BITMAP_TOKEN || token == GL_DRAW_PIXEL_TOKEN ||
+                   token == GL_COPY_PIXEL_TOKEN) {
+            i += Vertex;  // a raster position, not a shape
         } else {
             throw std::runtime_error("GL feedback gave an unknown token");
         }
@@ -116,16 +135,14 @@ std::vector<Received> feedback(const std::function<void()>& draw, const Matrix& 
     return received;
 }
 
-}  // namespace
-
 FeedbackReader::Drawing FeedbackReader::read(const std::function<void()>& draw) {
     std::vector<Received> plain, moved;
     {
         const SavedGlState state;
         // The plain reading last, so that what the drawing reads of GL's
         // matrices is in the frame the corners are given in.
-        moved = feedback(draw, TheTurns.moved);
-        plain = feedback(draw, TheTurns.plain);
+        moved = turnedReading(draw, TheTurns.moved);
+        plain = turnedReading(draw, TheTurns.plain);
     }
     const std::runtime_error differ("GL feedback gave two different streams for one drawing");
     if (plain.size() != moved.size()) throw differ;
@@ -133,7 +150,7 @@ FeedbackReader::Drawing FeedbackReader::read(const std::function<void()>& draw) 
     for (std::size_t i = 0; i < plain.size(); ++i) {
         const Received& a = plain[i];
         const Received& b = moved[i];
-        if (a.line != b.line || a.part != b.part || a.level != b.level ||
+        if (a.kind != b.kind || a.part != b.part || a.level != b.level ||
             a.corners.size() != b.corners.size())
             throw differ;
         Primitive primitive;
@@ -145,7 +162,8 @@ FeedbackReader::Drawing FeedbackReader::read(const std::function<void()>& draw) 
             if (std::fabs(a.corners[k][0] - b.corners[k][1]) > 1e-3f) throw differ;
             primitive.corners.push_back({a.corners[k][0], a.corners[k][1], b.corners[k][0]});
         }
-        (a.line ? drawing.lines : drawing.polygons).push_back(std::move(primitive));
+        (a.kind == Received::Line ? drawing.lines : drawing.polygons)
+            .push_back(std::move(primitive));
     }
     return drawing;
 }
