@@ -13,6 +13,11 @@
 //                          down by the world camera (V) with nothing over it
 //                          ("vs_bare"); the footprints are worked out once,
 //                          before the first frame, as when the plan is shown
+//   Plan/everything        the plan of the start site in metres (a world unit
+//                          0.25 m, so every zone has its margin) with every
+//                          machine's footprint and zones (Shift+Z) and six
+//                          dimension lines, against the same plan bare: its
+//                          grid, scale bar and north arrow alone ("vs_bare")
 //
 // Each case alternates its draw with its ceiling, frame by frame, and gives
 // the ceiling's time ("ref_us") and the ratio of the two ("vs_ceiling").
@@ -24,13 +29,17 @@
 #include "app/SiteDisplay.h"
 #include "bench/BenchSite.h"
 #include "bench/FrameTiming.h"
+#include "clearance/ZoneView.h"
 #include "machines/Machine.h"
+#include "plan/PlanView.h"
 #include "render/PlanSight.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -80,6 +89,42 @@ void planPass(benchmark::State& state, MoundryWindow* site) {
     useStartSite(site, 0);
 }
 
+// The plan with everything a planner shows over it against the plan bare.
+// Both frames draw the plan; the bare one hides the footprints, the zones
+// and the dimension lines for its own frame only, so that what either
+// works out once (the footprints, the zones) is kept for both.
+void planEverything(benchmark::State& state, MoundryWindow* site) {
+    useStartSite(site, 0);
+    site->site.plan().unit = SiteUnit("m", 0.25);
+    std::vector<DimensionLine> lines;
+    const std::vector<Machine*>& machines = site->site.machines();
+    for (std::size_t a = 0; a < machines.size(); ++a)
+        for (std::size_t b = a + 1; b < machines.size(); ++b)
+            lines.push_back({machines[a]->parameters[0], machines[a]->parameters[1],
+                             machines[b]->parameters[0], machines[b]->parameters[1]});
+    std::vector<DimensionLine>& shownLines = site->site.plan().dimensions;
+    shownLines = lines;
+    PlanView& plan = site->services.get<PlanView>();
+    ZoneView& zones = site->services.get<ZoneView>();
+    site->site.planSight().shown = true;
+    site->site.planSight().reset();
+    zones.shown = ZoneView::EveryMachine;
+    SiteDisplay* view = site->view;
+    auto drawWith = [&](bool everything) {
+        return TimedDraw{[&, everything] {
+            plan.outlined = everything;
+            zones.shown = everything ? ZoneView::EveryMachine : ZoneView::Hidden;
+            if (everything != !shownLines.empty()) std::swap(shownLines, lines);
+            view->make_current();
+            view->draw();
+        }};
+    };
+    timeAgainst(state, noSetup(), drawWith(true), drawWith(false), "vs_bare");
+    plan.outlined = true;
+    zones.shown = ZoneView::Hidden;
+    useStartSite(site, 0);
+}
+
 // The pairs of frames a repetition of the large frames runs, or 0 to leave
 // it to the minimum time. A frame of 10,000 rocks or more spends most of
 // its time moving vertices through memory, and on this shared machine one
@@ -107,6 +152,9 @@ void registerCases(MoundryWindow* site) {
         if (const int pairs = pairsFor(rocks)) frame->Iterations(pairs);
     }
     benchmark::RegisterBenchmark("Plan/start", planPass, site)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("Plan/everything", planEverything, site)
         ->Unit(benchmark::kMicrosecond)
         ->UseManualTime();
     if (site->machines.empty())

@@ -51,6 +51,7 @@ void PlanView::attach(SiteHost& site) {
     host->layers.add(
         ViewLayers::World, [this] { return host->site.planSight().shown; },
         [this](int width, int height) { draw(width, height); }, true, [this] { prepare(); });
+    host->services.offer(*this);
 }
 
 void PlanView::toggle() {
@@ -153,7 +154,7 @@ void PlanView::draw(int width, int height) const {
     std::vector<std::vector<float>> outlines;
     std::vector<PlacedWords> names;
     const std::vector<Machine*>& machines = host->site.machines();
-    for (std::size_t i = 0; i < std::min(kept.size(), machines.size()); ++i) {
+    for (std::size_t i = 0; outlined && i < std::min(kept.size(), machines.size()); ++i) {
         double largest = -1;
         float labelX = 0, labelY = 0;
         for (const std::vector<Point3>& outline : kept[i].outlines) {

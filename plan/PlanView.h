@@ -33,6 +33,11 @@ public:
     // a shape could not be read).
     const std::vector<MachineFootprint>& footprints() const { return kept; }
 
+    // Whether the footprints and the machines' names are drawn over the
+    // plan; they always are, but for the bare plan the benchmarks time the
+    // full plan against.
+    bool outlined = true;
+
 private:
     void prepare();
     void draw(int width, int height) const;
