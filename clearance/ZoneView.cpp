@@ -11,6 +11,8 @@
 #include <FL/gl.h>
 #include <GL/glu.h>
 
+#include <array>
+#include <deque>
 #include <stdexcept>
 
 namespace {
@@ -26,20 +28,33 @@ constexpr double Lift = 0.05;
 // The margin's dashes: 8 pixels on, 8 off.
 constexpr GLushort Dashes = 0x00FF;
 
-void outline(const GroundOutlines& outlines) {
-    for (const std::vector<Point3>& run : outlines) {
-        glBegin(GL_LINE_LOOP);
-        for (const Point3& p : run) glVertex3d(p.x, Lift, p.z);
-        glEnd();
-    }
-}
-
-// The outlines filled, concave or not, through GLU's tessellator.
-void fill(const GroundOutlines& outlines) {
+// The outlines' inside as triangles (three corners of x, y and z each),
+// through GLU's tessellator. The outlines are outer ones, turning one way,
+// so where they overlap the inside is their union, shaded once.
+std::vector<float> triangles(const GroundOutlines& outlines) {
+    struct Tessellation {
+        std::vector<float> corners;
+        std::deque<std::array<GLdouble, 3>> made;  // corners the tessellator adds
+    } tessellation;
+    using Callback = _GLUfuncptr;
     GLUtesselator* tess = gluNewTess();
-    gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(glBegin));
-    gluTessCallback(tess, GLU_TESS_VERTEX, reinterpret_cast<_GLUfuncptr>(glVertex3dv));
-    gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(glEnd));
+    // With an edge flag callback the tessellator gives separate triangles.
+    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA,
+                    reinterpret_cast<Callback>(+[](GLboolean, void*) {}));
+    gluTessCallback(tess, GLU_TESS_VERTEX_DATA,
+                    reinterpret_cast<Callback>(+[](void* corner, void* data) {
+                        const GLdouble* p = static_cast<const GLdouble*>(corner);
+                        static_cast<Tessellation*>(data)->corners.insert(
+                            static_cast<Tessellation*>(data)->corners.end(),
+                            {float(p[0]), float(p[1]), float(p[2])});
+                    }));
+    gluTessCallback(tess, GLU_TESS_COMBINE_DATA,
+                    reinterpret_cast<Callback>(
+                        +[](GLdouble at[3], void* [4], GLfloat[4], void** made, void* data) {
+                            auto& corners = static_cast<Tessellation*>(data)->made;
+                            corners.push_back({at[0], at[1], at[2]});
+                            *made = corners.back().data();
+                        }));
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
     gluTessNormal(tess, 0, 1, 0);
     std::vector<std::vector<GLdouble>> corners;  // kept until the polygon ends
@@ -47,7 +62,7 @@ void fill(const GroundOutlines& outlines) {
         corners.emplace_back();
         for (const Point3& p : run) corners.back().insert(corners.back().end(), {p.x, Lift, p.z});
     }
-    gluTessBeginPolygon(tess, nullptr);
+    gluTessBeginPolygon(tess, &tessellation);
     for (std::vector<GLdouble>& run : corners) {
         gluTessBeginContour(tess);
         for (std::size_t k = 0; k + 2 < run.size(); k += 3) gluTessVertex(tess, &run[k], &run[k]);
@@ -55,6 +70,7 @@ void fill(const GroundOutlines& outlines) {
     }
     gluTessEndPolygon(tess);
     gluDeleteTess(tess);
+    return std::move(tessellation.corners);
 }
 
 }  // namespace
@@ -92,24 +108,29 @@ const MachineZones& ZoneView::zonesOf(SiteHost& host, Machine& machine) {
 }
 
 void ZoneView::prepare(SiteHost& host) {
-    placed.clear();
-    overlaps.clear();
     const std::vector<Machine*>& machines = host.site.machines();
     const double margin = host.site.plan().marginWorld();
     try {
         SiteGeometry& geometry = siteGeometry(host);
         const std::vector<PosedMachine>& posed = geometry.pose(machines);
+        // A frame for the camera, the plan's grid or a notice alone draws
+        // the zones as they were, with no work.
+        if (sameBasis(host, geometry.poseReadings(), margin)) return;
+        basis.kept = false;
+        placed.clear();
+        overlaps.clear();
         for (std::size_t i = 0; i < machines.size(); ++i) {
             Machine& machine = *machines[i];
             const MachineZones& zones = zonesOf(host, machine);
             Kept& k = kept[&machine];
             const unsigned long reading = geometry.poseReadings()[i];
             if (k.reading != reading || k.margin != margin) {
+                const MachineFootprint footprint = MachineFootprint::of(posed[i]);
                 k.placed.machine = i;
-                k.placed.zones = zones.place(machine, MachineFootprint::of(posed[i]));
+                k.placed.zones = zones.place(machine, footprint);
                 k.placed.exclusion = MachineZones::grown(k.placed.zones.reach, margin);
                 k.placed.margin = margin > 0;
-                k.placed.footprint = MachineFootprint::of(posed[i]).outlines;
+                k.placed.footprint = footprint.outlines;
                 k.reading = reading;
                 k.margin = margin;
             }
@@ -118,10 +139,13 @@ void ZoneView::prepare(SiteHost& host) {
         }
     } catch (const std::exception& error) {
         placed.clear();
+        overlaps.clear();
+        layOut();
         shown = Hidden;
         host.showNotice(std::string("cannot show the zones: ") + error.what());
         return;
     }
+    keepBasis(host, margin);
     // Each move with Z off tells its overlaps afresh, as Z shown again does.
     if (shown == Hidden && toldInMove != moved->moves) {
         toldOverlaps.clear();
@@ -143,10 +167,40 @@ void ZoneView::prepare(SiteHost& host) {
     if (told != toldOverlaps && !told.empty()) host.showNotice("exclusion zones overlap: " + told);
     toldOverlaps = told;
     // Only the shown machines' zones are drawn.
-    std::vector<Placed> drawn;
+    std::vector<Placed> shownZones;
     for (std::size_t i = 0; i < placed.size(); ++i)
-        if (showsMachine(host, i)) drawn.push_back(std::move(placed[i]));
-    placed = std::move(drawn);
+        if (showsMachine(host, i)) shownZones.push_back(std::move(placed[i]));
+    placed = std::move(shownZones);
+    layOut();
+}
+
+bool ZoneView::sameBasis(const SiteHost& host, const std::vector<unsigned long>& readings,
+                         double margin) const {
+    const std::vector<Machine*>& machines = host.site.machines();
+    if (!basis.kept || basis.margin != margin || basis.shown != shown ||
+        basis.chosen != host.site.chosen() || basis.moved != moved->machine ||
+        basis.moves != moved->moves || basis.readings != readings ||
+        basis.machines.size() != machines.size())
+        return false;
+    for (std::size_t i = 0; i < machines.size(); ++i) {
+        if (basis.machines[i] != machines[i]) return false;
+        const auto found = kept.find(machines[i]);
+        if (found == kept.end() || found->second.zones.ranges != machines[i]->parameterRanges)
+            return false;
+    }
+    return true;
+}
+
+void ZoneView::keepBasis(SiteHost& host, double margin) {
+    const std::vector<Machine*>& machines = host.site.machines();
+    basis.machines.assign(machines.begin(), machines.end());
+    basis.readings = siteGeometry(host).poseReadings();
+    basis.margin = margin;
+    basis.shown = shown;
+    basis.chosen = host.site.chosen();
+    basis.moved = moved->machine;
+    basis.moves = moved->moves;
+    basis.kept = true;
 }
 
 bool ZoneView::showsMachine(const SiteHost& host, std::size_t machine) const {
@@ -155,8 +209,31 @@ bool ZoneView::showsMachine(const SiteHost& host, std::size_t machine) const {
            (shown == ChosenMachine && host.site.machines()[machine] == host.site.chosen());
 }
 
+void ZoneView::layOut() {
+    corners.clear();
+    loops.clear();
+    drawn.clear();
+    auto add = [this](const GroundOutlines& outlines) {
+        const Loops run{loops.size(), outlines.size()};
+        for (const std::vector<Point3>& outline : outlines) {
+            loops.push_back({int(corners.size() / 3), int(outline.size())});
+            for (const Point3& p : outline)
+                corners.insert(corners.end(), {float(p.x), float(Lift), float(p.z)});
+        }
+        return run;
+    };
+    for (const Placed& p : placed)
+        drawn.push_back(
+            {add(p.zones.tail), add(p.zones.reach), p.margin ? add(p.exclusion) : Loops{}});
+    GroundOutlines shaded;
+    for (const Overlap& overlap : overlaps)
+        shaded.insert(shaded.end(), overlap.ground.begin(), overlap.ground.end());
+    shading = triangles(shaded);
+}
+
 void ZoneView::draw() const {
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
@@ -165,25 +242,41 @@ void ZoneView::draw() const {
     // Over the machines, as the clearance's lines are: a zone on the ground
     // stays whole where a machine stands over it.
     glDisable(GL_DEPTH_TEST);
-    glColor4fv(OverlapColour);
-    for (const Overlap& overlap : overlaps) fill(overlap.ground);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    if (!shading.empty()) {
+        glColor4fv(OverlapColour);
+        glVertexPointer(3, GL_FLOAT, 0, shading.data());
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(shading.size() / 3));
+    }
     glDisable(GL_BLEND);
     glLineWidth(LineWidth);
-    for (const Placed& p : placed) {
-        if (p.moved) {
+    glVertexPointer(3, GL_FLOAT, 0, corners.data());
+    auto outline = [this](const Loops& run) {
+        for (std::size_t k = run.first; k < run.first + run.count; ++k)
+            glDrawArrays(GL_LINE_LOOP, loops[k].first, loops[k].second);
+    };
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const DrawnZones& zones = drawn[i];
+        if (placed[i].moved) {
+            // Only while a drag moves the machine: a few corners, given as they are.
             glColor3fv(FootprintColour);
-            outline(p.footprint);
+            for (const std::vector<Point3>& run : placed[i].footprint) {
+                glBegin(GL_LINE_LOOP);
+                for (const Point3& p : run) glVertex3d(p.x, Lift, p.z);
+                glEnd();
+            }
         }
         glColor3fv(TailColour);
-        outline(p.zones.tail);
+        outline(zones.tail);
         glColor3fv(ReachColour);
-        outline(p.zones.reach);
-        if (p.margin) {
+        outline(zones.reach);
+        if (zones.exclusion.count) {
             glEnable(GL_LINE_STIPPLE);
             glLineStipple(1, Dashes);
-            outline(p.exclusion);
+            outline(zones.exclusion);
             glDisable(GL_LINE_STIPPLE);
         }
     }
+    glPopClientAttrib();
     glPopAttrib();
 }

@@ -77,6 +77,39 @@ private:
         double margin = -1;
         Placed placed;
     };
+    // What `placed` and `overlaps` were worked out from: the machines, their
+    // poses (the geometry's readings), the margin, what is shown, the chosen
+    // and the moved machine. A frame where none of it changed keeps them.
+    struct Basis {
+        bool kept = false;
+        std::vector<const Machine*> machines;
+        std::vector<unsigned long> readings;
+        double margin = -1;
+        Scope shown = Hidden;
+        const Machine* chosen = nullptr;
+        const Machine* moved = nullptr;
+        unsigned long moves = 0;
+    };
+    bool sameBasis(const SiteHost& host, const std::vector<unsigned long>& readings,
+                   double margin) const;
+    void keepBasis(SiteHost& host, double margin);
+
+    // Lays out what draw() draws from `placed` and `overlaps`: every
+    // outline's corners in one array, and the overlaps' shading as
+    // triangles, so a frame only hands GL the arrays.
+    void layOut();
+    struct Loops {
+        std::size_t first = 0, count = 0;  // a run of `loops`
+    };
+    struct DrawnZones {
+        Loops tail, reach, exclusion;
+    };
+    std::vector<float> corners;              // x, y, z of every outline's corners
+    std::vector<std::pair<int, int>> loops;  // each outline: its first corner and count
+    std::vector<DrawnZones> drawn;           // one for each of `placed`
+    std::vector<float> shading;              // the overlaps' triangles
+
+    Basis basis;
     std::map<const Machine*, Kept> kept;
     const MovedMachine* moved = nullptr;
     std::string toldOverlaps;      // the last notice of overlaps, so it is told once

@@ -105,8 +105,12 @@ TEST_F(ZoneViewTest, TheMarginGrowsTheReachAndTheZonesFollowTheMachine) {
     EXPECT_NEAR(zones.placed[0].zones.centre.x, 30, 1e-4);
     EXPECT_TRUE(MachineFootprint{zones.placed[0].zones.reach}.holds(30 + reach - 0.5, 0.1));
 
-    // Other ranges: worked out again.
+    // Other ranges: worked out again, and the next frame shows them though
+    // the machine has not moved.
+    const double movedArea = MachineFootprint{zones.placed[0].zones.reach}.area();
     excavator.parameterRanges[4] = {70, 80};  // the boom held high
+    frame();
+    EXPECT_LT(MachineFootprint{zones.placed[0].zones.reach}.area(), movedArea);
     EXPECT_LT(zones.zonesOf(host, excavator).reach, reach);
 }
 
