@@ -12,28 +12,19 @@ std::unique_ptr<Mp4Encoder> Mp4Writer::makeEncoder() {
 }
 
 Mp4Writer::Mp4Writer(const std::string& target, int fps)
-    : file(target), fps(fps), encoder(makeEncoder()) {
+    : EncodingWriter(target, fps), encoder(makeEncoder()) {
 }
 
-void Mp4Writer::add(const RecordedFrame& frame) {
-    const ViewPicture& picture = frame.picture;
-    try {
-        if (!opened) {
-            width = picture.width;
-            height = picture.height;
-            encoder->open(file.path(), width, height, fps);
-            opened = true;
-        }
-        if (picture.width != width || picture.height != height)
-            throw std::runtime_error("a frame changed size");
-        encoder->add(picture.rgb.data());
-    } catch (const std::runtime_error& error) {
-        failToWrite(file.target, error.what());
-    }
+void Mp4Writer::open(int width, int height) {
+    encoder->open(file.path(), width, height, fps);
+}
+
+void Mp4Writer::encode(const unsigned char* rgb) {
+    encoder->add(rgb);
 }
 
 void Mp4Writer::finish() {
-    if (!opened) failToWrite(file.target, "no frames");
+    if (!opened()) failToWrite(file.target, "no frames");
     try {
         encoder->finish();
     } catch (const std::runtime_error& error) {

@@ -1,9 +1,8 @@
 #ifndef MOUNDRY_RECORDING_MP4WRITER_H
 #define MOUNDRY_RECORDING_MP4WRITER_H
 
-#include "recording/FrameWriter.h"
+#include "recording/EncodingWriter.h"
 #include "recording/Mp4Encoder.h"
-#include "recording/PartialFile.h"
 
 #include <memory>
 #include <string>
@@ -12,14 +11,13 @@
 // many others with them, so the program does not link them: the module that
 // does is loaded the first time a video is recorded, and the program starts
 // as fast as without it.
-class Mp4Writer : public FrameWriter {
+class Mp4Writer : public EncodingWriter {
 public:
     // The module's file name, looked for beside the program and then in the
     // program's library folder.
     static constexpr const char* ModuleName = "moundry-mp4.so";
 
     Mp4Writer(const std::string& target, int fps);
-    void add(const RecordedFrame& frame) override;
     void finish() override;
 
     // Loads the module once and returns a new encoder from it; throws
@@ -27,11 +25,10 @@ public:
     static std::unique_ptr<Mp4Encoder> makeEncoder();
 
 private:
-    PartialFile file;
-    int fps;
+    void open(int width, int height) override;
+    void encode(const unsigned char* rgb) override;
+
     std::unique_ptr<Mp4Encoder> encoder;
-    bool opened = false;
-    int width = 0, height = 0;
 };
 
 #endif

@@ -15,28 +15,19 @@ std::unique_ptr<WebpEncoder> WebpWriter::makeEncoder() {
 }
 
 WebpWriter::WebpWriter(const std::string& target, int fps)
-    : file(target), fps(fps), encoder(makeEncoder()) {
+    : EncodingWriter(target, fps), encoder(makeEncoder()) {
 }
 
-void WebpWriter::add(const RecordedFrame& frame) {
-    const ViewPicture& picture = frame.picture;
-    try {
-        if (!opened) {
-            width = picture.width;
-            height = picture.height;
-            encoder->open(width, height, fps, Quality);
-            opened = true;
-        }
-        if (picture.width != width || picture.height != height)
-            throw std::runtime_error("a frame changed size");
-        encoder->add(picture.rgb.data());
-    } catch (const std::runtime_error& error) {
-        failToWrite(file.target, error.what());
-    }
+void WebpWriter::open(int width, int height) {
+    encoder->open(width, height, fps, Quality);
+}
+
+void WebpWriter::encode(const unsigned char* rgb) {
+    encoder->add(rgb);
 }
 
 void WebpWriter::finish() {
-    if (!opened) failToWrite(file.target, "no frames");
+    if (!opened()) failToWrite(file.target, "no frames");
     std::string data;
     try {
         data = encoder->finish();

@@ -1,8 +1,7 @@
 #ifndef MOUNDRY_RECORDING_WEBPWRITER_H
 #define MOUNDRY_RECORDING_WEBPWRITER_H
 
-#include "recording/FrameWriter.h"
-#include "recording/PartialFile.h"
+#include "recording/EncodingWriter.h"
 #include "recording/WebpEncoder.h"
 
 #include <memory>
@@ -12,7 +11,7 @@
 // program's WebP module, loaded the first time a WebP is recorded, so that
 // the program's start does without libwebp. Lossy at a quality that keeps
 // the machines' edges clean.
-class WebpWriter : public FrameWriter {
+class WebpWriter : public EncodingWriter {
 public:
     static constexpr float Quality = 80;
     // The module's file name, looked for beside the program and then in the
@@ -20,7 +19,6 @@ public:
     static constexpr const char* ModuleName = "moundry-webp.so";
 
     WebpWriter(const std::string& target, int fps);
-    void add(const RecordedFrame& frame) override;
     void finish() override;
 
     // Loads the module once and returns a new encoder from it; throws
@@ -28,11 +26,10 @@ public:
     static std::unique_ptr<WebpEncoder> makeEncoder();
 
 private:
-    PartialFile file;
-    int fps;
+    void open(int width, int height) override;
+    void encode(const unsigned char* rgb) override;
+
     std::unique_ptr<WebpEncoder> encoder;
-    bool opened = false;
-    int width = 0, height = 0;
 };
 
 #endif
