@@ -7,6 +7,7 @@
 #include "machines/Machine.h"
 #include "motion/KeyframeTrack.h"
 #include "render/OrbitCamera.h"
+#include "render/SavedMatrices.h"
 #include "render/ViewProjection.h"
 
 #include <FL/Fl_Native_File_Chooser.H>
@@ -37,12 +38,7 @@ bool endsWith(const std::string& path, const std::string& ending) {
 // The camera the view is drawn with now: the chosen machine's for the chase
 // and driver's viewpoints, the world camera otherwise.
 ViewProjection viewCamera(SiteHost& host) {
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    const SavedMatrices saved;
     const int width = std::max(1, host.viewWidth()), height = std::max(1, host.viewHeight());
     const float aspect = float(double(width) / double(height));
     glMatrixMode(GL_PROJECTION);
@@ -56,13 +52,7 @@ ViewProjection viewCamera(SiteHost& host) {
         machineCamera = true;
     }
     if (!machineCamera) host.site.camera().setProjection(true);
-    const ViewProjection view = ViewProjection::current(width, height);
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GLenum(mode));
-    return view;
+    return ViewProjection::current(width, height);
 }
 
 // The bytes written to a file beside `path`, then renamed onto it.

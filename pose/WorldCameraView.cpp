@@ -3,26 +3,15 @@
 #include "host/SiteHost.h"
 #include "render/OrbitCamera.h"
 #include "render/PlanSight.h"
-
-#include <FL/gl.h>
+#include "render/SavedMatrices.h"
 
 #include <cmath>
 
 WorldCameraView::WorldCameraView(SiteHost& host) {
     host.makeViewCurrent();
-    GLint mode = 0;
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
+    const SavedMatrices saved;
     host.loadWorldView(true);
     view = ViewProjection::current(host.viewWidth(), host.viewHeight());
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GLenum(mode));
 }
 
 WorldCameraView WorldCameraView::asShown(SiteHost& host) {
