@@ -49,6 +49,7 @@ holder=
 making_base=
 xvfb_pid=
 mounts=()
+npm_settings=()
 timings=()
 
 log() { printf '[fresh-check %s] %s\n' "$(date -u +%H:%M:%S)" "$*"; }
@@ -58,6 +59,15 @@ fail() {
 }
 
 # --- what the stages share -------------------------------------------------
+
+# One of the host's npm settings, or the default given where the host has
+# no npm or no such setting.
+host_npm_setting() {
+    local value=
+    command -v npm >/dev/null && value=$(npm config get "$1" 2>/dev/null)
+    [ -n "$value" ] && [ "$value" != null ] && [ "$value" != undefined ] || value=$2
+    echo "$value"
+}
 
 # The Debian mirror and security mirror the host's apt uses (its deb822 and
 # one-line sources), or Debian's own when it names none.
@@ -299,6 +309,17 @@ EOF
     # expired release dates), and nothing else of its apt.
     apt-config dump | grep -E '^Acquire::(https?::Proxy|Check-Valid-Until|Check-Date) ' \
         >"$root/etc/apt/apt.conf.d/99host-mirror" || true
+    # Likewise the host's way to npm's registry, for the export's checks:
+    # the registry it uses and the certificate authorities it trusts, which
+    # on a network whose proxy signs TLS itself include one that Debian's
+    # bundle in the root lacks.
+    npm_settings=(npm_config_registry="$(host_npm_setting registry https://registry.npmjs.org/)")
+    local authorities
+    authorities=${NODE_EXTRA_CA_CERTS:-$(host_npm_setting cafile '')}
+    if [ -f "$authorities" ]; then
+        cp -L "$authorities" "$root/etc/host-certificate-authorities.crt"
+        npm_settings+=(NODE_EXTRA_CA_CERTS=/etc/host-certificate-authorities.crt)
+    fi
 
     git -C "$top" bundle create "$root/root/moundry.bundle" HEAD 2>/dev/null
     in_root 'git -c advice.detachedHead=false clone -q /root/moundry.bundle /root/moundry &&
@@ -340,7 +361,7 @@ stage_run() {
 
 # The test command, whole, with no display: it starts its own Xvfb.
 stage_test() {
-    in_root 'cd /root/moundry && bash scripts/test.sh'
+    in_root "${npm_settings[@]}" 'cd /root/moundry && bash scripts/test.sh'
 }
 
 # The Debian package, built, checked, installed with apt and checked again
