@@ -6,10 +6,10 @@
 #include <vector>
 
 // The bottom of the site view, shared by whatever is drawn there. Each
-// band takes a place with a rank of its own choosing (the notice's is
-// ViewNotice::BottomRank); the places that are shown now stack upward from
-// the view's bottom edge, lower ranks nearer it, so they never draw over each
-// other. A place shown alone sits on the bottom edge.
+// band takes a place at a rank its owner names for itself, so that this
+// layout knows no band by name; the places that are shown now stack upward
+// from the view's bottom edge, lower ranks nearer it, so they never draw over
+// each other. A place shown alone sits on the bottom edge.
 class BottomLayout {
 public:
     // A band of the view in GL's pixels: x and y from the bottom left.

@@ -12,8 +12,8 @@ class ViewLayers {
 public:
     enum Rank {
         World = 0,    // in the world, the camera's modelview current
-        Panels = 10,  // flat panels over the view (the help)
-        Bottom = 20,  // the bands of the bottom layout (the notice)
+        Panels = 10,  // flat panels over the view, in the view's own pixels
+        Bottom = 20,  // the bands of the bottom layout, over the panels
     };
     // What a frame of the view is drawn for: the screen; a picture of the
     // view as shown (F12, --screenshot); a frame of a recording, which shows
@@ -22,10 +22,11 @@ public:
     using Draw = std::function<void(int width, int height)>;
 
     // `draw` receives the view's size in pixels and puts back every GL state
-    // it changes. A layer not `inPictures` (the program talking to the user,
-    // like the notice) is left out of pictures of the view. Recordings keep
-    // only the layers in the world: the panels and the bottom's bands are
-    // controls, drawn for the user at work and frozen in a recording.
+    // it changes. A layer not `inPictures` (the program talking to the user
+    // about the work, not part of what the view shows) is left out of
+    // pictures of the view. Recordings keep only the layers in the world:
+    // the panels and the bottom's bands are controls, drawn for the user at
+    // work and frozen in a recording.
     // A layer with `prepare` has work to do before a frame that shows it,
     // outside the draw pass (what it shows worked out anew where the site
     // changed, a library loaded); its draw then only draws.

@@ -6,9 +6,9 @@
 #include <vector>
 
 // The mouse over the site view, offered to features before the view's own
-// handling (the pick and the world camera): a timeline strip under the
-// pointer, a drag of the tool point. With no handler added, the view
-// handles the mouse exactly as without this.
+// handling (the pick and the world camera): a band or a panel under the
+// pointer, a drag of something drawn in the world. With no handler added,
+// the view handles the mouse exactly as without this.
 class ViewPointer {
 public:
     // Takes a toolkit event (FL_PUSH, FL_DRAG, FL_RELEASE, FL_MOVE, ...,
