@@ -18,13 +18,22 @@ namespace {
 using Matrix = TransformChain::Matrix;
 
 // The inverse of a rotation, scale and translation (a similarity), applied.
-void toFrame(const Matrix& world, const Point3& p, float* local) {
+Point3 inFrame(const Matrix& world, const Point3& p) {
     const double scale2 = world[0] * world[0] + world[1] * world[1] + world[2] * world[2];
     const double d[3] = {p.x - world[12], p.y - world[13], p.z - world[14]};
+    double local[3];
     for (int column = 0; column < 3; ++column) {
         const double* c = &world[std::size_t(4 * column)];
-        local[column] = float((c[0] * d[0] + c[1] * d[1] + c[2] * d[2]) / scale2);
+        local[column] = (c[0] * d[0] + c[1] * d[1] + c[2] * d[2]) / scale2;
     }
+    return {local[0], local[1], local[2]};
+}
+
+void toFrame(const Matrix& world, const Point3& p, float* local) {
+    const Point3 q = inFrame(world, p);
+    local[0] = float(q.x);
+    local[1] = float(q.y);
+    local[2] = float(q.z);
 }
 
 // A rotation's unit quaternion (x, y, z, w) from the columns of `m`, which
@@ -67,9 +76,80 @@ void quaternionOf(const Matrix& m, double scale, double (&q)[4]) {
 // drawing scales the same along every axis, so the matrix is a similarity.
 void setTransform(SceneModel::Node& node, const Matrix& m) {
     const double scale = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
-    node.scale = std::fabs(scale - 1) < 1e-12 ? 1 : scale;
+    for (double& s : node.scale) s = std::fabs(scale - 1) < 1e-12 ? 1 : scale;
     quaternionOf(m, scale, node.rotation);
     for (int k = 0; k < 3; ++k) node.translation[k] = m[std::size_t(12 + k)];
+}
+
+// How near a frame's origin a line's end must be drawn to count as drawn
+// there, in world units: far above the reading's error.
+constexpr double AtFrame = 1e-3;
+
+// A line the drawing stretches between two of its frames, as the crane's
+// cable hangs from the boom's tip down to the hook block: a node of its own
+// under the level it is drawn in, holding a line of unit length up +Y that
+// the node moves, turns and scales along Y onto the drawn ends. Each end
+// follows the frame it is drawn at, the nearest up the chain that carries
+// the line whose origin is there, so that the animation stretches the line
+// as the drawing does (the cable's Drop); an end at no frame's origin stays
+// where it is in the level.
+struct StretchedLine {
+    int node = -1;
+    std::size_t level = 0;
+    int steps[2] = {-1, -1};  // the step whose frame each end is at, -1: none
+    Point3 ends[2];           // as drawn at the capture's pose, in the level's frame
+
+    // The ends in the level's frame, the chain at any pose.
+    std::array<Point3, 2> endsIn(const TransformChain& chain) const {
+        std::array<Point3, 2> at{ends[0], ends[1]};
+        for (int k = 0; k < 2; ++k) {
+            if (steps[k] < 0) continue;
+            const Matrix& frame = chain.steps[std::size_t(steps[k])].world;
+            at[std::size_t(k)] =
+                inFrame(chain.levels[level].world, {frame[12], frame[13], frame[14]});
+        }
+        return at;
+    }
+};
+
+// The last step, of the level or of those that carry it, whose frame's
+// origin is at `world`; -1 when there is none.
+int frameAt(const TransformChain& chain, std::size_t level, const Point3& world) {
+    std::vector<bool> carries(chain.levels.size(), false);
+    for (int l = int(level); l >= 0; l = chain.levels[std::size_t(l)].parent)
+        carries[std::size_t(l)] = true;
+    for (std::size_t s = chain.steps.size(); s-- > 0;) {
+        const TransformChain::Step& step = chain.steps[s];
+        if (step.level < 0 || !carries[std::size_t(step.level)]) continue;
+        if (std::hypot(step.world[12] - world.x, step.world[13] - world.y,
+                       step.world[14] - world.z) < AtFrame)
+            return int(s);
+    }
+    return -1;
+}
+
+// The transform that takes a line of unit length up +Y from the origin to
+// the line from `a` to `b`: moved to a, turned the shortest way from +Y onto
+// the line, scaled along Y by its length.
+void setStretch(SceneModel::Node& node, const Point3& a, const Point3& b) {
+    node.translation[0] = a.x;
+    node.translation[1] = a.y;
+    node.translation[2] = a.z;
+    const double length = std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+    double q[4] = {0, 0, 0, 1};
+    if (length > 0) {
+        const double u[3] = {(b.x - a.x) / length, (b.y - a.y) / length, (b.z - a.z) / length};
+        if (u[1] < -1 + 1e-12) {
+            q[0] = 1, q[3] = 0;  // straight down: half a turn about X
+        } else {
+            // About +Y x u, by the angle between them: (Y x u, 1 + Y . u), made unit.
+            const double n = std::sqrt(u[2] * u[2] + u[0] * u[0] + (1 + u[1]) * (1 + u[1]));
+            q[0] = u[2] / n, q[2] = -u[0] / n, q[3] = (1 + u[1]) / n;
+        }
+    }
+    std::copy(q, q + 4, node.rotation);
+    node.scale[0] = node.scale[2] = 1;
+    node.scale[1] = length;
 }
 
 // The primitive of `mesh` with the colour's material, of lines or of
@@ -174,10 +254,12 @@ TransformChain chainNow(Machine& machine) {
     return machine.drawing.chain;
 }
 
-// The nodes of one machine: its levels, then where they sit in the model.
+// The nodes of one machine: its levels, then where they sit in the model,
+// and its lines' nodes.
 struct MachineNodes {
     Machine* machine;
     std::vector<int> nodes;  // by level
+    std::vector<StretchedLine> lines;
 };
 
 void addMachine(SceneModel& model, Machine& machine, MachineNodes& placed) {
@@ -225,21 +307,47 @@ void addMachine(SceneModel& model, Machine& machine, MachineNodes& placed) {
         placed.nodes.push_back(int(model.nodes.size()));
         model.nodes.push_back(std::move(node));
     }
-    // Each polygon and line goes to the level it is drawn in, in that
-    // level's frame; what is drawn outside every level, to the machine's.
-    for (const bool line : {false, true})
-        for (const FeedbackReader::Primitive& p : line ? drawn.lines : drawn.polygons) {
-            const std::size_t level = p.level >= 0 && std::size_t(p.level) < chain.levels.size()
-                                          ? std::size_t(p.level)
-                                          : 0;
-            const Matrix& world = chain.levels[level].world;
-            addDrawn(model, meshes[level], p, line,
-                     [&world](const Point3& c, float* to) { toFrame(world, c, to); });
-        }
+    // Each polygon goes to the level it is drawn in, in that level's frame;
+    // what is drawn outside every level, to the machine's. Each line is a
+    // node of its own under its level (every line a machine draws is a
+    // cable: the crane's is the only one).
+    auto levelOf = [&chain](const FeedbackReader::Primitive& p) {
+        return p.level >= 0 && std::size_t(p.level) < chain.levels.size() ? std::size_t(p.level)
+                                                                          : std::size_t(0);
+    };
+    for (const FeedbackReader::Primitive& p : drawn.polygons) {
+        const Matrix& world = chain.levels[levelOf(p)].world;
+        addDrawn(model, meshes[levelOf(p)], p, false,
+                 [&world](const Point3& c, float* to) { toFrame(world, c, to); });
+    }
     for (std::size_t l = 0; l < meshes.size(); ++l) {
         if (meshes[l].primitives.empty()) continue;
         model.nodes[std::size_t(first) + l].mesh = int(model.meshes.size());
         model.meshes.push_back(std::move(meshes[l]));
+    }
+    for (const FeedbackReader::Primitive& p : drawn.lines) {
+        StretchedLine line;
+        line.level = levelOf(p);
+        const Matrix& world = chain.levels[line.level].world;
+        for (std::size_t k = 0; k < 2; ++k) {
+            const Point3 end = FeedbackReader::unturned(p.corners[k]);
+            line.steps[k] = frameAt(chain, line.level, end);
+            line.ends[k] = inFrame(world, end);
+        }
+        SceneModel::Node node;
+        const std::string& level = model.nodes[std::size_t(first) + line.level].name;
+        const std::size_t count = placed.lines.size() + 1;
+        node.name = level + "/cable" + (count > 1 ? " " + std::to_string(count) : "");
+        node.parent = first + int(line.level);
+        setStretch(node, line.ends[0], line.ends[1]);
+        SceneModel::Mesh mesh{node.name, {}};
+        SceneModel::Primitive& unit = primitiveOf(model, mesh, p.colour, true);
+        unit.positions = {0, 0, 0, 0, 1, 0};
+        node.mesh = int(model.meshes.size());
+        model.meshes.push_back(std::move(mesh));
+        line.node = int(model.nodes.size());
+        model.nodes.push_back(std::move(node));
+        placed.lines.push_back(line);
     }
 }
 
@@ -264,7 +372,7 @@ void addCamera(SceneModel& model, const ViewProjection& view) {
     SceneModel::Node node;
     node.name = "View";
     setTransform(node, inverse);
-    node.scale = 1;
+    for (double& s : node.scale) s = 1;
     node.camera = int(model.cameras.size());
     model.cameras.push_back(camera);
     model.nodes.push_back(std::move(node));
@@ -333,7 +441,26 @@ std::vector<double> sampleTimes(const KeyframeTrack& track,
 void addAnimation(SceneModel& model, const KeyframeTrack& track,
                   const std::vector<MachineNodes>& machines) {
     const std::vector<double> times = sampleTimes(track, machines);
-    std::vector<std::vector<float>> translations(model.nodes.size()), rotations(model.nodes.size());
+    std::vector<std::vector<float>> translations(model.nodes.size()), rotations(model.nodes.size()),
+        scales(model.nodes.size());
+    // A node's transform at one sample.
+    auto sample = [&](int index, const SceneModel::Node& node) {
+        std::vector<float>& r = rotations[std::size_t(index)];
+        // Each sample on the side of the last, so that a viewer goes the
+        // short way between them.
+        double sign = 1;
+        if (!r.empty()) {
+            const float* last = &r[r.size() - 4];
+            double dot = 0;
+            for (int c = 0; c < 4; ++c) dot += last[c] * node.rotation[c];
+            if (dot < 0) sign = -1;
+        }
+        for (int c = 0; c < 4; ++c) r.push_back(float(sign * node.rotation[c]));
+        std::vector<float>& p = translations[std::size_t(index)];
+        p.insert(p.end(), node.translation, node.translation + 3);
+        std::vector<float>& s = scales[std::size_t(index)];
+        s.insert(s.end(), node.scale, node.scale + 3);
+    };
     std::vector<Machine*> posed;
     for (const MachineNodes& m : machines) posed.push_back(m.machine);
     for (const double t : times) {
@@ -347,19 +474,16 @@ void addAnimation(SceneModel& model, const KeyframeTrack& track,
             for (std::size_t l = 0; l < chain.levels.size(); ++l) {
                 SceneModel::Node node;
                 setTransform(node, chain.levels[l].local);
-                std::vector<float>& r = rotations[std::size_t(m.nodes[l])];
-                // Each sample on the side of the last, so that a viewer goes
-                // the short way between them.
-                double sign = 1;
-                if (!r.empty()) {
-                    const float* last = &r[r.size() - 4];
-                    double dot = 0;
-                    for (int c = 0; c < 4; ++c) dot += last[c] * node.rotation[c];
-                    if (dot < 0) sign = -1;
-                }
-                for (int c = 0; c < 4; ++c) r.push_back(float(sign * node.rotation[c]));
-                std::vector<float>& p = translations[std::size_t(m.nodes[l])];
-                p.insert(p.end(), node.translation, node.translation + 3);
+                sample(m.nodes[l], node);
+            }
+            for (const StretchedLine& line : m.lines) {
+                for (const int step : line.steps)
+                    if (step >= 0 && std::size_t(step) >= chain.steps.size())
+                        throw std::logic_error("a machine draws other steps at another pose");
+                const std::array<Point3, 2> ends = line.endsIn(chain);
+                SceneModel::Node node;
+                setStretch(node, ends[0], ends[1]);
+                sample(line.node, node);
             }
         }
     }
@@ -368,11 +492,14 @@ void addAnimation(SceneModel& model, const KeyframeTrack& track,
             if (std::fabs(values[i] - values[i % width]) > 1e-6f) return true;
         return false;
     };
+    using Channel = SceneModel::Channel;
     for (std::size_t n = 0; n < model.nodes.size(); ++n) {
         if (moves(translations[n], 3))
-            model.animation.channels.push_back({int(n), false, translations[n]});
+            model.animation.channels.push_back({int(n), Channel::Translation, translations[n]});
         if (moves(rotations[n], 4))
-            model.animation.channels.push_back({int(n), true, rotations[n]});
+            model.animation.channels.push_back({int(n), Channel::Rotation, rotations[n]});
+        if (moves(scales[n], 3))
+            model.animation.channels.push_back({int(n), Channel::Scale, scales[n]});
     }
     if (model.animation.channels.empty()) model.animation.times.clear();
 }
@@ -433,7 +560,7 @@ SceneModel SceneCapture::capture(const std::vector<Rock>& rocks,
     if (metres != 1) {
         SceneModel::Node site;
         site.name = "Site";
-        site.scale = metres;
+        for (double& s : site.scale) s = metres;
         const int index = int(model.nodes.size());
         for (SceneModel::Node& node : model.nodes)
             if (node.parent < 0) node.parent = index;

@@ -18,8 +18,11 @@ class ViewProjection;
 // receives, never a copy kept beside the drawing (render/FeedbackReader):
 // the polygons as triangles, the lines (the crane's cable) as lines. Each
 // machine's node tree is its transform chain (machines/TransformChain): one
-// node a level, with the level's own transform; each triangle and line goes
-// to the level it is drawn in, in that level's frame.
+// node a level, with the level's own transform; each triangle goes to the
+// level it is drawn in, in that level's frame, and each line to a node of its
+// own under that level, which stretches a line of unit length between the
+// frames the line is drawn from and to (the crane's cable, as its Drop lets
+// it down).
 class SceneCapture {
 public:
     // The whole scene, the machines posed as they are now (and as they were

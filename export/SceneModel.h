@@ -1,6 +1,7 @@
 #ifndef MOUNDRY_EXPORT_SCENEMODEL_H
 #define MOUNDRY_EXPORT_SCENEMODEL_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,10 @@ struct SceneModel {
         int mesh = -1;
         int camera = -1;
         double translation[3] = {0, 0, 0};
-        double rotation[4] = {0, 0, 0, 1};    // a unit quaternion: x, y, z, w
-        double scale = 1;                     // the same along every axis
+        double rotation[4] = {0, 0, 0, 1};  // a unit quaternion: x, y, z, w
+        // Along x, y and z: the same along each, but for a line's node,
+        // which stretches a line of unit length along y.
+        double scale[3] = {1, 1, 1};
         std::vector<std::string> parameters;  // the sliders that move the node
     };
     struct Camera {
@@ -43,11 +46,15 @@ struct SceneModel {
         double aspect = 1;
         double znear = 0.1, zfar = 1000;
     };
-    // One node's translation (three values a time) or rotation (four).
+    // One node's translation or scale (three values a time) or rotation
+    // (four).
     struct Channel {
+        enum Path { Translation, Rotation, Scale };
         int node = 0;
-        bool rotation = false;
+        Path path = Translation;
         std::vector<float> values;
+
+        std::size_t width() const { return path == Rotation ? 4 : 3; }
     };
     // Every channel is sampled at the same times, in seconds, and goes
     // linearly between samples.

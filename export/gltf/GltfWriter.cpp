@@ -113,7 +113,8 @@ public:
                 node.translation.assign(n.translation, n.translation + 3);
             if (n.rotation[0] != 0 || n.rotation[1] != 0 || n.rotation[2] != 0)
                 node.rotation.assign(n.rotation, n.rotation + 4);
-            if (n.scale != 1) node.scale.assign(3, n.scale);
+            if (n.scale[0] != 1 || n.scale[1] != 1 || n.scale[2] != 1)
+                node.scale.assign(n.scale, n.scale + 3);
             if (!n.parameters.empty()) {
                 tinygltf::Value::Object extras;
                 if (n.parameters.size() == 1) {
@@ -142,13 +143,15 @@ public:
             for (const SceneModel::Channel& c : a.channels) {
                 tinygltf::AnimationSampler sampler;
                 sampler.input = times;
-                sampler.output = buffer.floats(c.values, c.rotation ? 4 : 3, false, 0);
+                sampler.output = buffer.floats(c.values, int(c.width()), false, 0);
                 sampler.interpolation = "LINEAR";
                 animation.samplers.push_back(sampler);
                 tinygltf::AnimationChannel channel;
                 channel.sampler = int(animation.samplers.size() - 1);
                 channel.target_node = c.node;
-                channel.target_path = c.rotation ? "rotation" : "translation";
+                channel.target_path = c.path == SceneModel::Channel::Rotation ? "rotation"
+                                      : c.path == SceneModel::Channel::Scale  ? "scale"
+                                                                              : "translation";
                 animation.channels.push_back(channel);
             }
             model.animations.push_back(animation);

@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -30,19 +31,19 @@ Matrix product(const Matrix& a, const Matrix& b) {
 }
 
 // A node's matrix, as a glTF reader builds it: translation, rotation, scale.
-Matrix trs(const double (&t)[3], const double (&q)[4], double s) {
+Matrix trs(const double (&t)[3], const double (&q)[4], const double (&s)[3]) {
     const double x = q[0], y = q[1], z = q[2], w = q[3];
-    return {s * (1 - 2 * (y * y + z * z)),
-            s * (2 * (x * y + z * w)),
-            s * (2 * (x * z - y * w)),
+    return {s[0] * (1 - 2 * (y * y + z * z)),
+            s[0] * (2 * (x * y + z * w)),
+            s[0] * (2 * (x * z - y * w)),
             0,
-            s * (2 * (x * y - z * w)),
-            s * (1 - 2 * (x * x + z * z)),
-            s * (2 * (y * z + x * w)),
+            s[1] * (2 * (x * y - z * w)),
+            s[1] * (1 - 2 * (x * x + z * z)),
+            s[1] * (2 * (y * z + x * w)),
             0,
-            s * (2 * (x * z + y * w)),
-            s * (2 * (y * z - x * w)),
-            s * (1 - 2 * (x * x + y * y)),
+            s[2] * (2 * (x * z + y * w)),
+            s[2] * (2 * (y * z - x * w)),
+            s[2] * (1 - 2 * (x * x + y * y)),
             0,
             t[0],
             t[1],
@@ -187,20 +188,31 @@ TEST_F(SceneCaptureTest, EachMachineIsATreeOfItsLevelsWithTheParametersThatMoveT
     for (const SceneModel::Material& m : model.materials)
         yellow = yellow || (m.colour[0] == 1 && m.colour[1] == 1 && m.colour[2] == 0);
     EXPECT_TRUE(yellow);
-    // The crane's cable is one line in the hook's level, in its dark red,
-    // hanging from the block's centre (the level's origin) up by the drop.
-    const int hook = model.nodes[std::size_t(nodeNamed(model, "TruckCrane/hook"))].mesh;
-    ASSERT_GE(hook, 0);
-    std::vector<const SceneModel::Primitive*> lines;
-    for (const SceneModel::Primitive& p : model.meshes[std::size_t(hook)].primitives)
-        if (p.lines) lines.push_back(&p);
+    // The crane's cable is a node of its own under the hook's level: a line
+    // of unit length up from the block's centre (the level's origin), in its
+    // dark red, scaled along Y by the drop. The hook's own mesh has no line.
+    const int hook = nodeNamed(model, "TruckCrane/hook");
+    for (const SceneModel::Primitive& p :
+         model.meshes[std::size_t(model.nodes[std::size_t(hook)].mesh)].primitives)
+        EXPECT_FALSE(p.lines);
+    const SceneModel::Node& cableNode =
+        model.nodes[std::size_t(nodeNamed(model, "TruckCrane/hook/cable"))];
+    EXPECT_EQ(cableNode.parent, hook);
+    ASSERT_GE(cableNode.mesh, 0);
+    const std::vector<SceneModel::Primitive>& lines =
+        model.meshes[std::size_t(cableNode.mesh)].primitives;
     ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].lines);
+    EXPECT_EQ(lines[0].positions, (std::vector<float>{0, 0, 0, 0, 1, 0}));
+    EXPECT_TRUE(lines[0].normals.empty());
     const float drop = named("TruckCrane").parameters[7];
-    EXPECT_EQ(lines[0]->positions.size(), 6u);
-    EXPECT_TRUE(lines[0]->normals.empty());
-    for (std::size_t i = 0; i < lines[0]->positions.size(); ++i)
-        EXPECT_NEAR(lines[0]->positions[i], i == 4 ? drop : 0, 1e-4) << i;
-    const float* cable = model.materials[std::size_t(lines[0]->material)].colour;
+    const double stretch[3] = {1, drop, 1};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(cableNode.translation[k], 0, 1e-4) << k;
+        EXPECT_NEAR(cableNode.rotation[k], 0, 1e-6) << k;
+        EXPECT_NEAR(cableNode.scale[k], stretch[k], 1e-4) << k;
+    }
+    const float* cable = model.materials[std::size_t(lines[0].material)].colour;
     EXPECT_EQ(std::vector<float>(cable, cable + 3), (std::vector<float>{0.1f, 0, 0}));
 
     // In a site whose unit is a quarter of a metre, one node over all scales
@@ -208,7 +220,7 @@ TEST_F(SceneCaptureTest, EachMachineIsATreeOfItsLevelsWithTheParametersThatMoveT
     const SceneModel metres =
         SceneCapture::capture(rocks, machines, someView(), nullptr, "Test", 0.25);
     const int site = nodeNamed(metres, "Site");
-    EXPECT_EQ(metres.nodes[std::size_t(site)].scale, 0.25);
+    for (const double scale : metres.nodes[std::size_t(site)].scale) EXPECT_EQ(scale, 0.25);
     EXPECT_EQ(metres.nodes[std::size_t(site)].parent, -1);
     for (const char* root : {"Floor", "Excavator", "View"})
         EXPECT_EQ(metres.nodes[std::size_t(nodeNamed(metres, root))].parent, site) << root;
@@ -285,11 +297,12 @@ void animate(SceneModel& model, double seconds) {
                          : std::clamp((seconds - times[i]) / (times[i + 1] - times[i]), 0.0, 1.0);
     for (const SceneModel::Channel& c : model.animation.channels) {
         SceneModel::Node& node = model.nodes[std::size_t(c.node)];
-        const std::size_t width = c.rotation ? 4 : 3;
+        const std::size_t width = c.width();
         const float* a = &c.values[i * width];
         const float* b = &c.values[std::min(i + 1, times.size() - 1) * width];
-        if (!c.rotation) {
-            for (int k = 0; k < 3; ++k) node.translation[k] = a[k] + (b[k] - a[k]) * along;
+        if (c.path != SceneModel::Channel::Rotation) {
+            double* to = c.path == SceneModel::Channel::Scale ? node.scale : node.translation;
+            for (int k = 0; k < 3; ++k) to[k] = a[k] + (b[k] - a[k]) * along;
             continue;
         }
         double dot = 0;
@@ -337,21 +350,41 @@ double farthestFrame(SceneModel& model, const std::vector<Machine*>& machines) {
     return worst;
 }
 
+// The greatest distance between the ends of the file's lines, through its
+// nodes, and those of the lines the machines draw (the crane's cable).
+double farthestLineEnd(const SceneModel& model, const std::vector<Machine*>& machines) {
+    constexpr double Larger = 8;  // as for the triangles: finer window coordinates
+    const auto primitives = captureFeedback([&] {
+        glScaled(Larger, Larger, Larger);
+        for (Machine* machine : machines) machine->draw();
+    });
+    Points drawn;
+    for (const FeedbackPrimitive& p : primitives)
+        if (p.token == GL_LINE_TOKEN || p.token == GL_LINE_RESET_TOKEN)
+            for (const FeedbackVertex& v : p.vertices)
+                drawn.push_back({v.x / Larger, v.y / Larger, v.z / Larger});
+    const Points file = worldCorners(model, true);
+    EXPECT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(file.size(), drawn.size());
+    return std::max(farthestFrom(file, drawn), farthestFrom(drawn, file));
+}
+
 TEST_F(SceneCaptureTest, TheAnimationPosesTheNodesAsTheKeyframesPoseTheMachines) {
     KeyframeTrack track;
     // A linear whole turn of the house, a smooth swing of the boom, a
-    // crane's boom run out and the excavator driven across the site.
+    // crane's boom run out, its hook let down and wound up, and the
+    // excavator driven across the site.
     track.keyframes.push_back({0,
                                {{"Excavator", {{"Spin", 0}, {"Arm", 20}, {"X", 70}}},
-                                {"TruckCrane", {{"Extention 1", 0}}}},
+                                {"TruckCrane", {{"Extention 1", 0}, {"Drop", 4}}}},
                                Easing::Linear});
     track.keyframes.push_back({2,
                                {{"Excavator", {{"Spin", 360}, {"Arm", 20}, {"X", 40}}},
-                                {"TruckCrane", {{"Extention 1", 0.9f}}}},
+                                {"TruckCrane", {{"Extention 1", 0.9f}, {"Drop", 20}}}},
                                Easing::Smooth});
     track.keyframes.push_back({3.5,
                                {{"Excavator", {{"Spin", 200}, {"Arm", 80}, {"X", 40}}},
-                                {"TruckCrane", {{"Extention 1", 0.2f}}}},
+                                {"TruckCrane", {{"Extention 1", 0.2f}, {"Drop", 9}}}},
                                Easing::Linear});
     const std::vector<float> before = named("Excavator").parameters;
     SceneModel model = SceneCapture::capture(rocks, machines, someView(), &track, "Test");
@@ -359,6 +392,15 @@ TEST_F(SceneCaptureTest, TheAnimationPosesTheNodesAsTheKeyframesPoseTheMachines)
     ASSERT_FALSE(model.animation.times.empty());
     EXPECT_FLOAT_EQ(model.animation.times.front(), 0);
     EXPECT_FLOAT_EQ(model.animation.times.back(), 3.5f);
+    // The drop stretches the cable: the one node that is scaled.
+    for (const SceneModel::Channel& c : model.animation.channels) {
+        if (c.path == SceneModel::Channel::Scale) {
+            EXPECT_EQ(model.nodes[std::size_t(c.node)].name, "TruckCrane/hook/cable");
+        }
+    }
+    EXPECT_TRUE(std::any_of(
+        model.animation.channels.begin(), model.animation.channels.end(),
+        [](const SceneModel::Channel& c) { return c.path == SceneModel::Channel::Scale; }));
 
     // At every keyframe, and between them: the linear turn by a whole turn
     // split so a viewer follows it the long way round.
@@ -368,6 +410,7 @@ TEST_F(SceneCaptureTest, TheAnimationPosesTheNodesAsTheKeyframesPoseTheMachines)
         animate(model, t);
         const bool atKeyframe = t == 0 || t == 2 || t == 3.5;
         EXPECT_LT(farthestFrame(model, machines), atKeyframe ? 1e-4 : 0.1);
+        EXPECT_LT(farthestLineEnd(model, machines), atKeyframe ? 1e-4 : 0.1);
     }
     for (std::size_t i = 0; i < machines.size(); ++i)
         machines[i]->parameters = owned[i]->parameters;
