@@ -1,8 +1,13 @@
 #include "controls/EntryBox.h"
 
+#include "host/SiteHost.h"
+
+#include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -28,6 +33,26 @@ EntryBox::EntryBox() : Fl_Group(0, 0, Width, Height) {
     message->labelsize(11);
     end();
     hide();
+}
+
+void EntryBox::closeOnEscapeOrClickOutside(SiteHost& host, std::function<EntryBox*()> entry) {
+    host.escape.add(
+        EscapeOrder::Entry,
+        [entry] {
+            const EntryBox* box = entry();
+            return box && box->shown();
+        },
+        [entry] { entry()->hide(); });
+    // A click outside the open box closes it, as Escape does.
+    host.pointerPressed.connect([entry] {
+        EntryBox* box = entry();
+        if (box && box->shown() && !Fl::event_inside(box)) box->hide();
+    });
+}
+
+int EntryBox::leftBeside(const Fl_Widget& view) const {
+    const int x = std::min(view.x() + view.w() + Inset, view.top_window()->w() - w());
+    return std::max(0, x);
 }
 
 void EntryBox::openAt(int x, int y, std::string newTitle, const std::string& text,

@@ -3,10 +3,12 @@
 
 #include <FL/Fl_Group.H>
 
+#include <functional>
 #include <string>
 
 class Fl_Box;
 class Fl_Input;
+class SiteHost;
 
 // A small box inside the main window that takes one typed line: a heading,
 // the input, and a hint below it, which a refused line's message replaces.
@@ -17,8 +19,18 @@ public:
     // Its size in pixels: as wide as a slider.
     static constexpr int Width = 160;
     static constexpr int Height = 74;
+    // How far from the view's edges a box opens.
+    static constexpr int Inset = 5;
+
+    // Closes the box that `entry` gives (null until it is made) on Escape,
+    // in the host's Escape order as an entry, and on a click outside it.
+    static void closeOnEscapeOrClickOutside(SiteHost& host, std::function<EntryBox*()> entry);
 
     bool shown() const { return visible(); }
+    // The left edge of the box opened just right of `view`, moved left as
+    // far as it must to stay inside the window that holds both, and never
+    // past that window's left edge.
+    int leftBeside(const Fl_Widget& view) const;
     // Takes the typed line, or shows why not; returns whether it was taken.
     virtual bool submit() = 0;
 

@@ -13,9 +13,6 @@ namespace {
 
 constexpr KeyHelp UnitHelp{"Keys", "U", "set the site's unit, the zones' margin and the paper"};
 
-// How far from the panel's top left corner the entry opens.
-constexpr int EntryInset = 5;
-
 }  // namespace
 
 void PlanSettingsEditor::attach(SiteHost& onHost) {
@@ -23,12 +20,7 @@ void PlanSettingsEditor::attach(SiteHost& onHost) {
     editor = &onHost.services.get<SiteEditor>();
     anchor = onHost.viewWidget();
     host->shortcuts.add('u', 0, UnitHelp, [this] { openEntry(); });
-    host->escape.add(
-        EscapeOrder::Entry, [this] { return entry && entry->shown(); }, [this] { entry->hide(); });
-    // A click outside the open entry closes it, as Escape does.
-    host->pointerPressed.connect([this] {
-        if (entry && entry->shown() && !Fl::event_inside(entry)) entry->hide();
-    });
+    EntryBox::closeOnEscapeOrClickOutside(*host, [this] { return entry; });
     onHost.services.offer(*this);
 }
 
@@ -41,7 +33,6 @@ void PlanSettingsEditor::openEntry() {
         entry = new PlanSettingsEntry;
         top->add(entry);
     }
-    const int x = std::min(anchor->x() + anchor->w() + EntryInset, top->w() - entry->w());
-    entry->open(host->site.plan(), std::max(0, x), anchor->y() + EntryInset,
+    entry->open(host->site.plan(), entry->leftBeside(*anchor), anchor->y() + EntryBox::Inset,
                 [this](const PlanSettings& plan) { editor->setPlan(plan); });
 }

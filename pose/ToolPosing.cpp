@@ -21,9 +21,6 @@ constexpr KeyHelp TargetHelp{"Keys", "T", "type a target for the chosen machine'
 constexpr KeyHelp DragHelp{"Mouse (world view only)", "Ctrl+left-drag",
                            "drag the chosen machine's tool (Shift: upright)"};
 
-// How far from the panel's top left corner the entry opens.
-constexpr int EntryInset = 5;
-
 }  // namespace
 
 ToolPosing::ToolPosing() = default;
@@ -34,12 +31,7 @@ void ToolPosing::attach(SiteHost& onHost) {
     history = &onHost.services.get<EditHistory>();
     anchor = onHost.viewWidget();
     host->shortcuts.add('t', 0, TargetHelp, [this] { openEntry(); });
-    host->escape.add(
-        EscapeOrder::Entry, [this] { return entry && entry->shown(); }, [this] { entry->hide(); });
-    // A click outside the open entry closes it, as Escape does.
-    host->pointerPressed.connect([this] {
-        if (entry && entry->shown() && !Fl::event_inside(entry)) entry->hide();
-    });
+    EntryBox::closeOnEscapeOrClickOutside(*host, [this] { return entry; });
     host->shortcuts.describe(DragHelp);
     host->pointer.add([this](int event) { return pointerEvent(event); });
     // An undo, a redo or any other step while the drag lasts comes after the
@@ -65,8 +57,8 @@ void ToolPosing::openEntry() {
         entry = new ToolTargetEntry;
         top->add(entry);
     }
-    const int x = std::min(anchor->x() + anchor->w() + EntryInset, top->w() - entry->w());
-    entry->open(machine->name, *tool, host->site.unit(), std::max(0, x), anchor->y() + EntryInset,
+    entry->open(machine->name, *tool, host->site.unit(), entry->leftBeside(*anchor),
+                anchor->y() + EntryBox::Inset,
                 [this, machine](Point3 target) { poseTo(*machine, target); });
 }
 

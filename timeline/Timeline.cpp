@@ -36,9 +36,6 @@ constexpr KeyHelp EaseHelp{EditGroup, "I", "chosen keyframe's segment linear or 
 constexpr KeyHelp ScrubHelp{EditGroup, "click, drag the strip", "scrub; a tick: choose, move"};
 constexpr KeyHelp TimeHelp{EditGroup, "double-click a tick", "type its keyframe's time"};
 
-// How far from the view's bottom right corner the time's entry opens.
-constexpr int EntryInset = 5;
-
 // What an edit of keyframe `index` (counted from 0) says in the view:
 // "keyframe 3 at 2.25 s replaced".
 std::string keyframeNotice(std::size_t index, double seconds, const std::string& what) {
@@ -88,12 +85,7 @@ void Timeline::attach(SiteHost& onHost) {
     host->shortcuts.add(FL_End, 0, EndsHelp, [this] { toEnd(); });
     host->shortcuts.describe(ScrubHelp);
     host->shortcuts.describe(TimeHelp);
-    host->escape.add(
-        EscapeOrder::Entry, [this] { return entry && entry->shown(); }, [this] { entry->hide(); });
-    // A click outside the open entry closes it, as Escape does.
-    host->pointerPressed.connect([this] {
-        if (entry && entry->shown() && !Fl::event_inside(entry)) entry->hide();
-    });
+    EntryBox::closeOnEscapeOrClickOutside(*host, [this] { return entry; });
 
     stripPlace = host->bottom.add(StripRank, [this] { return shown ? TimelineStrip::Height : 0; });
     plotPlace = host->bottom.add(PlotRank,
@@ -302,9 +294,8 @@ void Timeline::openTimeEntry(std::size_t index) {
         entry = new KeyframeTimeEntry;
         top->add(entry);
     }
-    const int x = std::min(anchor->x() + anchor->w() + EntryInset, top->w() - entry->w());
-    const int y = anchor->y() + anchor->h() - entry->h() - EntryInset;
-    entry->open(index, seconds, earliest, latest, std::max(0, x), std::max(0, y),
+    const int y = anchor->y() + anchor->h() - entry->h() - EntryBox::Inset;
+    entry->open(index, seconds, earliest, latest, entry->leftBeside(*anchor), std::max(0, y),
                 [this, index](double typed) { moveKeyframe(index, typed); });
     host->redrawView();
 }
