@@ -29,6 +29,16 @@
 //                  machine measured, the sliders shown; alternated with one
 //                  frame of the full site, "vs_frame" as for DragEvent (the
 //                  goal: under a quarter)
+//   MoveEvent/DumpTruckFacingBulldozer the dump truck's move from X = -100
+//                  (its slider's end) and Z = -45: X stays there and each
+//                  event slides it along Z, its wheels facing the
+//                  bulldozer's blade and push arms from some 85 units, where
+//                  the pieces' hulls leave the most pairs to the collision
+//                  library's trees
+//
+// Every case of a drag starts from the site the window started with, so that
+// what one case leaves (a machine chosen, the sliders it shows) does not reach
+// the next whatever their order.
 //
 // Every frame ends in glFinish(), so the rasterising counts.
 
@@ -124,13 +134,21 @@ void solveEach(benchmark::State& state, Machine* machine, bool reachable) {
 }
 
 // One event of a left-drag over the view (with Ctrl, the tool's), as the
-// toolkit hands it.
+// toolkit hands it: from the press to the release the view is the pushed
+// widget, and the pointer's place on the screen goes with its place in the
+// view. (Without them, a press that chooses a machine with fewer sliders
+// than the last makes the toolkit send a move from the pointer's stale place
+// on the screen, which the press then reads as its own.)
 void pointer(MoundryWindow* site, int event, double x, double y, int state) {
     Fl::e_x = int(std::lround(x));
     Fl::e_y = int(std::lround(y));
+    Fl::e_x_root = Fl::e_x + site->view->x_root();
+    Fl::e_y_root = Fl::e_y + site->view->y_root();
     Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
     Fl::e_state = state | (event == FL_RELEASE ? 0 : FL_BUTTON1);
+    if (event == FL_PUSH) Fl::pushed(site->view);
     site->view->handle(event);
+    if (event == FL_RELEASE) Fl::pushed(nullptr);
     Fl::e_state = 0;
 }
 
@@ -159,6 +177,7 @@ void circleDrag(benchmark::State& state, MoundryWindow* site, double x0, double 
 
 // A Ctrl+left-drag through the tool point's pixel.
 void dragEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
+    useStartSite(site, 0);
     site->selectMachine(machine);
     const Point3 tool = toolAt(*machine, machine->parameters);
     const ViewPixel pressed = WorldCameraView(*site).pixelOf(tool.x, tool.y, tool.z);
@@ -182,13 +201,32 @@ bool pixelOn(MoundryWindow* site, Machine* machine, double& x, double& y) {
 }
 
 // A plain left-drag through a pixel of the machine, which moves it.
-void moveEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
+void dragMachine(benchmark::State& state, MoundryWindow* site, Machine* machine) {
     double x0 = 0, y0 = 0;
     if (!pixelOn(site, machine, x0, y0)) {
         state.SkipWithError("no pixel shows the machine");
         return;
     }
     circleDrag(state, site, x0, y0, 0);
+}
+
+void moveEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
+    useStartSite(site, 0);
+    dragMachine(state, site, machine);
+}
+
+// The dump truck's move from X = -100, its slider's end, and Z = -45, level
+// with the bulldozer's blade: the drag's circle goes left of the press, so X
+// stays there and Z follows the pointer.
+void moveFacingBulldozer(benchmark::State& state, MoundryWindow* site, Machine* truck) {
+    useStartSite(site, 0);
+    truck->parameters[0] = truck->parameterRanges[0].first;
+    truck->parameters[1] = -45;
+    site->showParameters();
+    site->view->make_current();
+    site->view->draw();
+    dragMachine(state, site, truck);
+    useStartSite(site, 0);
 }
 
 void registerCases(MoundryWindow* site) {
@@ -212,6 +250,12 @@ void registerCases(MoundryWindow* site) {
             ->Iterations(DragEvents)
             ->Unit(benchmark::kMicrosecond)
             ->UseManualTime();
+        if (machine->name == "DumpTruck")
+            benchmark::RegisterBenchmark("MoveEvent/DumpTruckFacingBulldozer", moveFacingBulldozer,
+                                         site, machine)
+                ->Iterations(DragEvents)
+                ->Unit(benchmark::kMicrosecond)
+                ->UseManualTime();
     }
 }
 
