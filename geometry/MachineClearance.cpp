@@ -61,11 +61,16 @@ struct PosedBodies {
     }
 };
 
-// One pair of pieces and how near the spheres round them allow them to come.
+// One pair of pieces and how near they can come, by the spheres round them
+// or their hulls.
 struct PieceCandidate {
     std::size_t a, b;
     double lowest;
 };
+
+bool nearerFirst(const PieceCandidate& x, const PieceCandidate& y) {
+    return x.lowest < y.lowest;
+}
 
 }  // namespace
 
@@ -128,8 +133,12 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
     }
 
     // The nearest pair of pieces: taken nearest first by the spheres round
-    // them, each searched only for what lies nearer than the least distance
-    // found yet.
+    // them, each looked at only for what lies nearer than the least distance
+    // found yet. Their hulls settle nearly every pair; the few that need
+    // their trees searched wait until every hull has been asked, nearest
+    // first by what their hulls bound, so that the searches, far dearer,
+    // look below a least distance already near the end (a wheel's rim
+    // facing a dozer's push arms from afar, whose spheres say little).
     const std::vector<PieceShape>& piecesA = a.shape->pieces;
     const std::vector<PieceShape>& piecesB = b.shape->pieces;
     std::vector<PieceCandidate> pairs;
@@ -141,23 +150,36 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
             pairs.push_back(
                 {i, j, distanceOf(centreA, centreB) - piecesA[i].radius - piecesB[j].radius});
         }
-    std::stable_sort(
-        pairs.begin(), pairs.end(),
-        [](const PieceCandidate& x, const PieceCandidate& y) { return x.lowest < y.lowest; });
+    std::stable_sort(pairs.begin(), pairs.end(), nearerFirst);
     double least = std::min(below, std::numeric_limits<double>::max());
-    for (const PieceCandidate& c : pairs) {
-        if (c.lowest >= least) break;
-        const PieceShape& pieceA = piecesA[c.a];
-        const PieceShape& pieceB = piecesB[c.b];
-        const MeshLibrary::Distance found = library.pieceDistance(
-            *pieceA.mesh, a.poses[pieceA.part], *pieceB.mesh, b.poses[pieceB.part], least);
-        if (!(found.distance < least)) continue;
+    const auto take = [&](const PieceCandidate& c, const MeshLibrary::Distance& found) {
+        if (!(found.distance < least)) return;
         least = found.distance;
         clearance.distance = std::max(found.distance, 0.0);
         clearance.nearest[0] = found.nearest[0];
         clearance.nearest[1] = found.nearest[1];
-        clearance.parts[0] = a.shape->parts[pieceA.part].name;
-        clearance.parts[1] = b.shape->parts[pieceB.part].name;
+        clearance.parts[0] = a.shape->parts[piecesA[c.a].part].name;
+        clearance.parts[1] = b.shape->parts[piecesB[c.b].part].name;
+    };
+    std::vector<PieceCandidate> unsettled;
+    for (const PieceCandidate& c : pairs) {
+        if (c.lowest >= least) break;
+        const PieceShape& pieceA = piecesA[c.a];
+        const PieceShape& pieceB = piecesB[c.b];
+        const MeshLibrary::HullDistance hull = library.hullDistance(
+            *pieceA.mesh, a.poses[pieceA.part], *pieceB.mesh, b.poses[pieceB.part], least);
+        if (hull.settled)
+            take(c, hull.found);
+        else
+            unsettled.push_back({c.a, c.b, std::max(c.lowest, hull.lowest)});
+    }
+    std::stable_sort(unsettled.begin(), unsettled.end(), nearerFirst);
+    for (const PieceCandidate& c : unsettled) {
+        if (c.lowest >= least) break;
+        const PieceShape& pieceA = piecesA[c.a];
+        const PieceShape& pieceB = piecesB[c.b];
+        take(c, library.distance(*pieceA.mesh, a.poses[pieceA.part], *pieceB.mesh,
+                                 b.poses[pieceB.part], least));
     }
     // Surfaces that only touch, which the collision test may pass over.
     clearance.clash = clearance.distance <= 0;

@@ -42,16 +42,27 @@ public:
     // `below` or more when there is none nearer.
     virtual Distance distance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
                               const RigidPose& poseB, double below) const = 0;
+    // What two pieces' hulls settle of their least distance.
+    struct HullDistance {
+        // Whether `found` is the pieces' least distance below the bound, as
+        // distance() gives it (within ClearanceAccuracy of the triangles' own
+        // distance, and `triangles` says nothing); otherwise only distance()
+        // can tell it.
+        bool settled = false;
+        Distance found;
+        // When not settled: no two points of the pieces come nearer.
+        double lowest = 0;
+    };
+
     // The tree of a piece's triangles (MachineShape::pieces) with the convex
     // hull of its corners.
     virtual std::shared_ptr<const PartMesh> buildPiece(
         const std::vector<Point3>& corners) const = 0;
     // The least distance between two pieces built by buildPiece, looked for
-    // only below `below`, as distance() gives it; from their hulls where
-    // that settles it (then within ClearanceAccuracy of the triangles' own
-    // distance, and `triangles` says nothing), else from their trees.
-    virtual Distance pieceDistance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
-                                   const RigidPose& poseB, double below) const = 0;
+    // only below `below`, from their hulls alone: far cheaper than their
+    // trees, and enough nearly always.
+    virtual HullDistance hullDistance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
+                                      const RigidPose& poseB, double below) const = 0;
 };
 
 // The clearance module's library, loaded on first use and kept. Throws

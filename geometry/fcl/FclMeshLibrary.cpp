@@ -67,29 +67,34 @@ std::shared_ptr<const PartMesh> FclMeshLibrary::buildPiece(
 // the pieces' spans along it meets the hulls' distance and both nearest
 // points lie on the pieces' triangles, the hulls' distance is the pieces'
 // (far apart, a wheel's closed tyre and a flat hub settle it nearly always).
-// Otherwise the trees are searched; they are slow to settle where two flat
-// sides face each other from afar, since the distance then varies less over
-// a side than the bounds round single triangles.
-MeshLibrary::Distance FclMeshLibrary::pieceDistance(const PartMesh& a, const RigidPose& poseA,
-                                                    const PartMesh& b, const RigidPose& poseB,
-                                                    double below) const {
+// Otherwise the gap is still a bound below the pieces' distance, and the
+// trees must settle it; they are slow to where two flat sides face each
+// other from afar, since the distance then varies less over a side than the
+// bounds round single triangles.
+MeshLibrary::HullDistance FclMeshLibrary::hullDistance(const PartMesh& a, const RigidPose& poseA,
+                                                       const PartMesh& b, const RigidPose& poseB,
+                                                       double below) const {
     static const fcl::detail::GJKSolver_libccd<double> gjk;
     const fcl::Transform3d placeA = toTransform(poseA), placeB = toTransform(poseB);
     double hulls = 0;
     fcl::Vector3d p, q;
-    if (gjk.shapeDistance(*a.hull, placeA, *b.hull, placeB, &hulls, &p, &q) && hulls > 0) {
-        const double gap = gapAlong((q - p).normalized(), a, placeA, b, placeB);
-        Distance found;
-        if (gap >= below) return found;
-        if (hulls - gap < Agreement && hulls < below && onTriangles(a, placeA, p) &&
-            onTriangles(b, placeB, q)) {
-            found.distance = hulls;
-            found.nearest[0] = {p.x(), p.y(), p.z()};
-            found.nearest[1] = {q.x(), q.y(), q.z()};
-            return found;
-        }
+    HullDistance hull;
+    if (!gjk.shapeDistance(*a.hull, placeA, *b.hull, placeB, &hulls, &p, &q) || !(hulls > 0))
+        return hull;
+    const double gap = gapAlong((q - p).normalized(), a, placeA, b, placeB);
+    hull.lowest = std::max(gap, 0.0);
+    if (gap >= below) {
+        hull.settled = true;
+        return hull;
     }
-    return distance(a, poseA, b, poseB, below);
+    if (hulls - gap < Agreement && hulls < below && onTriangles(a, placeA, p) &&
+        onTriangles(b, placeB, q)) {
+        hull.settled = true;
+        hull.found.distance = hulls;
+        hull.found.nearest[0] = {p.x(), p.y(), p.z()};
+        hull.found.nearest[1] = {q.x(), q.y(), q.z()};
+    }
+    return hull;
 }
 
 std::shared_ptr<const PartMesh> FclMeshLibrary::build(const std::vector<Point3>& corners) const {

@@ -12,8 +12,8 @@ public:
     Distance distance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
                       const RigidPose& poseB, double below) const override;
     std::shared_ptr<const PartMesh> buildPiece(const std::vector<Point3>& corners) const override;
-    Distance pieceDistance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
-                           const RigidPose& poseB, double below) const override;
+    HullDistance hullDistance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
+                              const RigidPose& poseB, double below) const override;
 };
 
 #endif
