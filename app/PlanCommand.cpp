@@ -5,7 +5,6 @@
 #include "drawing/PlanFile.h"
 #include "geometry/SiteShapes.h"
 #include "machines/Machine.h"
-#include "motion/KeyframeTrack.h"
 #include "picture/OffscreenContext.h"
 
 #include <memory>
@@ -17,12 +16,8 @@ int writePlanDrawing(const std::string& program, const std::string& out,
     std::vector<std::unique_ptr<Machine>> owned;
     SiteState site;
     if (!readCommandSite(program, siteFile, owned, site, err)) return 1;
-    std::vector<Machine*> machines;
-    for (const std::unique_ptr<Machine>& machine : owned) machines.push_back(machine.get());
     // The site's own poses, as the window opens them.
-    KeyframeTrack stand;
-    stand.keyframes.push_back({0, site.machines});
-    stand.pose(0, machines);
+    const std::vector<Machine*> machines = poseSiteMachines(owned, site);
 
     const std::size_t slash = siteFile.rfind('/');
     const std::string name = siteFile.substr(slash == std::string::npos ? 0 : slash + 1);
