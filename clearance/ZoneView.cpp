@@ -6,12 +6,14 @@
 #include "geometry/SiteGeometry.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
+#include "render/PlanSight.h"
 
 #include <FL/Enumerations.H>
 #include <FL/gl.h>
 #include <GL/glu.h>
 
 #include <array>
+#include <cmath>
 #include <deque>
 #include <stdexcept>
 
@@ -25,6 +27,9 @@ constexpr float FootprintColour[3] = {1, 0.85f, 0.2f};
 constexpr float LineWidth = 2;
 // Just above the ground, so the floor does not hide the lines.
 constexpr double Lift = 0.05;
+// How far, in pixels, a line drawn in the plan may pass from a corner it
+// leaves out.
+constexpr double PixelTolerance = 0.25;
 // The margin's dashes: 8 pixels on, 8 off.
 constexpr GLushort Dashes = 0x00FF;
 
@@ -110,12 +115,21 @@ const MachineZones& ZoneView::zonesOf(SiteHost& host, Machine& machine) {
 void ZoneView::prepare(SiteHost& host) {
     const std::vector<Machine*>& machines = host.site.machines();
     const double margin = host.site.plan().marginWorld();
+    // In the plan a pixel is as long everywhere, so the outlines need no
+    // more corners than keep them within a part of one; the world view
+    // keeps every corner, some of the ground being near the eye.
+    const PlanSight& sight = host.site.planSight();
+    const double tolerance =
+        sight.shown ? PixelTolerance * sight.unitsPerPixel(host.viewWidth(), host.viewHeight()) : 0;
     try {
         SiteGeometry& geometry = siteGeometry(host);
         const std::vector<PosedMachine>& posed = geometry.pose(machines);
         // A frame for the camera, the plan's grid or a notice alone draws
         // the zones as they were, with no work.
-        if (sameBasis(host, geometry.poseReadings(), margin)) return;
+        if (sameBasis(host, geometry.poseReadings(), margin)) {
+            if (tolerance != laidOutTo) layOut(tolerance);
+            return;
+        }
         basis.kept = false;
         placed.clear();
         overlaps.clear();
@@ -140,7 +154,7 @@ void ZoneView::prepare(SiteHost& host) {
     } catch (const std::exception& error) {
         placed.clear();
         overlaps.clear();
-        layOut();
+        layOut(tolerance);
         shown = Hidden;
         host.showNotice(std::string("cannot show the zones: ") + error.what());
         return;
@@ -171,7 +185,7 @@ void ZoneView::prepare(SiteHost& host) {
     for (std::size_t i = 0; i < placed.size(); ++i)
         if (showsMachine(host, i)) shownZones.push_back(std::move(placed[i]));
     placed = std::move(shownZones);
-    layOut();
+    layOut(tolerance);
 }
 
 bool ZoneView::sameBasis(const SiteHost& host, const std::vector<unsigned long>& readings,
@@ -209,15 +223,45 @@ bool ZoneView::showsMachine(const SiteHost& host, std::size_t machine) const {
            (shown == ChosenMachine && host.site.machines()[machine] == host.site.chosen());
 }
 
-void ZoneView::layOut() {
+std::vector<Point3> ZoneView::thinned(const std::vector<Point3>& outline, double tolerance) {
+    if (tolerance <= 0 || outline.size() < 4) return outline;
+    // Each corner kept reaches as far on as it can in one line that passes
+    // every corner left out within `tolerance`; the run is closed, so it
+    // ends back at its first corner.
+    auto within = [&](std::size_t from, std::size_t to) {
+        const Point3& a = outline[from];
+        const Point3& b = outline[to % outline.size()];
+        const double dx = b.x - a.x, dz = b.z - a.z, length = std::hypot(dx, dz);
+        for (std::size_t k = from + 1; k < to; ++k) {
+            const Point3& p = outline[k];
+            const double off = length > 0 ? std::fabs((p.x - a.x) * dz - (p.z - a.z) * dx) / length
+                                          : std::hypot(p.x - a.x, p.z - a.z);
+            if (off > tolerance) return false;
+        }
+        return true;
+    };
+    std::vector<Point3> kept{outline[0]};
+    std::size_t from = 0;
+    while (from < outline.size()) {
+        std::size_t to = from + 1;
+        while (to < outline.size() && within(from, to + 1)) ++to;
+        if (to < outline.size()) kept.push_back(outline[to]);
+        from = to;
+    }
+    return kept.size() >= 3 ? kept : outline;
+}
+
+void ZoneView::layOut(double tolerance) {
+    laidOutTo = tolerance;
     corners.clear();
     loops.clear();
     drawn.clear();
-    auto add = [this](const GroundOutlines& outlines) {
+    auto add = [this, tolerance](const GroundOutlines& outlines) {
         const Loops run{loops.size(), outlines.size()};
         for (const std::vector<Point3>& outline : outlines) {
-            loops.push_back({int(corners.size() / 3), int(outline.size())});
-            for (const Point3& p : outline)
+            const std::vector<Point3> drawnCorners = thinned(outline, tolerance);
+            loops.push_back({int(corners.size() / 3), int(drawnCorners.size())});
+            for (const Point3& p : drawnCorners)
                 corners.insert(corners.end(), {float(p.x), float(Lift), float(p.z)});
         }
         return run;
@@ -227,7 +271,8 @@ void ZoneView::layOut() {
             {add(p.zones.tail), add(p.zones.reach), p.margin ? add(p.exclusion) : Loops{}});
     GroundOutlines shaded;
     for (const Overlap& overlap : overlaps)
-        shaded.insert(shaded.end(), overlap.ground.begin(), overlap.ground.end());
+        for (const std::vector<Point3>& outline : overlap.ground)
+            shaded.push_back(thinned(outline, tolerance));
     shading = triangles(shaded);
 }
 

@@ -66,6 +66,10 @@ public:
     // its joints' ranges have changed since. A GL context must be current.
     const MachineZones& zonesOf(SiteHost& host, Machine& machine);
 
+    // The corners of a closed outline on the ground that draw it within
+    // `tolerance` world units of every corner (all of them for 0).
+    static std::vector<Point3> thinned(const std::vector<Point3>& outline, double tolerance);
+
     // Whether the machine (in the site's list) has its zones shown: by Z,
     // or while a drag moves it.
     bool showsMachine(const SiteHost& host, std::size_t machine) const;
@@ -95,9 +99,11 @@ private:
     void keepBasis(SiteHost& host, double margin);
 
     // Lays out what draw() draws from `placed` and `overlaps`: every
-    // outline's corners in one array, and the overlaps' shading as
-    // triangles, so a frame only hands GL the arrays.
-    void layOut();
+    // outline's corners in one array, thinned to `tolerance` world units,
+    // and the overlaps' shading as triangles, so a frame only hands GL the
+    // arrays.
+    void layOut(double tolerance);
+    double laidOutTo = -1;  // the tolerance laid out to
     struct Loops {
         std::size_t first = 0, count = 0;  // a run of `loops`
     };

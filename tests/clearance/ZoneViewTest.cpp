@@ -12,6 +12,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,51 @@ TEST_F(ZoneViewTest, TheMarginGrowsTheReachAndTheZonesFollowTheMachine) {
     frame();
     EXPECT_LT(MachineFootprint{zones.placed[0].zones.reach}.area(), movedArea);
     EXPECT_LT(zones.zonesOf(host, excavator).reach, reach);
+}
+
+}  // namespace
+
+namespace {
+
+// How far the point lies from the closed run of corners.
+double offLoop(const Point3& p, const std::vector<Point3>& loop) {
+    double least = HUGE_VAL;
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+        const Point3& a = loop[k];
+        const Point3& b = loop[(k + 1) % loop.size()];
+        const double dx = b.x - a.x, dz = b.z - a.z;
+        const double t =
+            std::clamp(((p.x - a.x) * dx + (p.z - a.z) * dz) / (dx * dx + dz * dz), 0.0, 1.0);
+        least = std::min(least, std::hypot(p.x - a.x - t * dx, p.z - a.z - t * dz));
+    }
+    return least;
+}
+
+// The plan draws the zones with no more corners than keep each line within
+// a part of a pixel of every corner it leaves out.
+TEST(ZoneOutlineTest, ThinnedOutlinesPassWithinTheToleranceOfEveryCorner) {
+    std::vector<Point3> circle;
+    for (int k = 0; k < 360; ++k)
+        circle.push_back({100 * std::cos(k * M_PI / 180), 0, 100 * std::sin(k * M_PI / 180)});
+    // An L with corners on its straight runs.
+    const std::vector<Point3> ell = {{0, 0, 0}, {5, 0, 0},  {10, 0, 0}, {10, 0, 5},
+                                     {5, 0, 5}, {5, 0, 10}, {0, 0, 10}, {0, 0, 5}};
+    const struct {
+        const char* name;
+        const std::vector<Point3>& outline;
+        double tolerance;
+        std::size_t most;                               // corners kept at most
+    } cases[] = {{"circle, a tenth", circle, 0.1, 75},  // a true polygon needs 70
+                 {"circle, none", circle, 0, 360},
+                 {"L", ell, 1e-9, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Point3> kept = ZoneView::thinned(c.outline, c.tolerance);
+        EXPECT_LE(kept.size(), c.most);
+        EXPECT_GE(kept.size(), 3u);
+        for (const Point3& p : c.outline) EXPECT_LE(offLoop(p, kept), c.tolerance + 1e-9);
+    }
+    EXPECT_EQ(ZoneView::thinned(ell, 1e-9).size(), 6u) << "the L's six corners stay";
 }
 
 }  // namespace
