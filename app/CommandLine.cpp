@@ -273,7 +273,7 @@ CommandLine CommandLine::parse(int argc, char** argv) {
 
 std::string CommandLine::usage(const std::string& program) {
     return "Usage: " + program +
-           " [options] [site.json]\n"
+           " [options] [site.moundry.json]\n"
            "Shows a work site with four machines; opens the site file when one is given.\n"
            "\n"
            "Options:\n"

@@ -8,7 +8,7 @@
 
 class Fl_Window;
 
-// The program's command line: moundry [options] [site.json]. Besides its own
+// The program's command line: moundry [options] [site.moundry.json]. Besides its own
 // options it takes the toolkit's standard ones (-display, -geometry, -title,
 // -name, -iconic, -scheme, -bg, -fg, -bg2, -tooltips, ...), which the window
 // gets when it is shown.

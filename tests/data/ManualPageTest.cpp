@@ -150,6 +150,21 @@ TEST(ManualPage, NamesEveryOptionOfTheUsage) {
     EXPECT_GT(named, 10);
 }
 
+// The usage's first line names the site file as the synopsis does, so that
+// --help, the manual and the README give one form of the command.
+TEST(ManualPage, SynopsisNamesTheSiteFileAsTheUsageDoes) {
+    const std::string manual = fileText(ManualPath);
+    std::smatch file;
+    ASSERT_TRUE(std::regex_search(
+        manual, file,
+        std::regex(R"(\.SH SYNOPSIS\n\.B moundry\n\.RI \[ options \]\n\.RI \[ (\S+) \])")))
+        << ManualPath;
+    std::istringstream usage(CommandLine::usage("moundry"));
+    std::string first;
+    std::getline(usage, first);
+    EXPECT_EQ(first, "Usage: moundry [options] [" + file[1].str() + "]");
+}
+
 // The page's exit status 2 shows what a wrong command line prints: the
 // problem, then the pointer to --help (the usage itself is not printed).
 TEST(ManualPage, ExitStatusTwoShowsThePointerToHelp) {
