@@ -27,6 +27,7 @@ const float Colours[][3] = {
 };
 constexpr std::size_t ColourCount = sizeof Colours / sizeof Colours[0];
 constexpr float BandColour[3] = {0.05f, 0.05f, 0.1f};  // as the strip's
+constexpr float NoMachineColour[3] = {0.8f, 0.8f, 0.85f};
 
 }  // namespace
 
@@ -41,12 +42,11 @@ void ParameterPlot::drawBand(const TimelineStrip& strip, int bottom) {
                       float(bottom + Height), BandColour, 0.7f);
 }
 
-void ParameterPlot::drawWithoutMachine(const TimelineStrip& strip, int bottom) {
+void ParameterPlot::drawWithoutMachine(const TimelineStrip& strip, int bottom,
+                                       std::vector<PlacedWords>& words) {
     drawBand(strip, bottom);
-    chooseOverlayFont(FL_HELVETICA, FontSize);
-    glColor3f(0.8f, 0.8f, 0.85f);
-    drawWords("Choose a machine to plot its parameters", float(strip.left + Padding),
-              float(bottom + Height / 2));
+    words.push_back({"Choose a machine to plot its parameters", float(strip.left + Padding),
+                     float(bottom + Height / 2), NoMachineColour});
 }
 
 ParameterPlot::Scale ParameterPlot::lookUp(const KeyframeTrack& track, const Machine& machine,
@@ -92,7 +92,7 @@ std::size_t ParameterPlot::curveAt(const KeyframeTrack& track, const Machine& ma
 }
 
 void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
-                         const TimelineStrip& strip, int bottom, double cursor) {
+                         const TimelineStrip& strip, int bottom, std::vector<PlacedWords>& words) {
     const float left = float(strip.left);
     const float low = float(bottom + Padding);
     const float high = float(bottom + Height - Padding - LegendHeight);
@@ -153,26 +153,35 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
 
         const float* colour = Colours[p % ColourCount];
         glColor3f(colour[0], colour[1], colour[2]);
-        float lastX = 0, lastY = 0;
+        // Where the curve stays level over several pieces in a row (a
+        // parameter the keyframes hold), they go to GL as one segment from
+        // the run's first point to its last: the same pixels, fewer segments.
+        float fromX = 0, fromY = 0, lastX = 0, lastY = 0;
         for (std::size_t s = 0; s < times.size(); ++s) {
             const KeyframeTrack::Place place = track.placeOf(times[s]);
             const float value =
                 KeyframeTrack::between(found[place.from], found[place.to], place.along, missing);
             const float x = strip.columnOf(times[s]), y = low + (value - lowest) * pixels;
-            if (s > 0) {
+            const bool level = s > 1 && y == lastY && lastY == fromY;
+            if (s > 1 && !level) {
+                glVertex2f(fromX, fromY);
                 glVertex2f(lastX, lastY);
-                glVertex2f(x, y);
+            }
+            if (s > 0 && !level) {
+                fromX = lastX;
+                fromY = lastY;
             }
             lastX = x;
             lastY = y;
         }
+        if (times.size() > 1) {
+            glVertex2f(fromX, fromY);
+            glVertex2f(lastX, lastY);
+        }
     }
     glEnd();
-    // The words in one batch: the chosen curve's lowest value at the axis's
-    // foot and its highest at its top, then each curve's label.
-    chooseOverlayFont(FL_HELVETICA, FontSize);
-    words.clear();
-    char lowestText[16], highestText[16];
+    // The words: the chosen curve's lowest value at the axis's foot and its
+    // highest at its top, then each curve's label.
     if (count > 0) {
         std::snprintf(lowestText, sizeof lowestText, "%.4g", double(chosenScale.lowest));
         std::snprintf(highestText, sizeof highestText, "%.4g", double(chosenScale.highest));
@@ -186,9 +195,14 @@ void ParameterPlot::draw(const KeyframeTrack& track, const Machine& machine,
                          Colours[p % ColourCount]});
         legendX += wordsWidth(name) + 10;
     }
-    drawWords(words);
+}
 
-    // The cursor, as on the strip.
+void ParameterPlot::drawCursor(const KeyframeTrack& track, const TimelineStrip& strip, int bottom,
+                               double cursor) const {
+    if (track.empty()) return;
+    const float low = float(bottom + Padding);
+    const float high = float(bottom + Height - Padding - LegendHeight);
+    // As on the strip.
     const float at = strip.columnOf(std::clamp(cursor, strip.start, strip.end));
     glColor3f(1, 0.25f, 0.2f);
     glBegin(GL_LINES);

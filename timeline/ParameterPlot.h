@@ -27,14 +27,22 @@ public:
     // pixels across; a linear segment is one straight piece.
     static constexpr int SampleStep = 3;
 
-    // Draws the plot in the band from `bottom` up (GL set for flat drawing in
-    // the view's pixels), across the strip's width. Draws the band alone for
-    // a track that does not name the machine.
+    // Draws the plot's band and curves from `bottom` up (GL set for flat
+    // drawing in the view's pixels, the strip's font chosen), across the
+    // strip's width, and adds its scale's values and labels to `words`, for
+    // the caller to draw in one batch with the strip's before drawCursor.
+    // Draws the band alone for an empty track.
     void draw(const KeyframeTrack& track, const Machine& machine, const TimelineStrip& strip,
-              int bottom, double cursor);
+              int bottom, std::vector<PlacedWords>& words);
 
-    // The band alone, saying that the plot needs a chosen machine.
-    void drawWithoutMachine(const TimelineStrip& strip, int bottom);
+    // The cursor's line across the curves, drawn over the plot's words.
+    void drawCursor(const KeyframeTrack& track, const TimelineStrip& strip, int bottom,
+                    double cursor) const;
+
+    // The band alone, with the words saying that the plot needs a chosen
+    // machine added to `words`.
+    void drawWithoutMachine(const TimelineStrip& strip, int bottom,
+                            std::vector<PlacedWords>& words);
 
     // The parameter whose curve, drawn from `bottom` up, passes within
     // CurveReach of (x, y) in the view's pixels (y up), the nearest one when
@@ -64,7 +72,8 @@ private:
     // between frames so that drawing allocates nothing).
     std::vector<double> times;
     std::vector<const float*> found;
-    std::vector<PlacedWords> words;  // the scale's values and the curves' labels
+    // The scale's values as the last draw wrote them.
+    char lowestText[16] = {}, highestText[16] = {};
 };
 
 #endif

@@ -419,12 +419,18 @@ void Timeline::draw(int width, int height) {
         // software GL blending the bands from working the colour out pixel
         // by pixel.
         glShadeModel(GL_FLAT);
-        strip.draw(*track, cursor(), chosen, hovered);
-        if (!plotShown) return;
-        const BottomLayout::Band band = host->bottom.band(plotPlace, width);
-        if (Machine* machine = host->site.chosen())
-            plot.draw(*track, *machine, strip, band.y, cursor());
-        else
-            plot.drawWithoutMachine(strip, band.y);
+        // The strip's and the plot's words go to GL in one batch, after both
+        // bands (the two lie apart, so the order leaves the same pixels) and
+        // under the plot's cursor.
+        words.clear();
+        strip.draw(*track, cursor(), chosen, hovered, words);
+        Machine* machine = plotShown ? host->site.chosen() : nullptr;
+        const int plotBottom = plotShown ? host->bottom.band(plotPlace, width).y : 0;
+        if (machine)
+            plot.draw(*track, *machine, strip, plotBottom, words);
+        else if (plotShown)
+            plot.drawWithoutMachine(strip, plotBottom, words);
+        drawWords(words);
+        if (machine) plot.drawCursor(*track, strip, plotBottom, cursor());
     });
 }

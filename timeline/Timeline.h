@@ -127,6 +127,7 @@ private:
     KeyframePlayer* player = nullptr;
     TimelineStrip strip;
     ParameterPlot plot;
+    std::vector<PlacedWords> words;  // the strip's and the plot's, drawn as one batch
     std::size_t stripPlace = 0, plotPlace = 0;
 
     std::unique_ptr<Scrub> scrub;  // the scrub under way

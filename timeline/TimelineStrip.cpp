@@ -23,7 +23,6 @@ constexpr int LabelGap = 5;  // between the cursor and its time, and between tim
 // steps are 1, 2 or 5 times a power of ten seconds.
 constexpr int RulerGap = 48;
 constexpr int RulerMarkBottom = 15, RulerMarkTop = 18;
-constexpr std::size_t MostRulerMarks = 64;
 // The times' colours: the ends' and the ruler's, a hovered keyframe's, the
 // cursor's.
 constexpr float EndsColour[3] = {0.8f, 0.8f, 0.85f};
@@ -116,7 +115,7 @@ std::size_t TimelineStrip::tickAt(int x, int y, const KeyframeTrack& track) cons
 }
 
 void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t chosen,
-                         std::size_t hovered) {
+                         std::size_t hovered, std::vector<PlacedWords>& words) {
     const float y = float(bottom + LineY);
     const float x0 = float(left + Inset), x1 = float(left + width - Inset);
 
@@ -166,35 +165,32 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     corners(at - 1, float(bottom + 2), at + 1, float(bottom + Height - 2));
     glEnd();
 
-    // The times, in one batch of words: the ends below the line with the
+    // The times: the ends below the line with the
     // ruler's seconds between them (those that would touch an end's time
     // left out), the cursor's beside it, a hovered keyframe's above its tick.
     chooseOverlayFont(FL_HELVETICA, FontSize);
-    char ends[2][32];
     formatSeconds(start, ends[0], sizeof ends[0]);
     formatSeconds(end, ends[1], sizeof ends[1]);
     const float startTo = x0 + textWidth(ends[0]) + LabelGap;
     const float endFrom = x1 - textWidth(ends[1]);
-    char seconds[MostRulerMarks][16];
-    labels.assign({{ends[0], x0, float(bottom + LabelY), EndsColour},
-                   {ends[1], endFrom, float(bottom + LabelY)}});
+    words.push_back({ends[0], x0, float(bottom + LabelY), EndsColour});
+    words.push_back({ends[1], endFrom, float(bottom + LabelY)});
     for (std::size_t i = 0; i < marks; ++i) {
         const double mark = (firstMark + double(i)) * step;
-        std::snprintf(seconds[i], sizeof seconds[i], "%g", mark);
-        const float from = columnOf(mark) - textWidth(seconds[i]) / 2;
-        if (from >= startTo && from + textWidth(seconds[i]) + LabelGap <= endFrom)
-            labels.push_back({seconds[i], from, float(bottom + LabelY)});
+        std::snprintf(markTexts[i], sizeof markTexts[i], "%g", mark);
+        const float from = columnOf(mark) - textWidth(markTexts[i]) / 2;
+        if (from >= startTo && from + textWidth(markTexts[i]) + LabelGap <= endFrom)
+            words.push_back({markTexts[i], from, float(bottom + LabelY)});
     }
     // The hovered keyframe's time above its tick, and the cursor's beside
     // the cursor on whichever side leaves that time clear; on neither when
     // the cursor stands at that keyframe or just by it.
-    char hoveredTime[32], cursorTime[32];
     float hoveredFrom = 0, hoveredTo = 0;
     if (hovered < track.keyframes.size()) {
         formatSeconds(track.keyframes[hovered].seconds, hoveredTime, sizeof hoveredTime);
         hoveredFrom = columnOf(track.keyframes[hovered].seconds) - textWidth(hoveredTime) / 2;
         hoveredTo = hoveredFrom + textWidth(hoveredTime);
-        labels.push_back({hoveredTime, hoveredFrom, y + TickHalf + 2, HoveredColour});
+        words.push_back({hoveredTime, hoveredFrom, y + TickHalf + 2, HoveredColour});
     }
     formatSeconds(cursor, cursorTime, sizeof cursorTime);
     const float cursorWidth = textWidth(cursorTime);
@@ -209,8 +205,7 @@ void TimelineStrip::draw(const KeyframeTrack& track, double cursor, std::size_t 
     const float first = at + LabelGap + cursorWidth < float(left + width) ? right : leftOf;
     const float second = first == right ? leftOf : right;
     if (apart(first))
-        labels.push_back({cursorTime, first, float(bottom + Height - 12), CursorColour});
+        words.push_back({cursorTime, first, float(bottom + Height - 12), CursorColour});
     else if (inside(second) && apart(second))
-        labels.push_back({cursorTime, second, float(bottom + Height - 12), CursorColour});
-    drawWords(labels);
+        words.push_back({cursorTime, second, float(bottom + Height - 12), CursorColour});
 }

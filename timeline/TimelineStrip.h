@@ -46,15 +46,23 @@ public:
     // Draws the strip (GL set for flat drawing in the view's pixels, as
     // drawOverView sets it): a ruler in seconds below the span, the chosen
     // keyframe's tick marked, the time of the `hovered` one written above it.
-    void draw(const KeyframeTrack& track, double cursor, std::size_t chosen, std::size_t hovered);
+    // The times are added to `words` rather than drawn, so that the caller
+    // draws them in one batch with the plot's (the texts stay here until the
+    // next draw).
+    void draw(const KeyframeTrack& track, double cursor, std::size_t chosen, std::size_t hovered,
+              std::vector<PlacedWords>& words);
 
     int left = 0, bottom = 0, width = 0;
     double start = 0, end = 1;
 
+    // The most marks the ruler draws along the span.
+    static constexpr std::size_t MostRulerMarks = 64;
+
 private:
-    // The times below the line, as one batch of words (kept between frames
-    // so that drawing allocates nothing).
-    std::vector<PlacedWords> labels;
+    // The texts of the times the last draw added to its words.
+    char ends[2][32] = {};
+    char markTexts[MostRulerMarks][16] = {};
+    char hoveredTime[32] = {}, cursorTime[32] = {};
 };
 
 // A time as the strip writes it: "1.25 s".
