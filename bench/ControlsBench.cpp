@@ -44,9 +44,8 @@ enum StepKind { SliderStep, AddRockStep, HomeStep };
 
 // Records one step of the kind: a key press on a slider of the crane (each
 // on a new gesture), a rock, or the crane sent home after a move.
-void recordStep(MoundryWindow* site, StepKind kind, int i) {
+void recordStep(MoundryWindow* site, SiteEditor& editor, StepKind kind, int i) {
     Machine* crane = site->machines.back();
-    SiteEditor& editor = site->services.get<SiteEditor>();
     std::vector<float> before = crane->parameters;
     switch (kind) {
     case SliderStep:
@@ -67,23 +66,26 @@ void recordStep(MoundryWindow* site, StepKind kind, int i) {
 
 void historyStep(benchmark::State& state, MoundryWindow* site, StepKind kind) {
     site->selectMachine(site->machines.back());
+    // Found once, as the window's callbacks hold it: a lookup of the
+    // service on every step would be timed with the step.
+    SiteEditor& editor = site->services.get<SiteEditor>();
     double bytesPerStep = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        site->services.get<SiteEditor>().history.clear();
+        editor.history.clear();
         site->rocks.clear();
         site->rocks.shrink_to_fit();
         site->rocks.reserve(StepsMeasured);
         const std::size_t before = heapInUse();
         state.ResumeTiming();
-        for (int i = 0; i < StepsMeasured; ++i) recordStep(site, kind, i);
+        for (int i = 0; i < StepsMeasured; ++i) recordStep(site, editor, kind, i);
         state.PauseTiming();
         bytesPerStep = double(heapInUse() - before) / StepsMeasured;
         state.ResumeTiming();
     }
     state.counters["bytes/step"] = bytesPerStep;
     state.SetItemsProcessed(state.iterations() * StepsMeasured);
-    site->services.get<SiteEditor>().history.clear();
+    editor.history.clear();
     site->rocks.clear();
 }
 

@@ -2,6 +2,8 @@
 
 #include "machines/Machine.h"
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -14,13 +16,35 @@ void replaceRocks(std::vector<Rock>& rocks, const RockEdit& edit, const std::vec
     rocks.insert(rocks.end(), with.begin(), with.end());
 }
 
+// Puts back the site's keyframes, plan settings and file as a step's other
+// edits had them before it (`before`) or after it, then the other feature's
+// own state.
+void takeOthers(Site& site, const OtherEdits& other, bool before) {
+    if (other.keyframes)
+        site.keyframes() = before ? other.keyframes->before : other.keyframes->after;
+    if (other.plan) site.plan() = before ? other.plan->before : other.plan->after;
+    if (other.savedFile)
+        site.savedFile() = before ? other.savedFile->before : other.savedFile->after;
+    const std::function<void()>& feature = before ? other.undoOther : other.redoOther;
+    if (feature) feature();
+}
+
 }  // namespace
+
+OtherEdits& EditStep::others() {
+    if (!other) other = std::make_unique<OtherEdits>();
+    return *other;
+}
 
 EditHistory::EditHistory(Site& site, std::size_t limit) : site(site), limit(limit) {
 }
 
 void EditHistory::record(EditStep step, std::string name) {
     site.changing();
+    add(std::move(step), std::move(name));
+}
+
+void EditHistory::add(EditStep step, std::string name) {
     endGesture();
     undone.clear();
     undoneNames.clear();
@@ -46,7 +70,7 @@ void EditHistory::recordGesture(const void* source, int kind, ParameterEdit edit
     }
     EditStep step;
     step.parameters.push_back(std::move(edit));
-    record(std::move(step));
+    add(std::move(step), "");
     gestureSource = source;
     gestureKind = kind;
 }
@@ -69,10 +93,7 @@ bool EditHistory::undo() {
     done.pop_back();
     undoneNames.push_back(std::move(doneNames.back()));
     doneNames.pop_back();
-    if (step.keyframes) site.keyframes() = step.keyframes->before;
-    if (step.plan) site.plan() = step.plan->before;
-    if (step.savedFile) site.savedFile() = step.savedFile->before;
-    if (step.undoOther) step.undoOther();
+    if (step.other) takeOthers(site, *step.other, true);
     replaceRocks(site.rocks(), step.rocks, step.rocks.removed);
     for (auto edit = step.parameters.rbegin(); edit != step.parameters.rend(); ++edit)
         edit->machine->parameters = edit->before;
@@ -92,10 +113,7 @@ bool EditHistory::redo() {
     undoneNames.pop_back();
     for (const ParameterEdit& edit : step.parameters) edit.machine->parameters = edit.after;
     replaceRocks(site.rocks(), step.rocks, step.rocks.added);
-    if (step.keyframes) site.keyframes() = step.keyframes->after;
-    if (step.plan) site.plan() = step.plan->after;
-    if (step.savedFile) site.savedFile() = step.savedFile->after;
-    if (step.redoOther) step.redoOther();
+    if (step.other) takeOthers(site, *step.other, false);
     const SiteChange change = changeOf(step);
     done.push_back(std::move(step));
     site.hasChanged(change);
@@ -122,20 +140,20 @@ std::string EditHistory::nameOf(const EditStep& step) {
     if (step.parameters.size() == 1) {
         const ParameterEdit& edit = step.parameters[0];
         const Machine& machine = *edit.machine;
-        std::string changed;
+        std::size_t changed = 0;
         int count = 0;
         for (std::size_t i = 0; i < edit.before.size() && i < edit.after.size(); ++i)
             if (edit.before[i] != edit.after[i] && i < machine.parameterNames.size()) {
-                changed = machine.parameterNames[i];
+                changed = i;
                 ++count;
             }
-        return count == 1 ? changed : machine.name;
+        return count == 1 ? machine.parameterNames[changed] : machine.name;
     }
     if (!step.parameters.empty()) return "the machines' poses";
-    if (step.plan && step.plan->before.unit != step.plan->after.unit) return "unit";
-    if (step.plan && step.plan->before.dimensions != step.plan->after.dimensions)
-        return "dimension lines";
-    if (step.plan) return "plan settings";
+    const PlanEdit* plan = step.other ? step.other->plan.get() : nullptr;
+    if (plan && plan->before.unit != plan->after.unit) return "unit";
+    if (plan && plan->before.dimensions != plan->after.dimensions) return "dimension lines";
+    if (plan) return "plan settings";
     if (!step.rocks.added.empty()) return "Add Rock";
     if (!step.rocks.removed.empty()) return "Clear Rocks";
     return "change";
@@ -145,10 +163,12 @@ SiteChange EditHistory::changeOf(const EditStep& step) {
     SiteChange change;
     if (!step.parameters.empty()) change.parts |= SiteChange::Machines;
     if (!step.rocks.removed.empty() || !step.rocks.added.empty()) change.parts |= SiteChange::Rocks;
-    if (step.keyframes) change.parts |= SiteChange::Keyframes;
-    if (step.plan) change.parts |= SiteChange::Plan;
+    const OtherEdits* other = step.other.get();
+    if (other && other->keyframes) change.parts |= SiteChange::Keyframes;
+    if (other && other->plan) change.parts |= SiteChange::Plan;
     // Another feature's own change, or a step that names nothing it
     // touched, may be of anything the user built.
-    if (step.undoOther || step.redoOther || change.parts == 0) change.parts |= SiteChange::Edited;
+    const bool another = other && (other->undoOther || other->redoOther);
+    if (another || change.parts == 0) change.parts |= SiteChange::Edited;
     return change;
 }

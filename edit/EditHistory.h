@@ -45,19 +45,28 @@ struct SavedFileEdit {
     SavedFile before, after;
 };
 
+// What a step changes besides the machines and the rocks: the keyframes,
+// the plan settings and the site's file (each none: the step leaves them
+// alone), and another feature's own state. `undoOther` and `redoOther` take
+// back and make again that feature's change (either may be empty); they run
+// with the site's keyframes as the step leaves them.
+struct OtherEdits {
+    std::unique_ptr<KeyframeEdit> keyframes;
+    std::unique_ptr<PlanEdit> plan;
+    std::unique_ptr<SavedFileEdit> savedFile;
+    std::function<void()> undoOther, redoOther;
+};
+
 // One step of the history, already made on the site when it is recorded.
-// `undoOther` and `redoOther` take back and make again a change to another
-// feature's own state that belongs to the same step (either may be empty);
-// they run with the site's keyframes as the step leaves them.
 struct EditStep {
     std::vector<ParameterEdit> parameters;
     RockEdit rocks;
-    // None: the step leaves them alone. Held apart, so that the many steps
-    // that leave them alone (a slider's, a rock's) stay small.
-    std::unique_ptr<KeyframeEdit> keyframes;
-    std::unique_ptr<PlanEdit> plan;            // none: the step leaves them alone
-    std::unique_ptr<SavedFileEdit> savedFile;  // none: the step leaves it alone
-    std::function<void()> undoOther, redoOther;
+    // None: the step changes the machines and the rocks only. Held apart,
+    // so that the many steps that do (a slider's, a rock's) stay small.
+    std::unique_ptr<OtherEdits> other;
+
+    // The step's other edits, made empty when it has none yet.
+    OtherEdits& others();
 };
 
 // The site's undo and redo history: machine parameters, the rock list, the
@@ -116,6 +125,9 @@ public:
     static SiteChange changeOf(const EditStep& step);
 
 private:
+    // Records a step after the site told it was about to change.
+    void add(EditStep step, std::string name);
+
     Site& site;
     std::size_t limit;
     std::deque<EditStep> done;

@@ -59,7 +59,7 @@ void SiteEditor::setPlan(const PlanSettings& plan) {
     PlanSettings& kept = host.site.plan();
     if (kept == plan) return;
     EditStep step;
-    step.plan = std::make_unique<PlanEdit>(PlanEdit{kept, plan});
+    step.others().plan = std::make_unique<PlanEdit>(PlanEdit{kept, plan});
     kept = plan;
     history.record(std::move(step));
     host.redrawView();

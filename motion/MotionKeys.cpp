@@ -26,9 +26,10 @@ void replaceKeyframes(EditHistory& history, KeyframeTrack& track, KeyframePlayer
     // the first keyframe after the step, its undo and its redo alike.
     player.rewind();
     EditStep step;
-    step.keyframes.reset(new KeyframeEdit{track.keyframes, keyframes});
+    OtherEdits& other = step.others();
+    other.keyframes.reset(new KeyframeEdit{track.keyframes, keyframes});
     track.keyframes = std::move(keyframes);
-    step.undoOther = step.redoOther = [&player] { player.rewind(); };
+    other.undoOther = other.redoOther = [&player] { player.rewind(); };
     history.record(std::move(step), name);
 }
 

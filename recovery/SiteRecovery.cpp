@@ -217,16 +217,17 @@ void SiteRecovery::restore(const RecoveredSite& kept) {
     for (Machine* machine : site.machines())
         step.parameters.push_back({machine, machine->parameters, {}});
     step.rocks.removed = site.rocks();
-    step.keyframes.reset(new KeyframeEdit{site.keyframes(), {}});
-    step.plan.reset(new PlanEdit{site.plan(), {}});
-    step.savedFile.reset(new SavedFileEdit{site.savedFile(), {}});
+    OtherEdits& other = step.others();
+    other.keyframes.reset(new KeyframeEdit{site.keyframes(), {}});
+    other.plan.reset(new PlanEdit{site.plan(), {}});
+    other.savedFile.reset(new SavedFileEdit{site.savedFile(), {}});
     host->restoreSite(kept.site);
     document->adoptRestored(kept.file);
     for (ParameterEdit& edit : step.parameters) edit.after = edit.machine->parameters;
     step.rocks.added = site.rocks();
-    step.keyframes->after = site.keyframes();
-    step.plan->after = site.plan();
-    step.savedFile->after = site.savedFile();
+    other.keyframes->after = site.keyframes();
+    other.plan->after = site.plan();
+    other.savedFile->after = site.savedFile();
     history->record(std::move(step), "restore");
     host->showNotice("restored the site from " + RecoveryFormat::clockTime(kept.written));
 }

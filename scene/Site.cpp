@@ -8,12 +8,6 @@ Site::Site()
     : places{&own.machines, &own.rocks, &own.chosenMachine, &own.keyframes, &own.camera, &own} {
 }
 
-Signal<SiteChange>::Connection Site::whenEdited(std::function<void()> listener) {
-    return changed.connect([listener = std::move(listener)](SiteChange change) {
-        if (change.edits()) listener();
-    });
-}
-
 void Site::standOver(const Places& kept) {
     places = kept;
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Machine;
@@ -129,17 +130,25 @@ public:
     // Tells of a change: before it, with the site as it was, and after it,
     // with what it touched.
     void changing() const { aboutToChange.emit(); }
-    void hasChanged(SiteChange change) const { changed.emit(change); }
+    void hasChanged(SiteChange change) const {
+        changed.emit(change);
+        if (change.edits()) edited.emit();
+    }
 
     Signal<> aboutToChange;
     Signal<SiteChange> changed;
     Signal<> replaced;
 
     // Calls `listener` on every change of what the user built (a step
-    // recorded, undone or redone), not on a change of the view on it.
-    Signal<SiteChange>::Connection whenEdited(std::function<void()> listener);
+    // recorded, undone or redone), not on a change of the view on it: after
+    // the listeners of `changed`, in the order connected.
+    void whenEdited(std::function<void()> listener) { edited.connect(std::move(listener)); }
 
 private:
+    // Told after `changed` when the change edits the site, so that the
+    // listeners of edits alone are not called on every change to find out.
+    Signal<> edited;
+
     // The parts of a site made on its own.
     struct OwnParts : ViewpointChoice {
         SiteState::Viewpoint chosen() const override { return viewpoint; }

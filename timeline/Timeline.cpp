@@ -223,7 +223,7 @@ void Timeline::recordKeyframes(std::vector<Keyframe> before, std::string name) {
     // The history puts the keyframes back (a playback stops before any
     // undo or redo).
     EditStep step;
-    step.keyframes.reset(new KeyframeEdit{std::move(before), track->keyframes});
+    step.others().keyframes.reset(new KeyframeEdit{std::move(before), track->keyframes});
     endScrub();
     history->record(std::move(step), std::move(name));
     host->redrawView();

@@ -36,8 +36,8 @@ TEST(EditHistory, CarriesAnotherFeaturesChangeAndAnnouncesEveryStep) {
     int keyframes = 3, announced = 0;
     site.whenEdited([&] { ++announced; });
     EditStep step;
-    step.undoOther = [&] { keyframes = 3; };
-    step.redoOther = [&] { keyframes = 0; };
+    step.others().undoOther = [&] { keyframes = 3; };
+    step.others().redoOther = [&] { keyframes = 0; };
     keyframes = 0;
     history.record(std::move(step));
     history.undo();
@@ -65,7 +65,7 @@ TEST(EditHistory, UndoesAUnitChangeBitForBit) {
     plan.unit = SiteUnit("ft", 0.5);
     plan.margin = 2;
     EditStep step;
-    step.plan.reset(new PlanEdit{site.plan(), plan});
+    step.others().plan.reset(new PlanEdit{site.plan(), plan});
     site.plan() = plan;
     history.record(std::move(step));
     EXPECT_EQ(history.undoName(), "unit");

@@ -119,7 +119,7 @@ TEST_F(SiteTest, TellsEachStepOfTheHistoryWithWhatItTouched) {
     pose.parameters.push_back({&first, first.parameters, first.parameters});
     history.record(std::move(pose));
     EditStep cleared;
-    cleared.keyframes.reset(new KeyframeEdit{site.keyframes(), {}});
+    cleared.others().keyframes.reset(new KeyframeEdit{site.keyframes(), {}});
     site.keyframes().clear();
     history.record(std::move(cleared));
     history.undo();
