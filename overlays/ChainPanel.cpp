@@ -311,7 +311,7 @@ ChainPanel::Layout ChainPanel::layOut(const MachineChain& chain, const std::stri
         for (const std::string& part : line.driverLines())
             under = std::max(under, float(line.indent + IndentStep) + measure(part));
     }
-    const int driversX = int(operations) + DriversGap;
+    const float driversX = operations + float(DriversGap);
     float matrixWidth = 0;
     for (const std::string& text : matrices) matrixWidth = std::max(matrixWidth, measure(text));
     const float steadyMatrixWidth = hasChoice ? std::max(matrixWidth, measure(WidestMatrixRow)) : 0;
@@ -368,7 +368,7 @@ ChainPanel::Layout ChainPanel::layOut(const MachineChain& chain, const std::stri
     for (std::size_t i = 0; i < list.size(); ++i) {
         const ListLine& line = list[i];
         const int at = firstLine[i] - layout.scrolled;
-        auto add = [&](const std::string& text, int x, int onLine, const float* colour) {
+        auto add = [&](const std::string& text, float x, int onLine, const float* colour) {
             if (onLine < 0 || onLine >= layout.shownLines || text.empty()) return;
             layout.pieces.push_back({text, x, onLine, measure(text), colour, line.row});
         };
@@ -380,17 +380,17 @@ ChainPanel::Layout ChainPanel::layOut(const MachineChain& chain, const std::stri
             for (const std::string& part : line.driverLines())
                 add(part, textX + line.indent + IndentStep, ++under, driverColour);
         } else
-            add(line.drivers, textX + driversX, at, driverColour);
+            add(line.drivers, float(textX) + driversX, at, driverColour);
     }
     if (hasChoice) {
         // Below the list, or beside it level with the chosen row as far as
         // the box holds the matrices' lines.
         int first = layout.shownLines;
-        int x = textX;
+        float x = float(textX);
         if (!layout.matricesBelow) {
             first = std::clamp(rowLines[std::size_t(chosenRow)] - layout.scrolled, 0,
                                std::max(0, layout.lines - matrixLines));
-            x = textX + layout.listWidth + MatrixGap;
+            x = float(textX + layout.listWidth + MatrixGap);
         }
         for (std::size_t k = 0; k < matrices.size(); ++k)
             if (first + int(k) < layout.lines)

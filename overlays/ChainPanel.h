@@ -71,7 +71,8 @@ public:
     struct Layout {
         struct Piece {
             std::string text;
-            int x, line;  // the line counted from the box's top, below its padding
+            float x;   // from the box's left edge
+            int line;  // counted from the box's top, below its padding
             float width;
             const float* colour;  // red, green, blue
             int row;              // the chain's row it belongs to, or -1
