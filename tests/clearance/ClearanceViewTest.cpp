@@ -208,22 +208,27 @@ TEST_F(ClearanceViewTest, APlaybackClashLeavesANoticeAndPlaysOn) {
     press('p');
     ASSERT_TRUE(window->services.get<KeyframePlayer>().playing());
     // Frame by frame at 60 a second through the bucket's swing down onto
-    // the truck, which --check finds clashing at 7.59 s.
-    for (int frame = 0; frame < 30 && window->services.get<ViewNotice>().text.empty(); ++frame) {
+    // the truck, which --check finds clashing at 7.59 s. The blade's clash
+    // from the start is told too, in whichever frame its measuring ends
+    // (later on a loaded machine): a notice that does not name the bucket
+    // and the truck is cleared and the frames go on.
+    const std::string BucketOnTruck = " s: Excavator Bucket / DumpTruck Chassis";
+    const auto noticeOfTheSwing = [&] {
+        ViewNotice& notice = window->services.get<ViewNotice>();
+        if (notice.text.find(BucketOnTruck) == std::string::npos) notice.clear();
+        return !notice.text.empty();
+    };
+    for (int frame = 0; frame < 30 && !noticeOfTheSwing(); ++frame) {
         now = 100 + 7.45 + frame / 60.0;
         for (int i = 0;
              i < 40 && window->services.get<KeyframePlayer>().position < now - 100 - 1e-9; ++i)
             Fl::wait(0.02);
         Fl::flush();
-        if (frame == 0)
-            window->services.get<ViewNotice>().clear();  // the blade's clash, from the start
     }
     EXPECT_TRUE(window->services.get<KeyframePlayer>().playing());
     EXPECT_EQ(window->services.get<ViewNotice>().text.rfind("Clash at 7.", 0), 0u)
         << window->services.get<ViewNotice>().text;
-    EXPECT_NE(
-        window->services.get<ViewNotice>().text.find(" s: Excavator Bucket / DumpTruck Chassis"),
-        std::string::npos)
+    EXPECT_NE(window->services.get<ViewNotice>().text.find(BucketOnTruck), std::string::npos)
         << window->services.get<ViewNotice>().text;
 }
 
