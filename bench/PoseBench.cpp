@@ -35,6 +35,9 @@
 //                  bulldozer's blade and push arms from some 85 units, where
 //                  the pieces' hulls leave the most pairs to the collision
 //                  library's trees
+//   MoveEvent/DumpTruckThroughCrane the dump truck's move from X = 0, Z = 75,
+//                  across the crane: every event finds the two clashing
+//                  (where every pair of crossing triangles took milliseconds)
 //
 // Every case of a drag starts from the site the window started with, so that
 // what one case leaves (a machine chosen, the sliders it shows) does not reach
@@ -215,13 +218,13 @@ void moveEvent(benchmark::State& state, MoundryWindow* site, Machine* machine) {
     dragMachine(state, site, machine);
 }
 
-// The dump truck's move from X = -100, its slider's end, and Z = -45, level
-// with the bulldozer's blade: the drag's circle goes left of the press, so X
-// stays there and Z follows the pointer.
-void moveFacingBulldozer(benchmark::State& state, MoundryWindow* site, Machine* truck) {
+// The dump truck's move from (x, z); the drag's circle goes left of the
+// press, so from X = -100, its slider's end, X stays there and Z follows the
+// pointer.
+void moveTruckFrom(benchmark::State& state, MoundryWindow* site, Machine* truck, float x, float z) {
     useStartSite(site, 0);
-    truck->parameters[0] = truck->parameterRanges[0].first;
-    truck->parameters[1] = -45;
+    truck->parameters[0] = x;
+    truck->parameters[1] = z;
     site->showParameters();
     site->view->make_current();
     site->view->draw();
@@ -250,9 +253,14 @@ void registerCases(MoundryWindow* site) {
             ->Iterations(DragEvents)
             ->Unit(benchmark::kMicrosecond)
             ->UseManualTime();
-        if (machine->name == "DumpTruck")
-            benchmark::RegisterBenchmark("MoveEvent/DumpTruckFacingBulldozer", moveFacingBulldozer,
-                                         site, machine)
+        if (machine->name != "DumpTruck") continue;
+        const struct {
+            const char* name;
+            float x, z;
+        } from[] = {{"MoveEvent/DumpTruckFacingBulldozer", -100, -45},
+                    {"MoveEvent/DumpTruckThroughCrane", 0, 75}};
+        for (const auto& start : from)
+            benchmark::RegisterBenchmark(start.name, moveTruckFrom, site, machine, start.x, start.z)
                 ->Iterations(DragEvents)
                 ->Unit(benchmark::kMicrosecond)
                 ->UseManualTime();

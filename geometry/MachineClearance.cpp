@@ -82,7 +82,8 @@ std::vector<Point3> PosedMachine::worldCorners(std::size_t part) const {
     return corners;
 }
 
-Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double below) {
+Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double below,
+                           ClashParts clashParts) {
     const std::vector<BodyShape>& bodiesA = a.shape->bodies;
     const std::vector<BodyShape>& bodiesB = b.shape->bodies;
     const PosedBodies placedA(a), placedB(b);
@@ -100,10 +101,13 @@ Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double 
 
     // Every pair of bodies whose surfaces cross or touch, in the machines'
     // own order; the parts named are the first pair of parts found there.
+    const bool firstOnly = clashParts == ClashParts::First;
     for (const Candidate& c : candidates) {
         if (c.lowest > 0) continue;
-        const MeshLibrary::Contacts contacts = library.collide(
-            *bodiesA[c.a].mesh, *placedA.places[c.a], *bodiesB[c.b].mesh, *placedB.places[c.b]);
+        if (firstOnly && clearance.clash) break;
+        const MeshLibrary::Contacts contacts =
+            library.collide(*bodiesA[c.a].mesh, *placedA.places[c.a], *bodiesB[c.b].mesh,
+                            *placedB.places[c.b], firstOnly ? 1 : MeshLibrary::EveryContact);
         if (contacts.triangles.empty()) continue;
         const std::size_t none = std::numeric_limits<std::size_t>::max();
         std::pair<std::size_t, std::size_t> first{none, none};

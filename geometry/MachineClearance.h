@@ -43,7 +43,15 @@ struct Clearance {
 // the exact one (ClearanceAccuracy), and the nearest points within 1e-5 of
 // the surfaces. With `below`, only a clearance less than that is worked out:
 // when there is none, the distance is infinite.
-Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double below = HUGE_VAL);
+//
+// With ClashParts::First, a clash stops at the first pair of crossing
+// triangles found: `parts` and `clashing` name that one pair, and `nearest`
+// is where it meets. Where two machines cross deep, finding every crossing
+// pair costs milliseconds; a machine moved by the mouse needs only that they
+// clash.
+enum class ClashParts { Every, First };
+Clearance clearanceBetween(const PosedMachine& a, const PosedMachine& b, double below = HUGE_VAL,
+                           ClashParts clashParts = ClashParts::Every);
 
 // The first point a ray from `origin` along `direction` meets on a machine's
 // triangles: `along` is the ray's parameter there (in lengths of

@@ -35,9 +35,11 @@ public:
 
     // The tree of the triangles, three corners each, in the body's frame.
     virtual std::shared_ptr<const PartMesh> build(const std::vector<Point3>& corners) const = 0;
-    // Every pair of crossing triangles of a standing at `poseA` and b at `poseB`.
+    // The pairs of crossing triangles of a standing at `poseA` and b at
+    // `poseB`: every one, or no more than `most` (the search stops there).
+    static constexpr std::size_t EveryContact = std::numeric_limits<std::size_t>::max();
     virtual Contacts collide(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
-                             const RigidPose& poseB) const = 0;
+                             const RigidPose& poseB, std::size_t most) const = 0;
     // Their least distance, looked for only below `below`: a distance of
     // `below` or more when there is none nearer.
     virtual Distance distance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,

@@ -139,7 +139,8 @@ void MachineMoving::measure() {
         std::size_t other = self;
         for (std::size_t k = 0; k < posed.size(); ++k) {
             if (k == self) continue;
-            Clearance found = clearanceBetween(posed[self], posed[k], best.distance);
+            Clearance found =
+                clearanceBetween(posed[self], posed[k], best.distance, ClashParts::First);
             if (found.clash || found.distance < best.distance) {
                 best = found;
                 other = k;

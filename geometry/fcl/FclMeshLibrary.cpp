@@ -102,9 +102,10 @@ std::shared_ptr<const PartMesh> FclMeshLibrary::build(const std::vector<Point3>&
 }
 
 MeshLibrary::Contacts FclMeshLibrary::collide(const PartMesh& a, const RigidPose& poseA,
-                                              const PartMesh& b, const RigidPose& poseB) const {
+                                              const PartMesh& b, const RigidPose& poseB,
+                                              std::size_t most) const {
     const fcl::Transform3d placeA = toTransform(poseA), placeB = toTransform(poseB);
-    fcl::CollisionRequestd request(std::numeric_limits<std::size_t>::max());
+    fcl::CollisionRequestd request(most);
     fcl::CollisionResultd result;
     fcl::collide(&a.model, placeA, &b.model, placeB, request, result);
     Contacts contacts;

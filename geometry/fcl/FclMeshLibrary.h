@@ -8,7 +8,7 @@ class FclMeshLibrary : public MeshLibrary {
 public:
     std::shared_ptr<const PartMesh> build(const std::vector<Point3>& corners) const override;
     Contacts collide(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
-                     const RigidPose& poseB) const override;
+                     const RigidPose& poseB, std::size_t most) const override;
     Distance distance(const PartMesh& a, const RigidPose& poseA, const PartMesh& b,
                       const RigidPose& poseB, double below) const override;
     std::shared_ptr<const PartMesh> buildPiece(const std::vector<Point3>& corners) const override;

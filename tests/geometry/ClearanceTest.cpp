@@ -274,6 +274,19 @@ TEST_F(ClearanceTest, TwoMachinesInOnePlaceClash) {
     EXPECT_EQ(c.distance, 0);
     EXPECT_EQ(c.parts[0], "Tracks");
     EXPECT_EQ(c.parts[1], "Chassis");
+
+    // Stopped at the first crossing pair, it is still a clash, of one pair
+    // of parts among those that clash.
+    const Clearance first = clearanceBetween(posed[1], posed[2], HUGE_VAL, ClashParts::First);
+    EXPECT_TRUE(first.clash);
+    EXPECT_EQ(first.distance, 0);
+    for (int m = 0; m < 2; ++m) {
+        ASSERT_EQ(first.clashing[m].size(), 1u) << m;
+        EXPECT_NE(std::find(c.clashing[m].begin(), c.clashing[m].end(), first.clashing[m][0]),
+                  c.clashing[m].end())
+            << m;
+        EXPECT_EQ(first.parts[m], posed[m + 1].shape->parts[first.clashing[m][0]].name) << m;
+    }
 }
 
 TEST_F(ClearanceTest, MachinesFarApart) {
