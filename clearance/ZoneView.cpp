@@ -10,18 +10,20 @@
 
 #include <FL/Enumerations.H>
 #include <FL/gl.h>
-#include <GL/glu.h>
 
-#include <array>
 #include <cmath>
-#include <deque>
 #include <stdexcept>
 
 namespace {
 
 constexpr float TailColour[3] = {1, 0.55f, 0.1f};
 constexpr float ReachColour[3] = {1, 0.9f, 0.2f};
-constexpr float OverlapColour[4] = {1, 0.1f, 0.1f, 0.3f};
+constexpr float OverlapColour[3] = {1, 0.1f, 0.1f};
+// The overlaps' hatch: lines this many pixels apart in the plan; in the
+// world view, whose scale changes over the ground and with the camera, this
+// many world units apart, about as far apart with the whole floor in view.
+constexpr double HatchPixels = 8;
+constexpr double HatchWorldSpacing = 5;
 // A moved machine's footprint, in the plan's colour for footprints.
 constexpr float FootprintColour[3] = {1, 0.85f, 0.2f};
 constexpr float LineWidth = 2;
@@ -32,51 +34,6 @@ constexpr double Lift = 0.05;
 constexpr double PixelTolerance = 0.25;
 // The margin's dashes: 8 pixels on, 8 off.
 constexpr GLushort Dashes = 0x00FF;
-
-// The outlines' inside as triangles (three corners of x, y and z each),
-// through GLU's tessellator. The outlines are outer ones, turning one way,
-// so where they overlap the inside is their union, shaded once.
-std::vector<float> triangles(const GroundOutlines& outlines) {
-    struct Tessellation {
-        std::vector<float> corners;
-        std::deque<std::array<GLdouble, 3>> made;  // corners the tessellator adds
-    } tessellation;
-    using Callback = _GLUfuncptr;
-    GLUtesselator* tess = gluNewTess();
-    // With an edge flag callback the tessellator gives separate triangles.
-    gluTessCallback(tess, GLU_TESS_EDGE_FLAG_DATA,
-                    reinterpret_cast<Callback>(+[](GLboolean, void*) {}));
-    gluTessCallback(tess, GLU_TESS_VERTEX_DATA,
-                    reinterpret_cast<Callback>(+[](void* corner, void* data) {
-                        const GLdouble* p = static_cast<const GLdouble*>(corner);
-                        static_cast<Tessellation*>(data)->corners.insert(
-                            static_cast<Tessellation*>(data)->corners.end(),
-                            {float(p[0]), float(p[1]), float(p[2])});
-                    }));
-    gluTessCallback(tess, GLU_TESS_COMBINE_DATA,
-                    reinterpret_cast<Callback>(
-                        +[](GLdouble at[3], void* [4], GLfloat[4], void** made, void* data) {
-                            auto& corners = static_cast<Tessellation*>(data)->made;
-                            corners.push_back({at[0], at[1], at[2]});
-                            *made = corners.back().data();
-                        }));
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
-    gluTessNormal(tess, 0, 1, 0);
-    std::vector<std::vector<GLdouble>> corners;  // kept until the polygon ends
-    for (const std::vector<Point3>& run : outlines) {
-        corners.emplace_back();
-        for (const Point3& p : run) corners.back().insert(corners.back().end(), {p.x, Lift, p.z});
-    }
-    gluTessBeginPolygon(tess, &tessellation);
-    for (std::vector<GLdouble>& run : corners) {
-        gluTessBeginContour(tess);
-        for (std::size_t k = 0; k + 2 < run.size(); k += 3) gluTessVertex(tess, &run[k], &run[k]);
-        gluTessEndContour(tess);
-    }
-    gluTessEndPolygon(tess);
-    gluDeleteTess(tess);
-    return std::move(tessellation.corners);
-}
 
 }  // namespace
 
@@ -269,11 +226,18 @@ void ZoneView::layOut(double tolerance) {
     for (const Placed& p : placed)
         drawn.push_back(
             {add(p.zones.tail), add(p.zones.reach), p.margin ? add(p.exclusion) : Loops{}});
-    GroundOutlines shaded;
+    // The hatch is worked out here, when the overlaps or the plan's scale
+    // change, never in a frame that only draws it.
+    hatching.clear();
+    const double spacing =
+        tolerance > 0 ? HatchPixels / PixelTolerance * tolerance : HatchWorldSpacing;
+    // Where several pairs overlap on the same ground, it is hatched once.
+    GroundOutlines hatched;
     for (const Overlap& overlap : overlaps)
-        for (const std::vector<Point3>& outline : overlap.ground)
-            shaded.push_back(thinned(outline, tolerance));
-    shading = triangles(shaded);
+        hatched.insert(hatched.end(), overlap.ground.begin(), overlap.ground.end());
+    for (const auto& [from, to] : MachineZones::hatch(hatched, spacing))
+        hatching.insert(hatching.end(), {float(from.x), float(Lift), float(from.z), float(to.x),
+                                         float(Lift), float(to.z)});
 }
 
 void ZoneView::draw() const {
@@ -282,18 +246,17 @@ void ZoneView::draw() const {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // Over the machines, as the clearance's lines are: a zone on the ground
     // stays whole where a machine stands over it.
     glDisable(GL_DEPTH_TEST);
     glEnableClientState(GL_VERTEX_ARRAY);
-    if (!shading.empty()) {
-        glColor4fv(OverlapColour);
-        glVertexPointer(3, GL_FLOAT, 0, shading.data());
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(shading.size() / 3));
+    // The overlaps' hatch in thin opaque lines, under the zones' own.
+    if (!hatching.empty()) {
+        glColor3fv(OverlapColour);
+        glLineWidth(1);
+        glVertexPointer(3, GL_FLOAT, 0, hatching.data());
+        glDrawArrays(GL_LINES, 0, GLsizei(hatching.size() / 3));
     }
-    glDisable(GL_BLEND);
     glLineWidth(LineWidth);
     glVertexPointer(3, GL_FLOAT, 0, corners.data());
     auto outline = [this](const Loops& run) {

@@ -17,7 +17,7 @@ struct MovedMachine;
 // the ground, and round the reach, when the site keeps a margin, the
 // exclusion zone as a dashed line. Where a shown machine's exclusion zone
 // overlaps another machine's (shown or not), the ground they share is
-// shaded and a notice names the two. While a machine is moved by a drag
+// hatched and a notice names the two. While a machine is moved by a drag
 // (MovedMachine), its footprint and its zones show as well, and go with
 // the drag's end. A machine's zones are worked out the first time they are
 // shown and kept until its joints' ranges change; they are placed again
@@ -100,7 +100,7 @@ private:
 
     // Lays out what draw() draws from `placed` and `overlaps`: every
     // outline's corners in one array, thinned to `tolerance` world units,
-    // and the overlaps' shading as triangles, so a frame only hands GL the
+    // and the overlaps' hatch as lines, so a frame only hands GL the
     // arrays.
     void layOut(double tolerance);
     double laidOutTo = -1;  // the tolerance laid out to
@@ -113,7 +113,7 @@ private:
     std::vector<float> corners;              // x, y, z of every outline's corners
     std::vector<std::pair<int, int>> loops;  // each outline: its first corner and count
     std::vector<DrawnZones> drawn;           // one for each of `placed`
-    std::vector<float> shading;              // the overlaps' triangles
+    std::vector<float> hatching;             // the overlaps' hatch, two corners a line
 
     Basis basis;
     std::map<const Machine*, Kept> kept;

@@ -28,6 +28,8 @@ constexpr double ArcStep = 2 * Pi / 180;
 // share of the distance (never less than of one world unit): well above a
 // float's last bit, far below anything a planner could see.
 constexpr double TieWidth = 1e-5;
+// The most lines a hatch is drawn with, whatever its spacing.
+constexpr double MostHatchLines = 4000;
 
 ClipperLib::Paths toPaths(const GroundOutlines& outlines) {
     ClipperLib::Paths paths;
@@ -445,4 +447,44 @@ GroundOutlines MachineZones::grown(const GroundOutlines& outlines, double margin
 
 GroundOutlines MachineZones::overlap(const GroundOutlines& a, const GroundOutlines& b) {
     return clip(ClipperLib::ctIntersection, a, b);
+}
+
+std::vector<std::pair<Point3, Point3>> MachineZones::hatch(const GroundOutlines& outlines,
+                                                           double spacing) {
+    std::vector<std::pair<Point3, Point3>> lines;
+    const ClipperLib::Paths area = toPaths(outlines);
+    if (spacing <= 0 || area.empty()) return lines;
+    // Each line keeps x - z the same; lines `spacing` apart differ in it by
+    // spacing times the square root of 2. They are counted from x - z = 0,
+    // so that the hatch stays put on the ground as the area changes.
+    double zLow = HUGE_VAL, zHigh = -HUGE_VAL, low = HUGE_VAL, high = -HUGE_VAL;
+    for (const std::vector<Point3>& outline : outlines)
+        for (const Point3& p : outline) {
+            zLow = std::min(zLow, p.z);
+            zHigh = std::max(zHigh, p.z);
+            low = std::min(low, p.x - p.z);
+            high = std::max(high, p.x - p.z);
+        }
+    // However far the plan is zoomed in, no more than MostHatchLines.
+    const double step = std::max(spacing * std::sqrt(2.0), (high - low) / MostHatchLines);
+    ClipperLib::Clipper clipper;
+    for (double c = std::ceil(low / step) * step; c <= high; c += step) {
+        // Across the whole area, from its lowest z to its highest.
+        auto at = [c](double z) {
+            return ClipperLib::IntPoint{ClipperLib::cInt(std::llround((z + c) * Scale)),
+                                        ClipperLib::cInt(std::llround(z * Scale))};
+        };
+        clipper.AddPath({at(zLow), at(zHigh)}, ClipperLib::ptSubject, false);
+    }
+    clipper.AddPaths(area, ClipperLib::ptClip, true);
+    ClipperLib::PolyTree tree;
+    clipper.Execute(ClipperLib::ctIntersection, tree, ClipperLib::pftNonZero,
+                    ClipperLib::pftNonZero);
+    ClipperLib::Paths cut;
+    ClipperLib::OpenPathsFromPolyTree(tree, cut);
+    for (const ClipperLib::Path& piece : cut)
+        for (std::size_t k = 0; k + 1 < piece.size(); ++k)
+            lines.push_back({{double(piece[k].X) / Scale, 0, double(piece[k].Y) / Scale},
+                             {double(piece[k + 1].X) / Scale, 0, double(piece[k + 1].Y) / Scale}});
+    return lines;
 }

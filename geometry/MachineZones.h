@@ -69,6 +69,13 @@ public:
     static GroundOutlines grown(const GroundOutlines& outlines, double margin);
     // The ground two sets of outlines share; empty when they do not overlap.
     static GroundOutlines overlap(const GroundOutlines& a, const GroundOutlines& b);
+    // The hatch of the ground inside the outlines, as a plan marks such an
+    // area: parallel lines at 45 degrees to X, `spacing` world units apart,
+    // cut where they leave the outlines; two corners each. Outlines that
+    // overlap are hatched once where they do. None for a spacing at or
+    // below 0.
+    static std::vector<std::pair<Point3, Point3>> hatch(const GroundOutlines& outlines,
+                                                        double spacing);
 };
 
 #endif

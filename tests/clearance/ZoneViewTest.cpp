@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,6 +115,59 @@ TEST_F(ZoneViewTest, TheMarginGrowsTheReachAndTheZonesFollowTheMachine) {
     frame();
     EXPECT_LT(MachineFootprint{zones.placed[0].zones.reach}.area(), movedArea);
     EXPECT_LT(zones.zonesOf(host, excavator).reach, reach);
+}
+
+// The overlap is hatched in opaque lines: seen from above, the ground well
+// inside it has pixels of the hatch's own colour and cleared ones between
+// them, and none blended of the two (the zones' own lines pass over it).
+TEST_F(ZoneViewTest, TheOverlapIsHatchedInOpaqueLinesOverTheGround) {
+    press('z', FL_SHIFT);
+    frame();
+    ASSERT_EQ(zones.overlaps.size(), 1u);
+    const MachineFootprint overlap{zones.overlaps[0].ground};
+    double left = HUGE_VAL, right = -HUGE_VAL, near = HUGE_VAL, far = -HUGE_VAL;
+    for (const std::vector<Point3>& outline : overlap.outlines)
+        for (const Point3& p : outline) {
+            left = std::min(left, p.x), right = std::max(right, p.x);
+            near = std::min(near, p.z), far = std::max(far, p.z);
+        }
+    // The overlap's box fills the 64 pixels square, looking down the Y axis.
+    const double side = std::max(right - left, far - near);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(left, left + side, -near - side, -near, -100, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotated(90, 1, 0, 0);
+    zones.draw();
+    std::vector<unsigned char> pixels(64 * 64 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 64, 64, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+
+    const double pixel = side / 64;
+    int hatched = 0, ground = 0, blended = 0;
+    for (int row = 0; row < 64; ++row)
+        for (int column = 0; column < 64; ++column) {
+            const double x = left + (column + 0.5) * pixel, z = near + (row + 0.5) * pixel;
+            bool inside = true;  // three pixels clear of the overlap's edge
+            for (const auto& [dx, dz] : {std::pair{3, 0}, {-3, 0}, {0, 3}, {0, -3}})
+                inside = inside && overlap.holds(x + dx * pixel, z + dz * pixel);
+            if (!inside) continue;
+            const unsigned char* p = &pixels[(row * 64 + column) * 3];
+            if (p[0] == 255 && p[1] == 26 && p[2] == 26)
+                ++hatched;
+            else if (p[0] == 255)
+                continue;  // a tail swing's or a reach's line, drawn over
+            else if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                ++ground;
+            else
+                ++blended;
+        }
+    EXPECT_GT(hatched, 0);
+    EXPECT_GT(ground, hatched);
+    EXPECT_EQ(blended, 0);
 }
 
 }  // namespace

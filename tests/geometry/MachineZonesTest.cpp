@@ -227,3 +227,44 @@ TEST(MachineZonesTest, ArcsAreTheSameWhicheverTiedCornerWins) {
 }
 
 }  // namespace
+
+// An area's hatch: lines at 45 degrees, the spacing apart and counted from
+// x - z = 0, each cut at the area's edge (so its middle is inside and a step
+// past either end is not), and together as long as the area over the
+// spacing. A notch is cut round: its lines come in two pieces.
+TEST(MachineZonesTest, HatchLinesCrossTheAreaAtTheSpacingAndStopAtItsEdge) {
+    const GroundOutlines square{{{10, 0, 5}, {30, 0, 5}, {30, 0, 25}, {10, 0, 25}}};
+    const GroundOutlines notched{{{0, 0, 0},
+                                  {20, 0, 0},
+                                  {20, 0, 20},
+                                  {12, 0, 20},
+                                  {12, 0, 4},
+                                  {8, 0, 4},
+                                  {8, 0, 20},
+                                  {0, 0, 20}}};
+    const struct {
+        const char* name;
+        GroundOutlines area;
+        double spacing;
+    } cases[] = {{"square", square, 1.5}, {"notched", notched, 1}, {"fine", square, 0.25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MachineFootprint area{c.area};
+        const auto lines = MachineZones::hatch(c.area, c.spacing);
+        ASSERT_FALSE(lines.empty());
+        double length = 0;
+        for (const auto& [a, b] : lines) {
+            EXPECT_NEAR(std::fabs(b.x - a.x), std::fabs(b.z - a.z), 1e-5);
+            const double across = (a.x - a.z) / (c.spacing * std::sqrt(2.0));
+            EXPECT_NEAR(across, std::round(across), 1e-5);
+            EXPECT_TRUE(area.holds((a.x + b.x) / 2, (a.z + b.z) / 2));
+            const double dx = (b.x - a.x) * 0.01, dz = (b.z - a.z) * 0.01;
+            EXPECT_FALSE(area.holds(a.x - dx, a.z - dz));
+            EXPECT_FALSE(area.holds(b.x + dx, b.z + dz));
+            length += std::hypot(b.x - a.x, b.z - a.z);
+        }
+        EXPECT_NEAR(length, area.area() / c.spacing, 0.1 * area.area() / c.spacing);
+    }
+    EXPECT_TRUE(MachineZones::hatch(square, 0).empty());
+    EXPECT_TRUE(MachineZones::hatch({}, 1).empty());
+}
