@@ -11,6 +11,7 @@
 #include <FL/Enumerations.H>
 #include <FL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -34,6 +35,12 @@ constexpr double Lift = 0.05;
 constexpr double PixelTolerance = 0.25;
 // The margin's dashes: 8 pixels on, 8 off.
 constexpr GLushort Dashes = 0x00FF;
+constexpr double Pi = 3.14159265358979323846;
+
+// The parameters that place a machine on the ground: X, Z and Orientation.
+// Every machine's drawing starts by moving to (X, 0, Z) and turning by
+// Orientation degrees about +Y, so these carry all its parts rigidly.
+constexpr std::size_t GroundParameters = 3;
 
 }  // namespace
 
@@ -65,8 +72,38 @@ const MachineZones& ZoneView::zonesOf(SiteHost& host, Machine& machine) {
         for (std::size_t i = 0; i < machines.size(); ++i)
             if (machines[i] == &machine) k.zones = MachineZones::of(machine, *posed[i].shape);
         k.reading = 0;
+        k.workedFor.clear();
     }
     return k.zones;
+}
+
+bool ZoneView::carry(Kept& k, const Machine& machine, double margin) const {
+    const std::vector<float>& from = k.workedFor;
+    const std::vector<float>& to = machine.parameters;
+    if (moved->machine != &machine || k.workedInMove != moved->moves || k.margin != margin ||
+        from.size() != to.size() || to.size() < GroundParameters ||
+        !std::equal(to.begin() + GroundParameters, to.end(), from.begin() + GroundParameters))
+        return false;
+    // Turned about +Y by the change of heading, as glRotatef turns, about
+    // where the machine stood, then moved to where it stands.
+    const double turn = (double(to[2]) - double(from[2])) * Pi / 180;
+    const double c = std::cos(turn), s = std::sin(turn);
+    auto carried = [&](const Point3& p) {
+        const double x = p.x - from[0], z = p.z - from[1];
+        return Point3{to[0] + x * c + z * s, p.y, to[1] - x * s + z * c};
+    };
+    auto carriedAll = [&](GroundOutlines outlines) {
+        for (std::vector<Point3>& outline : outlines)
+            for (Point3& p : outline) p = carried(p);
+        return outlines;
+    };
+    const Placed& worked = k.worked;
+    k.placed.zones.centre = carried(worked.zones.centre);
+    k.placed.zones.tail = carriedAll(worked.zones.tail);
+    k.placed.zones.reach = carriedAll(worked.zones.reach);
+    k.placed.exclusion = carriedAll(worked.exclusion);
+    k.placed.footprint = carriedAll(worked.footprint);
+    return true;
 }
 
 void ZoneView::prepare(SiteHost& host) {
@@ -95,16 +132,19 @@ void ZoneView::prepare(SiteHost& host) {
             const MachineZones& zones = zonesOf(host, machine);
             Kept& k = kept[&machine];
             const unsigned long reading = geometry.poseReadings()[i];
-            if (k.reading != reading || k.margin != margin) {
+            if ((k.reading != reading || k.margin != margin) && !carry(k, machine, margin)) {
                 const MachineFootprint footprint = MachineFootprint::of(posed[i]);
-                k.placed.machine = i;
                 k.placed.zones = zones.place(machine, footprint);
                 k.placed.exclusion = MachineZones::grown(k.placed.zones.reach, margin);
                 k.placed.margin = margin > 0;
                 k.placed.footprint = footprint.outlines;
-                k.reading = reading;
-                k.margin = margin;
+                k.worked = k.placed;
+                k.workedFor = machine.parameters;
+                k.workedInMove = moved->moves;
             }
+            k.reading = reading;
+            k.margin = margin;
+            k.placed.machine = i;
             placed.push_back(k.placed);
             placed.back().moved = &machine == moved->machine;
         }

@@ -21,7 +21,10 @@ struct MovedMachine;
 // (MovedMachine), its footprint and its zones show as well, and go with
 // the drag's end. A machine's zones are worked out the first time they are
 // shown and kept until its joints' ranges change; they are placed again
-// where it stands whenever it moves.
+// where it stands whenever it moves. Within a drag, a move or a turn on the
+// ground alone (X, Z and Orientation, the joints as they were) carries the
+// placement worked out at the drag's first frame, footprint and all, as the
+// machine's drawing carries the machine, rather than working it out again.
 class ZoneView {
 public:
     enum Scope { Hidden, ChosenMachine, EveryMachine };
@@ -80,7 +83,17 @@ private:
         unsigned long reading = 0;  // the pose reading `placed` is for
         double margin = -1;
         Placed placed;
+        // The placement last worked out afresh and the parameters it was
+        // worked out for: every carry starts from it, so carries do not add
+        // up over a long drag. Empty parameters: none to carry.
+        Placed worked;
+        std::vector<float> workedFor;
+        unsigned long workedInMove = 0;  // the drag it was worked out in
     };
+    // Carries the kept placement to where the machine stands now, while a
+    // drag moves it; false when it has to be worked out again (another
+    // machine or drag, a joint moved, the margin changed).
+    bool carry(Kept& k, const Machine& machine, double margin) const;
     // What `placed` and `overlaps` were worked out from: the machines, their
     // poses (the geometry's readings), the margin, what is shown, the chosen
     // and the moved machine. A frame where none of it changed keeps them.

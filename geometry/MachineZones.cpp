@@ -278,10 +278,11 @@ std::pair<double, double> arcOver(const std::vector<Point3>& corners, const Poin
 }
 
 // The ground sector about `centre` of radius `radius` between two angles
-// (a whole disc when `full`), as one outline.
+// (a whole disc when `full`), as one outline. A disc's corners start at
+// `from` too, so that the disc turns with the machine as its parts do.
 std::vector<Point3> sector(const Point3& centre, double radius, double from, double to, bool full) {
     std::vector<Point3> outline;
-    if (full) from = 0, to = 2 * Pi;
+    if (full) to = from + 2 * Pi;
     const int steps = std::max(1, int(std::ceil((to - from) / ArcStep)));
     for (int k = 0; k <= steps; ++k) {
         if (full && k == steps) break;

@@ -1,6 +1,7 @@
 #include "clearance/ZoneView.h"
 
 #include "geometry/MachineFootprint.h"
+#include "geometry/MovedMachine.h"
 #include "machines/tracked/Bulldozer.h"
 #include "machines/tracked/Excavator.h"
 #include "machines/wheeled/DumpTruck.h"
@@ -213,6 +214,93 @@ TEST(ZoneOutlineTest, ThinnedOutlinesPassWithinTheToleranceOfEveryCorner) {
         for (const Point3& p : c.outline) EXPECT_LE(offLoop(p, kept), c.tolerance + 1e-9);
     }
     EXPECT_EQ(ZoneView::thinned(ell, 1e-9).size(), 6u) << "the L's six corners stay";
+}
+
+// The farthest a corner of either set of outlines lies from the other's
+// lines: 0 for the same outlines, whichever corners each keeps.
+double outlinesApart(const GroundOutlines& a, const GroundOutlines& b) {
+    auto fromLines = [](const Point3& p, const GroundOutlines& outlines) {
+        double nearest = INFINITY;
+        for (const std::vector<Point3>& outline : outlines)
+            for (std::size_t i = 0; i < outline.size(); ++i) {
+                const Point3& u = outline[i];
+                const Point3& v = outline[(i + 1) % outline.size()];
+                const double dx = v.x - u.x, dz = v.z - u.z, length2 = dx * dx + dz * dz;
+                const double t =
+                    length2 > 0
+                        ? std::clamp(((p.x - u.x) * dx + (p.z - u.z) * dz) / length2, 0.0, 1.0)
+                        : 0.0;
+                nearest = std::min(nearest, std::hypot(p.x - u.x - t * dx, p.z - u.z - t * dz));
+            }
+        return nearest;
+    };
+    auto oneWay = [&](const GroundOutlines& from, const GroundOutlines& to) {
+        double farthest = 0;
+        for (const std::vector<Point3>& outline : from)
+            for (const Point3& p : outline) farthest = std::max(farthest, fromLines(p, to));
+        return farthest;
+    };
+    if (a.empty() != b.empty()) return INFINITY;
+    return std::max(oneWay(a, b), oneWay(b, a));
+}
+
+// A move or a turn on the ground carries the zones kept from the last
+// frame; they must be the outlines a view that never saw the machine
+// before works out where it stands now.
+TEST_F(ZoneViewTest, ZonesCarriedByAMoveOrATurnAreTheZonesWorkedOutThere) {
+    // Working out afresh is itself only so exact: a machine's parts are
+    // placed through GL's single-precision matrices, some 2^-23 of their
+    // distance from the origin (400 units for the crane) off, and the
+    // margin's round corners are drawn to 5e-3 of a circle on each side of
+    // an overlap.
+    constexpr double Placing = 1e-4, Grown = 1e-2;
+    host.site.plan().unit = SiteUnit("m", 0.25);  // a margin, so the exclusion is grown
+    press('z', FL_SHIFT);
+    frame();
+    struct Motion {
+        float dx, dz, turn;
+    };
+    const Motion motions[] = {{7.25f, -3.5f, 0}, {0, 0, 37.5f}, {-12, 5.5f, -101}};
+    MovedMachine& moved = host.services.shared<MovedMachine>();
+    for (Machine* machine : host.machines) {
+        // A drag begins: its first frame works the zones out where the
+        // machine stands, the next ones carry them.
+        moved.machine = machine;
+        ++moved.moves;
+        frame();
+        for (const Motion& motion : motions) {
+            SCOPED_TRACE(machine->name + " moved " + std::to_string(motion.dx) + ", " +
+                         std::to_string(motion.dz) + " turned " + std::to_string(motion.turn));
+            machine->parameters[0] += motion.dx;
+            machine->parameters[1] += motion.dz;
+            machine->parameters[2] += motion.turn;
+            frame();
+
+            FakeSiteHost freshHost;
+            freshHost.machines = host.machines;
+            freshHost.chosen = host.chosen;
+            freshHost.site.plan().unit = host.site.plan().unit;
+            ZoneView fresh;
+            fresh.attach(freshHost);
+            fresh.toggle(freshHost, ZoneView::EveryMachine);
+            freshHost.layers.prepare(ViewLayers::Screen);
+
+            ASSERT_EQ(zones.placed.size(), fresh.placed.size());
+            for (std::size_t i = 0; i < fresh.placed.size(); ++i) {
+                const ZoneView::Placed& got = zones.placed[i];
+                const ZoneView::Placed& want = fresh.placed[i];
+                EXPECT_NEAR(got.zones.centre.x, want.zones.centre.x, Placing);
+                EXPECT_NEAR(got.zones.centre.z, want.zones.centre.z, Placing);
+                EXPECT_LE(outlinesApart(got.zones.tail, want.zones.tail), Placing);
+                EXPECT_LE(outlinesApart(got.zones.reach, want.zones.reach), Placing);
+                EXPECT_LE(outlinesApart(got.exclusion, want.exclusion), Grown);
+                EXPECT_LE(outlinesApart(got.footprint, want.footprint), Placing);
+            }
+            ASSERT_EQ(zones.overlaps.size(), fresh.overlaps.size());
+            for (std::size_t i = 0; i < fresh.overlaps.size(); ++i)
+                EXPECT_LE(outlinesApart(zones.overlaps[i].ground, fresh.overlaps[i].ground), Grown);
+        }
+    }
 }
 
 }  // namespace
