@@ -6,6 +6,7 @@
 #include "geometry/SiteGeometry.h"
 #include "host/SiteHost.h"
 #include "machines/Machine.h"
+#include "render/Angles.h"
 #include "render/PlanSight.h"
 
 #include <FL/Enumerations.H>
@@ -35,7 +36,6 @@ constexpr double Lift = 0.05;
 constexpr double PixelTolerance = 0.25;
 // The margin's dashes: 8 pixels on, 8 off.
 constexpr GLushort Dashes = 0x00FF;
-constexpr double Pi = 3.14159265358979323846;
 
 // The parameters that place a machine on the ground: X, Z and Orientation.
 // Every machine's drawing starts by moving to (X, 0, Z) and turning by

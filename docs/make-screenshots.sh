@@ -17,17 +17,9 @@ source "$top/scripts/packages.sh"
 source "$top/scripts/display.sh"
 need_packages "${DRIVE_PACKAGES[@]}" poppler-utils
 
-# Without a program named, build/'s, brought up to date first so that the
-# pictures show the code as it is (its folder configured only when new, so
-# that its options stay as they were set).
-program=${1:-}
-if [ -z "$program" ]; then
-    program=$top/build/moundry
-    need_packages "${BUILD_PACKAGES[@]}" "${RUN_PACKAGES[@]}"
-    [ -f "$top/build/CMakeCache.txt" ] ||
-        cmake -S "$top" -B "$top/build" -DMOUNDRY_TESTS=OFF -DMOUNDRY_WERROR=ON
-    cmake --build "$top/build" --target moundry -j "$(nproc)"
-fi
+# The program named, or build/'s brought up to date.
+# shellcheck source=picture-program.sh
+source "$top/docs/picture-program.sh"
 
 # Always on a private Xvfb, even under a desktop: the pictures are cut from
 # the screen's root window, where nothing but the program may show.

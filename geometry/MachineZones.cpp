@@ -3,6 +3,7 @@
 #include "geometry/MachineFootprint.h"
 #include "geometry/MachineShape.h"
 #include "machines/Machine.h"
+#include "render/Angles.h"
 
 #include <polyclipping/clipper.hpp>
 
@@ -14,8 +15,6 @@
 #include <tuple>
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // The clipping library works on whole numbers: world units to a millionth,
 // as the footprint takes them.

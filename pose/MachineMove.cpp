@@ -1,13 +1,13 @@
 #include "pose/MachineMove.h"
 
 #include "machines/Machine.h"
+#include "render/Angles.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
 // Nearer the machine's centre than this the pointer's heading is too
 // unsteady to turn it by.
 constexpr double SteadyRadius = 0.5;

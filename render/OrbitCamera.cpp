@@ -1,5 +1,6 @@
 #include "render/OrbitCamera.h"
 
+#include "render/Angles.h"
 #include "render/ClipPlanes.h"
 
 #include <FL/Fl.H>
@@ -26,8 +27,6 @@ void projectToSphere(float x, float y, float& px, float& py, float& pz) {
 }
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // Adds the new part of a pan drag's total to one pan offset. A step whose
 // total or result would leave the finite floats (a pan at an enormous

@@ -1,5 +1,6 @@
 #include "render/PlanSight.h"
 
+#include "render/Angles.h"
 #include "render/OrbitCamera.h"
 
 #include <GL/gl.h>
@@ -9,8 +10,6 @@
 #include <cstring>
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // The ground offset (dx, dz) from the view's middle, turned so that true
 // north (north degrees clockwise from -Z seen from above) points up: its
